@@ -1,0 +1,187 @@
+// Reading the service description and every schema document it reaches.
+#include "WSDLHelper.h"
+
+#include <chrono>
+
+namespace tessel {
+
+namespace {
+
+// The schema elements a document holds: the schema children of every types
+// child of a definitions root, or a schema root itself.
+template <typename Visit>
+void ForEachSchema(pugi::xml_node ARoot, Visit AVisit) {
+  const std::string_view RootName = LocalName(ARoot.name());
+  if (RootName == "definitions") {
+    for (pugi::xml_node T = ARoot.first_child(); T; T = T.next_sibling()) {
+      if (T.type() != pugi::node_element || LocalName(T.name()) != "types") continue;
+      for (pugi::xml_node S = T.first_child(); S; S = S.next_sibling()) {
+        if (S.type() == pugi::node_element && LocalName(S.name()) == "schema") AVisit(S);
+      }
+    }
+  } else if (RootName == "schema") {
+    AVisit(ARoot);
+  }
+}
+
+std::unique_ptr<pugi::xml_document> WrapBareSchema(const pugi::xml_document& ASchemaDoc) {
+  auto Doc = std::make_unique<pugi::xml_document>();
+  pugi::xml_node Types = Doc->append_child("definitions").append_child("types");
+  if (pugi::xml_node Root = ASchemaDoc.document_element()) Types.append_copy(Root);
+  return Doc;
+}
+
+}  // namespace
+
+TWSDLHelper::TWSDLHelper() = default;
+
+TWSDLHelper::~TWSDLHelper() {
+  while (!FUriList.empty()) FUriList.pop_back();
+}
+
+bool TWSDLHelper::LoadWSDL(std::string AUri) {
+  const TFileType Type = SameText(LocationExtension(AUri), ".xsd") ? ftXSD : ftWSDL;
+  return LoadRoot(std::move(AUri), Type);
+}
+
+bool TWSDLHelper::LoadXSD(std::string AUri) { return LoadRoot(std::move(AUri), ftXSD); }
+
+bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
+  FWsdlUri = std::move(AUri);
+  FFileType = AFileType;
+  FBaseLocation = BaseLocation(FWsdlUri);
+  FCredentialOrigin = UrlOrigin(ResolveRootLocation(FWsdlUri));
+  LoadURI(pugi::xml_node(), FWsdlUri, FWsdlUri);
+  return true;
+}
+
+bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::string AUri) {
+  (void)AImportNode;
+  const std::string Location =
+      FUriList.empty() ? ResolveRootLocation(AUri) : ResolveUri(FromUri, AUri);
+  if (IsUriExists(Location)) return false;
+
+  std::string FinalUri;
+  std::string Bytes = ReadDocument(Location, &FinalUri);
+  const std::string DocName = RedactLocation(Location);
+
+  auto Info = std::make_unique<TURIInfo>();
+  Info->URI = Location;
+  Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
+  Info->XmlDoc = std::make_unique<pugi::xml_document>();
+  ParseXmlBytes(*Info->XmlDoc, Bytes, DocName);
+  Bytes.clear();
+  Bytes.shrink_to_fit();
+  if (FFileType == ftXSD && FUriList.empty()) Info->XmlDoc = WrapBareSchema(*Info->XmlDoc);
+
+  TURIInfo* Record = Info.get();
+  FUriList.push_back(std::move(Info));
+  CheckSchemas(Record);
+  ResolveElementRefs(Record);
+  return true;
+}
+
+std::string TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
+  const std::string Shown = RedactLocation(ALocation);
+  if (OnDocumentLoading) OnDocumentLoading(Shown);
+  const auto Start = std::chrono::steady_clock::now();
+  std::string Bytes;
+  if (IsUrl(ALocation)) {
+    const TUrlCredentials Own = SplitUrlCredentials(ALocation);
+    std::string User = Own.User, Password = Own.Password;
+    if (!Own.HasUserInfo && UrlOrigin(ALocation) == FCredentialOrigin) {
+      if (!FUsername.empty()) {
+        User = FUsername;
+        Password = FPassword;
+      } else {
+        const TUrlCredentials Root = SplitUrlCredentials(FWsdlUri);
+        User = Root.User;
+        Password = Root.Password;
+      }
+    }
+    DownloadUri(Own.Url, Bytes, User, Password, FRetrieval, AFinalUri);
+  } else {
+    Bytes = ReadFileBytes(ALocation, FRetrieval.MaxResponseBytes);
+  }
+  if (OnDocumentLoaded) {
+    const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
+    OnDocumentLoaded({Shown, Bytes.size(), Took.count()});
+  }
+  return Bytes;
+}
+
+TURIInfo* TWSDLHelper::GetURI(std::string_view AUri) const {
+  for (const auto& Info : FUriList) {
+    if (Info->URI == AUri) return Info.get();
+  }
+  return nullptr;
+}
+
+bool TWSDLHelper::IsUriExists(std::string_view AUri) const { return GetURI(AUri) != nullptr; }
+
+bool TWSDLHelper::CheckSchemas(TURIInfo* AUri) {
+  ForEachSchema(AUri->XmlDoc->document_element(), [&](pugi::xml_node S) {
+    AUri->SchemaNodes.push_back(S);
+    for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
+      if (C.type() != pugi::node_element) continue;
+      const std::string_view Name = LocalName(C.name());
+      if (Name != "import" && Name != "include") continue;
+      AUri->ImportNodes.push_back(C);
+      AUri->ImportSchema.push_back(S);
+      if (pugi::xml_attribute Loc = C.attribute("schemaLocation")) {
+        LoadURI(C, AUri->URI, Loc.value());
+      }
+    }
+  });
+  return true;
+}
+
+void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
+  ForEachSchema(AUri->XmlDoc->document_element(),
+                [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
+}
+
+// Walks every descendant of ANode in document order without recursion, so a
+// deeply nested document cannot exhaust the stack.
+void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema) {
+  pugi::xml_node N = ANode.first_child();
+  while (N) {
+    if (N.first_child()) {
+      N = N.first_child();
+      continue;
+    }
+    if (pugi::xml_attribute Ref = N.attribute("ref")) {
+      const std::string Local = ExtractLocalName(Ref.value());
+      if (pugi::xml_node Target = FindChildNode(ASchema, "element", "name", Local)) {
+        for (pugi::xml_attribute A = Target.first_attribute(); A; A = A.next_attribute()) {
+          if (!N.attribute(A.name())) N.append_attribute(A.name()).set_value(A.value());
+        }
+        N.remove_attribute(Ref);
+      }
+    }
+    while (N && !N.next_sibling() && N != ANode) N = N.parent();
+    if (!N || N == ANode) break;
+    N = N.next_sibling();
+  }
+}
+
+std::string TWSDLHelper::ResolveUri(const std::string& AFromUri, const std::string& AUri) const {
+  const TURIInfo* From = GetURI(AFromUri);
+  return ResolveReference(From ? From->FinalURI : AFromUri, AUri);
+}
+
+std::string TWSDLHelper::GetUnitFileName(std::string AURL) const {
+  const std::string S = AURL.empty() ? FWsdlUri : AURL;
+  std::string Name;
+  if (IsUrl(S)) {
+    Name = ExtractUrlName(S);
+  } else {
+    const auto Sep = S.find_last_of("/\\:");
+    Name = Sep == std::string::npos ? S : S.substr(Sep + 1);
+    if (const auto Dot = Name.rfind('.'); Dot != std::string::npos) Name.erase(Dot);
+  }
+  std::erase(Name, '.');
+  return Name;
+}
+
+}  // namespace tessel

@@ -1,0 +1,320 @@
+// Locations: files and http(s) URLs, how references resolve, how they are shown.
+#include "Utils.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace tessel {
+
+namespace {
+
+char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+
+std::string LowerText(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) C = LowerAscii(C);
+  return R;
+}
+
+// Removes "." and ".." segments as RFC 3986 section 5.2.4 says.
+std::string RemoveDotSegments(std::string_view Input) {
+  std::string In(Input);
+  std::string Out;
+  while (!In.empty()) {
+    if (In.starts_with("../")) {
+      In.erase(0, 3);
+    } else if (In.starts_with("./")) {
+      In.erase(0, 2);
+    } else if (In.starts_with("/./")) {
+      In.erase(0, 2);
+    } else if (In == "/.") {
+      In = "/";
+    } else if (In.starts_with("/../") || In == "/..") {
+      In = In.size() == 3 ? std::string("/") : In.substr(3);
+      const auto Slash = Out.rfind('/');
+      Out.erase(Slash == std::string::npos ? 0 : Slash);
+    } else if (In == "." || In == "..") {
+      In.clear();
+    } else {
+      const auto Next = In.find('/', In[0] == '/' ? 1 : 0);
+      const std::size_t Len = Next == std::string::npos ? In.size() : Next;
+      Out.append(In, 0, Len);
+      In.erase(0, Len);
+    }
+  }
+  return Out;
+}
+
+struct UriParts {
+  std::string Scheme;
+  bool HasAuthority = false;
+  std::string Authority;
+  std::string Path;
+  bool HasQuery = false;
+  std::string Query;
+};
+
+// Splits a URI reference into its components (RFC 3986 appendix B); the
+// fragment is dropped.
+UriParts SplitUri(std::string_view S) {
+  UriParts P;
+  if (const auto Hash = S.find('#'); Hash != std::string_view::npos) S = S.substr(0, Hash);
+  const auto SchemeEnd = S.find_first_of(":/?");
+  if (SchemeEnd != std::string_view::npos && SchemeEnd > 0 && S[SchemeEnd] == ':') {
+    P.Scheme = std::string(S.substr(0, SchemeEnd));
+    S = S.substr(SchemeEnd + 1);
+  }
+  if (S.starts_with("//")) {
+    P.HasAuthority = true;
+    S = S.substr(2);
+    const auto End = S.find_first_of("/?");
+    P.Authority = std::string(S.substr(0, End));
+    S = End == std::string_view::npos ? std::string_view() : S.substr(End);
+  }
+  if (const auto Q = S.find('?'); Q != std::string_view::npos) {
+    P.HasQuery = true;
+    P.Query = std::string(S.substr(Q + 1));
+    S = S.substr(0, Q);
+  }
+  P.Path = std::string(S);
+  return P;
+}
+
+std::string JoinUri(const UriParts& P) {
+  std::string R;
+  if (!P.Scheme.empty()) R += P.Scheme + ":";
+  if (P.HasAuthority) R += "//" + P.Authority;
+  R += P.Path;
+  if (P.HasQuery) R += "?" + P.Query;
+  return R;
+}
+
+// RFC 3986 section 5.2.2.
+std::string ResolveUrl(std::string_view ABase, std::string_view ARef) {
+  const UriParts B = SplitUri(ABase);
+  const UriParts R = SplitUri(ARef);
+  UriParts T;
+  if (!R.Scheme.empty()) {
+    T = R;
+    T.Path = RemoveDotSegments(R.Path);
+  } else {
+    T.Scheme = B.Scheme;
+    if (R.HasAuthority) {
+      T.HasAuthority = true;
+      T.Authority = R.Authority;
+      T.Path = RemoveDotSegments(R.Path);
+      T.HasQuery = R.HasQuery;
+      T.Query = R.Query;
+    } else {
+      T.HasAuthority = B.HasAuthority;
+      T.Authority = B.Authority;
+      if (R.Path.empty()) {
+        T.Path = B.Path;
+        T.HasQuery = R.HasQuery || B.HasQuery;
+        T.Query = R.HasQuery ? R.Query : B.Query;
+      } else {
+        if (R.Path[0] == '/') {
+          T.Path = RemoveDotSegments(R.Path);
+        } else {
+          std::string Merged;
+          if (B.HasAuthority && B.Path.empty()) {
+            Merged = "/" + R.Path;
+          } else {
+            const auto Slash = B.Path.rfind('/');
+            Merged = (Slash == std::string::npos ? std::string() : B.Path.substr(0, Slash + 1)) + R.Path;
+          }
+          T.Path = RemoveDotSegments(Merged);
+        }
+        T.HasQuery = R.HasQuery;
+        T.Query = R.Query;
+      }
+    }
+  }
+  return JoinUri(T);
+}
+
+// "." and ".." resolved, repeated '/' folded; a relative result is taken
+// against the current working directory. Symbolic links are not resolved.
+std::string NormaliseFilePath(std::string_view APath) {
+  std::string Path(APath);
+  if (Path.empty() || Path[0] != '/') {
+    std::string Cwd = std::filesystem::current_path().string();
+    if (Cwd.empty() || Cwd.back() != '/') Cwd.push_back('/');
+    Path = Cwd + Path;
+  }
+  std::vector<std::string> Segments;
+  std::size_t Pos = 0;
+  while (Pos <= Path.size()) {
+    auto Next = Path.find('/', Pos);
+    if (Next == std::string::npos) Next = Path.size();
+    std::string Seg = Path.substr(Pos, Next - Pos);
+    if (Seg == "..") {
+      if (!Segments.empty()) Segments.pop_back();
+    } else if (!Seg.empty() && Seg != ".") {
+      Segments.push_back(std::move(Seg));
+    }
+    Pos = Next + 1;
+  }
+  std::string Result;
+  for (const std::string& Seg : Segments) Result += "/" + Seg;
+  if (Result.empty()) Result = "/";
+  // A trailing '/' names a folder; keep it so that it still reads as one.
+  if (Path.size() > 1 && Path.back() == '/' && Result != "/") Result.push_back('/');
+  return Result;
+}
+
+std::string BackslashesToSlashes(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) {
+    if (C == '\\') C = '/';
+  }
+  return R;
+}
+
+int HexValue(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  C = LowerAscii(C);
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view S) {
+  std::string R;
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    if (S[I] == '%' && I + 2 < S.size()) {
+      const int Hi = HexValue(S[I + 1]);
+      const int Lo = HexValue(S[I + 2]);
+      if (Hi >= 0 && Lo >= 0) {
+        R.push_back(static_cast<char>(Hi * 16 + Lo));
+        I += 2;
+        continue;
+      }
+    }
+    R.push_back(S[I]);
+  }
+  return R;
+}
+
+// Where the authority of a URL stands: [begin, end) after "://".
+bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd) {
+  const auto Sep = AUrl.find("://");
+  if (Sep == std::string_view::npos) return false;
+  ABegin = Sep + 3;
+  AEnd = AUrl.find_first_of("/?#", ABegin);
+  if (AEnd == std::string_view::npos) AEnd = AUrl.size();
+  return true;
+}
+
+}  // namespace
+
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    if (LowerAscii(A[I]) != LowerAscii(B[I])) return false;
+  }
+  return true;
+}
+
+bool StartsWithText(std::string_view S, std::string_view Prefix) {
+  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
+}
+
+bool IsUrl(std::string_view S) {
+  return StartsWithText(S, "http://") || StartsWithText(S, "https://");
+}
+
+std::string ExtractUrlName(std::string_view AURL) {
+  std::string_view Name = AURL;
+  if (const auto Slash = Name.rfind('/'); Slash != std::string_view::npos) Name = Name.substr(Slash + 1);
+  if (const auto Q = Name.rfind('?'); Q != std::string_view::npos) Name = Name.substr(0, Q);
+  if (const auto Dot = Name.rfind('.'); Dot != std::string_view::npos) Name = Name.substr(0, Dot);
+  return std::string(Name);
+}
+
+std::string BaseLocation(std::string_view ALocation) {
+  const auto Slash = ALocation.rfind('/');
+  if (Slash == std::string_view::npos) return {};
+  return std::string(ALocation.substr(0, Slash + 1));
+}
+
+std::string LocationExtension(std::string_view ALocation) {
+  const auto Dot = ALocation.rfind('.');
+  if (Dot == std::string_view::npos) return {};
+  if (ALocation.find('/', Dot) != std::string_view::npos) return {};
+  return std::string(ALocation.substr(Dot));
+}
+
+std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
+  if (AUri.find("://") != std::string_view::npos) return std::string(AUri);
+  if (IsUrl(AFromBase)) {
+    if (AUri.empty()) {
+      UriParts Folder = SplitUri(AFromBase);
+      Folder.HasQuery = false;
+      Folder.Path = BaseLocation(Folder.Path);
+      return JoinUri(Folder);
+    }
+    return ResolveUrl(AFromBase, AUri);
+  }
+  const std::string Ref = BackslashesToSlashes(AUri);
+  std::string Combined;
+  if (!Ref.empty() && Ref[0] == '/') {
+    Combined = Ref;
+  } else {
+    Combined = BaseLocation(BackslashesToSlashes(AFromBase)) + Ref;
+    if (Combined.empty()) Combined = "./";
+  }
+  return NormaliseFilePath(Combined);
+}
+
+std::string ResolveRootLocation(std::string_view AUri) {
+  if (IsUrl(AUri)) return std::string(AUri);
+  return NormaliseFilePath(BackslashesToSlashes(AUri));
+}
+
+std::string RedactLocation(std::string_view ALocation) {
+  std::size_t Begin = 0, End = 0;
+  if (!FindAuthority(ALocation, Begin, End)) return std::string(ALocation);
+  const std::string_view Authority = ALocation.substr(Begin, End - Begin);
+  const auto At = Authority.rfind('@');
+  if (At == std::string_view::npos) return std::string(ALocation);
+  const std::string_view UserInfo = Authority.substr(0, At);
+  const auto Colon = UserInfo.find(':');
+  if (Colon == std::string_view::npos) return std::string(ALocation);
+  std::string R(ALocation.substr(0, Begin));
+  R.append(UserInfo.substr(0, Colon));
+  R.append(ALocation.substr(Begin + At));
+  return R;
+}
+
+TUrlCredentials SplitUrlCredentials(std::string_view AUrl) {
+  TUrlCredentials R;
+  R.Url = std::string(AUrl);
+  std::size_t Begin = 0, End = 0;
+  if (!FindAuthority(AUrl, Begin, End)) return R;
+  const std::string_view Authority = AUrl.substr(Begin, End - Begin);
+  const auto At = Authority.rfind('@');
+  if (At == std::string_view::npos) return R;
+  const std::string_view UserInfo = Authority.substr(0, At);
+  const auto Colon = UserInfo.find(':');
+  R.HasUserInfo = true;
+  R.User = PercentDecode(UserInfo.substr(0, Colon));
+  if (Colon != std::string_view::npos) R.Password = PercentDecode(UserInfo.substr(Colon + 1));
+  R.Url = std::string(AUrl.substr(0, Begin)) + std::string(AUrl.substr(Begin + At + 1));
+  return R;
+}
+
+std::string UrlOrigin(std::string_view AUrl) {
+  if (!IsUrl(AUrl)) return {};
+  const TUrlCredentials Plain = SplitUrlCredentials(AUrl);
+  std::size_t Begin = 0, End = 0;
+  FindAuthority(Plain.Url, Begin, End);
+  std::string Scheme = LowerText(std::string_view(Plain.Url).substr(0, Begin - 3));
+  std::string HostPort = LowerText(std::string_view(Plain.Url).substr(Begin, End - Begin));
+  const bool Bracketed = !HostPort.empty() && HostPort[0] == '[';
+  const auto Colon = HostPort.rfind(':');
+  const bool HasPort = Colon != std::string::npos && (!Bracketed || HostPort.find(']') < Colon);
+  if (!HasPort) HostPort += Scheme == "https" ? ":443" : ":80";
+  return Scheme + "://" + HostPort;
+}
+
+}  // namespace tessel

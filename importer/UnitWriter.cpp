@@ -1,0 +1,132 @@
+// The unit skeleton around the generators' four buffers.
+#include "WSDLHelper.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace tessel {
+
+const char* const HomePageAddress = "https://tessel-importer.org";
+
+namespace {
+
+constexpr std::string_view StarLine =
+    "// ************************************************************************ //";
+
+pugi::xml_node FirstChildElement(pugi::xml_node AParent, std::string_view ALocalName) {
+  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
+    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CommentText(std::string_view AText) {
+  std::string R(AText);
+  for (char& C : R) {
+    if (C == '\r' || C == '\n') C = ' ';
+  }
+  return R;
+}
+
+std::string TWSDLHelper::GenerationTimeText() const {
+  return FormatTimeStamp("yyyy-mm-dd hh:nn:ss", FReproducible ? FSourceDateEpoch : -1);
+}
+
+std::string TWSDLHelper::InterfaceGuid(std::string_view APortName) const {
+  if (!FReproducible) return NewGuidText();
+  return NameBasedGuidText(FtargetNamespace + " " + std::string(APortName));
+}
+
+void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
+  TLineBuffer InterfaceText, ImplementationText, InitializationText, FinalizationText;
+
+  FtargetNamespace.clear();
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  if (pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema")) {
+    FtargetNamespace = Schema.attribute("targetNamespace").value();
+  }
+  if (FtargetNamespace.empty()) FtargetNamespace = Root.attribute("targetNamespace").value();
+
+  TransformServices(InterfaceText, ImplementationText, InitializationText, FinalizationText);
+  GenerateTypeDeclarations(InterfaceText, ImplementationText, InitializationText, FinalizationText);
+  GenerateServiceInterfaces(InterfaceText, ImplementationText, InitializationText, FinalizationText);
+
+  TLineBuffer Unit;
+  Unit.Add(StarLine);
+  Unit.Add("// Generated with ZovideDize WSDL Importer");
+  Unit.Add(std::string("// ") + HomePageAddress);
+  Unit.Add("// WSDL Address     :" + CommentText(DisplayUri()));
+  Unit.Add("// Date Time        :" + GenerationTimeText());
+  Unit.Add("// Importer Version :1.01.118");
+  Unit.Add(StarLine);
+  Unit.Add(Fmt("unit %s;", {GetUnitFileName("")}));
+  Unit.Add("");
+  Unit.Add("interface");
+  Unit.Add("uses");
+  Unit.Add("  vtSOAPClient, vtNullable, vtAttribute;");
+  Unit.Add("");
+  Unit.AddText(InterfaceText.Text());
+  Unit.Add("");
+  Unit.Add("implementation");
+  Unit.Add("");
+  Unit.Add("uses SysUtils;");
+  Unit.Add("");
+  Unit.AddText(ImplementationText.Text());
+  Unit.Add("");
+  if (!InitializationText.Empty()) {
+    Unit.Add("initialization");
+    Unit.AddText(InitializationText.Text());
+    Unit.Add("");
+    Unit.Add("");
+  }
+  if (!FinalizationText.Empty()) {
+    Unit.Add("finalization");
+    Unit.AddText(FinalizationText.Text());
+    Unit.Add("");
+    Unit.Add("");
+  }
+  Unit.Add("end.");
+
+  AStream.write(Unit.Text().data(), static_cast<std::streamsize>(Unit.Text().size()));
+  if (!AStream) throw Exception("cannot write the generated unit");
+}
+
+void TWSDLHelper::GeneratePasFile(const std::string& AFileName) {
+  std::ostringstream Text;
+  GeneratePasStream(Text);
+  WriteFileAtomically(AFileName, Text.str());
+}
+
+void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) {
+  std::string Temp = AFileName + ".XXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));
+  std::size_t Done = 0;
+  while (Done < ABytes.size()) {
+    const ssize_t N = ::write(Fd, ABytes.data() + Done, ABytes.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) {
+      const int Err = errno;
+      ::close(Fd);
+      ::unlink(Temp.c_str());
+      throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
+    }
+    Done += static_cast<std::size_t>(N);
+  }
+  ::fchmod(Fd, 0644);
+  if (::close(Fd) != 0 || std::rename(Temp.c_str(), AFileName.c_str()) != 0) {
+    const int Err = errno;
+    ::unlink(Temp.c_str());
+    throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
+  }
+}
+
+}  // namespace tessel

@@ -1,0 +1,146 @@
+// Locations, document records, retrieval and small shared helpers of the importer.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tessel {
+
+// Every failure of the importer: the message is what the front end shows.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A list of element handles into documents that someone else owns.
+using TInterfaceList = std::vector<pugi::xml_node>;
+
+// The record of one loaded document.
+struct TURIInfo {
+  std::string PURI;
+  std::string URI;
+  bool ImportsProcessed = false;
+  bool DocImported = false;
+  bool IsSearched = false;
+  TInterfaceList ImportNodes;
+  TInterfaceList ImportSchema;
+  TInterfaceList SchemaNodes;
+  std::unique_ptr<pugi::xml_document> XmlDoc;
+  // The address the document was finally read from (after redirects); relative
+  // references inside it resolve against this one.
+  std::string FinalURI;
+};
+
+using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
+
+// An unsorted name=value list whose names compare without regard to case.
+class TNameValueList {
+ public:
+  using Entry = std::pair<std::string, std::string>;
+  // An empty value removes the entry; otherwise the entry's value is replaced
+  // or a new entry is appended at the end.
+  void SetValue(std::string_view AName, std::string_view AValue);
+  std::string Value(std::string_view AName) const;
+  int IndexOfName(std::string_view AName) const;
+  void Clear() { FEntries.clear(); }
+  bool Empty() const { return FEntries.empty(); }
+  std::size_t Count() const { return FEntries.size(); }
+  const std::vector<Entry>& Entries() const { return FEntries; }
+  void Append(std::string AName, std::string AValue) {
+    FEntries.emplace_back(std::move(AName), std::move(AValue));
+  }
+
+ private:
+  std::vector<Entry> FEntries;
+};
+
+// ---- string comparisons -------------------------------------------------------
+// SameText: equal ignoring the case of ASCII letters only.
+bool SameText(std::string_view A, std::string_view B);
+bool StartsWithText(std::string_view S, std::string_view Prefix);
+
+// ---- locations ----------------------------------------------------------------
+bool IsUrl(std::string_view S);
+std::string ExtractUrlName(std::string_view AURL);
+// Prefix up to and including the last '/' (empty when there is none).
+std::string BaseLocation(std::string_view ALocation);
+// The text from the last '.', provided no '/' follows it; empty otherwise.
+std::string LocationExtension(std::string_view ALocation);
+// The location of the document that a reference AUri inside the document at
+// AFromBase (its final address) names.
+std::string ResolveReference(std::string_view AFromBase, std::string_view AUri);
+// The root location as it is read: URLs unchanged, files made absolute.
+std::string ResolveRootLocation(std::string_view AUri);
+// The location as it may be shown to people: the password of a URL's user
+// information removed.
+std::string RedactLocation(std::string_view ALocation);
+// Splits "scheme://user:password@host/..." into the URL without user
+// information and the decoded user name and password.
+struct TUrlCredentials {
+  std::string Url;
+  std::string User;
+  std::string Password;
+  bool HasUserInfo = false;
+};
+TUrlCredentials SplitUrlCredentials(std::string_view AUrl);
+// scheme://host:port of a URL, lower-cased, with user information removed.
+std::string UrlOrigin(std::string_view AUrl);
+
+// ---- retrieval ----------------------------------------------------------------
+struct TRetrievalSettings {
+  std::string CaFile;            // extra CA bundle; empty: the system's store
+  bool Insecure = false;         // switch certificate verification off
+  std::string Proxy;             // http://, https:// or socks5:// proxy; empty: none
+  long ConnectTimeoutSeconds = 30;
+  long TimeoutSeconds = 300;     // whole transfer
+  std::uint64_t MaxResponseBytes = 64ull * 1024 * 1024;
+  // Set from another thread to stop a running transfer.
+  const std::atomic<bool>* Cancel = nullptr;
+};
+
+extern const char* const UserAgent;
+
+// One GET of AUri into AStream. Throws Exception naming the document (without
+// credentials) and the cause. AFinalUri receives the address after redirects.
+bool DownloadUri(const std::string& AUri, std::string& AStream, const std::string& AUserName,
+                 const std::string& APassword, const TRetrievalSettings& ASettings = {},
+                 std::string* AFinalUri = nullptr);
+
+// Reads a whole file; throws Exception naming the file and the cause.
+std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes);
+
+// ---- XML ----------------------------------------------------------------------
+// Parse options used for every document: comments, processing instructions and
+// CDATA kept, blank-only text dropped, no DOCTYPE.
+extern const unsigned int XmlParseOptions;
+// Parses the bytes (UTF-8/16/32 with or without BOM, ISO-8859-1, or any
+// encoding iconv converts) into ADoc; a syntax error throws Exception with the
+// document's name, line and column.
+void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
+// The document written out as XML text (UTF-8, indented the way the debug
+// snapshots are written).
+std::string XmlToText(const pugi::xml_node& ANode);
+// Local name of an element or attribute: the text after the first ':'.
+std::string_view LocalName(std::string_view AQName);
+// The namespace URI bound to APrefix in scope at ANode ("" for the default).
+std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix);
+
+// ---- time and identity ----------------------------------------------------------
+// Current local time formatted with the pattern, where the pattern uses
+// yyyy, mm, dd, hh, nn, ss. With AEpoch >= 0 that UTC time is used instead.
+std::string FormatTimeStamp(std::string_view APattern, std::int64_t AEpoch = -1);
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" from the kernel's random source.
+std::string NewGuidText();
+// The name-based (version 5) UUID of AName in the URL namespace, in the same form.
+std::string NameBasedGuidText(std::string_view AName);
+
+}  // namespace tessel

@@ -1,0 +1,222 @@
+// The importer: one object per import, from the service description to the unit.
+#pragma once
+
+#include "Utils.h"
+#include "vtBuiltinTypes.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+enum TSoapProtocolVersion : std::uint8_t { spvNone = 0, spvSoap11 = 1, spvSoap12 = 2 };
+enum TFileType : std::uint8_t { ftWSDL = 0, ftXSD = 1 };
+
+// A one-byte set of TSoapProtocolVersion: spvSoap11 is bit value 2, spvSoap12 4.
+using TSoapProtocolVersions = std::uint8_t;
+constexpr TSoapProtocolVersions SoapVersionBit(TSoapProtocolVersion V) {
+  return static_cast<TSoapProtocolVersions>(1u << V);
+}
+
+// One generated line per call; every line ends with CR LF.
+class TLineBuffer {
+ public:
+  void Add(std::string_view ALine) {
+    FText.append(ALine);
+    FText.append("\r\n");
+  }
+  void AddText(std::string_view AText) { FText.append(AText); }
+  void Insert(std::size_t APos, std::string_view AText) { FText.insert(APos, AText); }
+  const std::string& Text() const { return FText; }
+  bool Empty() const { return FText.empty(); }
+
+ private:
+  std::string FText;
+};
+
+// Replaces each "%s" of ATemplate, in order, by the next argument.
+std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs);
+
+// What one document load reports to a front end.
+struct TDocumentLoaded {
+  std::string Location;  // as it may be shown: without a password
+  std::uint64_t Bytes = 0;
+  double Milliseconds = 0;
+};
+
+class TWSDLHelper {
+ public:
+  TWSDLHelper();
+  ~TWSDLHelper();
+  TWSDLHelper(const TWSDLHelper&) = delete;
+  TWSDLHelper& operator=(const TWSDLHelper&) = delete;
+
+  // ---- public operations, in their calling order ----
+  bool LoadWSDL(std::string AUri);
+  bool LoadXSD(std::string AUri);
+  bool LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::string AUri);
+  TURIInfo* GetURI(std::string_view AUri) const;
+  bool IsUriExists(std::string_view AUri) const;
+  bool CheckSchemas(TURIInfo* AUri);
+  void FindNodes(pugi::xml_node Parent, std::string_view NodeName, TInterfaceList& List) const;
+  bool Combine();
+  void TransformSchemas();
+  std::string GetUnitFileName(std::string AURL) const;
+  void GeneratePasStream(std::ostream& AStream);
+  void GeneratePasFile(const std::string& AFileName);
+
+  // ---- properties ----
+  const TUriInfoList& UriList() const { return FUriList; }
+  pugi::xml_document* CombineXML() const { return FCombineXML.get(); }
+  pugi::xml_document* DelphiXML() const { return FDelphiXML.get(); }
+  const std::string& Username() const { return FUsername; }
+  void SetUsername(std::string AValue) { FUsername = std::move(AValue); }
+  const std::string& Password() const { return FPassword; }
+  void SetPassword(std::string AValue) { FPassword = std::move(AValue); }
+  TSoapProtocolVersion SelectedSoapVersion() const { return FSelectedSoapVersion; }
+  void SetSelectedSoapVersion(TSoapProtocolVersion AValue) { FSelectedSoapVersion = AValue; }
+  TSoapProtocolVersion UserSoapVersion() const { return FUserSoapVersion; }
+  void SetUserSoapVersion(TSoapProtocolVersion AValue) { FUserSoapVersion = AValue; }
+  bool DebugMode() const { return FDebugMode; }
+  void SetDebugMode(bool AValue) { FDebugMode = AValue; }
+
+  // ---- settings of this port beyond the original object ----
+  // How documents are fetched over HTTP(S).
+  TRetrievalSettings& Retrieval() { return FRetrieval; }
+  // Same input, same bytes: the date line shows SourceDateEpoch (UTC) and each
+  // interface GUID is derived from the target namespace and the port name.
+  bool Reproducible() const { return FReproducible; }
+  void SetReproducible(bool AValue, std::int64_t ASourceDateEpoch = 0) {
+    FReproducible = AValue;
+    FSourceDateEpoch = ASourceDateEpoch;
+  }
+  // Called after each document has been read, before it is parsed.
+  std::function<void(const TDocumentLoaded&)> OnDocumentLoaded;
+  // Called before each document is read, with the location as it may be shown.
+  std::function<void(const std::string&)> OnDocumentLoading;
+
+  // The location given to LoadWSDL/LoadXSD as it may be shown (no password).
+  std::string DisplayUri() const { return RedactLocation(FWsdlUri); }
+
+ private:
+  friend struct TWSDLHelperTestAccess;
+
+  // ---- locations and loading ----
+  std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
+  void ResolveElementRefs(TURIInfo* AUri);
+  void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
+  std::string ReadDocument(const std::string& ALocation, std::string* AFinalUri);
+  bool LoadRoot(std::string AUri, TFileType AFileType);
+
+  // ---- combination ----
+  void ProcessImports(TURIInfo* AInfo);
+
+  // ---- node and name helpers ----
+  pugi::xml_node FindChildNode(pugi::xml_node Parent, std::string_view NodeName,
+                               std::string_view AttrName, std::string_view AttrValue) const;
+  pugi::xml_node FindComplexTypeByName(std::string_view AName) const;
+  pugi::xml_node FindElementByName(std::string_view AName) const;
+  pugi::xml_node FindTypeNodeByName(std::string_view AName) const;
+  std::string GetDelphiTypeName(std::string_view ATypeName) const;
+  static std::string ExtractLocalName(std::string_view AQName);
+  static std::string ExtractPrefix(std::string_view AQName);
+  static std::string GetTypeNamespace(pugi::xml_node ANode);
+  pugi::xml_node TreeRoot() const;
+
+  // ---- identifier rules ----
+  static bool IsReservedWord(std::string_view AWord);
+  static std::string MakeValidIdentifier(std::string_view AName);
+
+  // ---- built-in type map ----
+  static std::string MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,
+                                   bool ANillable);
+
+  // ---- schema transformation ----
+  void TransformSchema(pugi::xml_node ASchema);
+  void CopyInheritedAttributes(pugi::xml_node ANode);
+  pugi::xml_node CreateTreeNode(std::string_view ALocalName);
+  pugi::xml_node CreateMember(pugi::xml_node AOwner, std::string_view ALocalName);
+  void DeclareImportedNamespace(std::string_view AUri);
+  void TransformComplexType(pugi::xml_node X, pugi::xml_node O);
+  void TransformSequence(pugi::xml_node X, pugi::xml_node O);
+  void TransformAll(pugi::xml_node X, pugi::xml_node O);
+  void TransformComplexContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformSimpleContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformElement(pugi::xml_node X, pugi::xml_node E);
+  static void CopyAttributes(pugi::xml_node S, pugi::xml_node T);
+  void TransformExtension(pugi::xml_node X, pugi::xml_node O);
+  void TransformRestriction(pugi::xml_node X, pugi::xml_node O);
+  void TransformSimpleType(pugi::xml_node X, pugi::xml_node O);
+  void TransformGroup(pugi::xml_node X, pugi::xml_node O);
+  void TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O);
+
+  // ---- type finalization ----
+  void FinalizeTypes();
+
+  // ---- service extraction ----
+  void DetectSoapVersions();
+  void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
+                         TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
+  void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
+
+  // ---- type declarations ----
+  void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
+                                TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
+
+  // ---- service interfaces ----
+  void GenerateServiceInterfaces(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
+                                 TLineBuffer& AInitializationText,
+                                 TLineBuffer& AFinalizationText);
+  std::string InterfaceGuid(std::string_view APortName) const;
+
+  // ---- unit writer ----
+  std::string GenerationTimeText() const;
+
+  // ---- fields, in their declared order ----
+  std::string FUsername;
+  std::string FPassword;
+  std::string FWsdlUri;
+  std::string FBaseLocation;
+  TUriInfoList FUriList;
+  std::unique_ptr<pugi::xml_document> FCombineXML;
+  std::unique_ptr<pugi::xml_document> FDelphiXML;
+  pugi::xml_node FTypes;
+  pugi::xml_node FActiveSchema;
+  TFileType FFileType = ftWSDL;
+  TSoapProtocolVersion FSelectedSoapVersion = spvNone;
+  TSoapProtocolVersions FSupportedSoapVersions = 0;
+  TSoapProtocolVersion FUserSoapVersion = spvNone;
+  std::string FSoap11Pre;
+  std::string FSoap12Pre;
+  std::string FtargetNamespace;
+  bool FDebugMode = false;
+  TNameValueList FNamespaceList;
+
+  TRetrievalSettings FRetrieval;
+  bool FReproducible = false;
+  std::int64_t FSourceDateEpoch = 0;
+  // Origin (scheme://host:port) of the root location: the user's credentials
+  // go only there.
+  std::string FCredentialOrigin;
+};
+
+// Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.
+void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix);
+
+// Writes ABytes to a temporary file beside AFileName, then renames it: the
+// file appears whole or not at all.
+void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
+
+// Text for a "//" comment line: CR and LF become blanks.
+std::string CommentText(std::string_view AText);
+
+// The web address written into the third header line of every unit.
+extern const char* const HomePageAddress;
+
+}  // namespace tessel

@@ -1,0 +1,142 @@
+// Reading bytes into documents, writing documents out, and namespace lookups.
+#include "Utils.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <sstream>
+
+namespace tessel {
+
+const unsigned int XmlParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+namespace {
+
+std::string UpperAscii(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) {
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  }
+  return R;
+}
+
+bool HasUnicodeSignature(std::string_view B) {
+  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
+  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return true;
+  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return true;
+  // "<?" or "<" in UTF-16 or UTF-32 without a byte order mark.
+  if (B.size() >= 4 && (At(0) == 0 || At(1) == 0)) return true;
+  return false;
+}
+
+// The encoding named by the XML declaration of an ASCII-compatible document.
+std::string DeclaredEncoding(std::string_view B) {
+  if (!B.starts_with("<?xml")) return {};
+  const auto End = B.find("?>");
+  const std::string_view Decl = B.substr(0, End);
+  const auto Key = Decl.find("encoding");
+  if (Key == std::string_view::npos) return {};
+  auto Pos = Decl.find_first_of("\"'", Key);
+  if (Pos == std::string_view::npos) return {};
+  const char Quote = Decl[Pos];
+  const auto Close = Decl.find(Quote, Pos + 1);
+  if (Close == std::string_view::npos) return {};
+  return std::string(Decl.substr(Pos + 1, Close - Pos - 1));
+}
+
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName) {
+  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
+  if (Cd == reinterpret_cast<iconv_t>(-1)) {
+    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
+  }
+  std::string Out;
+  Out.resize(ABytes.size() * 4 + 16);
+  char* In = const_cast<char*>(ABytes.data());
+  std::size_t InLeft = ABytes.size();
+  char* OutPtr = Out.data();
+  std::size_t OutLeft = Out.size();
+  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+  const int Err = errno;
+  iconv_close(Cd);
+  if (Rc == static_cast<std::size_t>(-1)) {
+    const std::size_t At = ABytes.size() - InLeft;
+    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
+                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
+  }
+  Out.resize(Out.size() - OutLeft);
+  return Out;
+}
+
+void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALine,
+                   std::size_t& AColumn) {
+  ALine = 1;
+  AColumn = 1;
+  const std::size_t End = std::min(AOffset, AText.size());
+  for (std::size_t I = 0; I < End; ++I) {
+    const unsigned char C = static_cast<unsigned char>(AText[I]);
+    if (C == '\n') {
+      ++ALine;
+      AColumn = 1;
+    } else if ((C & 0xC0) != 0x80) {
+      ++AColumn;
+    }
+  }
+}
+
+}  // namespace
+
+void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName) {
+  pugi::xml_encoding Encoding = pugi::encoding_auto;
+  std::string Converted;
+  std::string_view Text = ABytes;
+  if (!HasUnicodeSignature(ABytes)) {
+    const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
+    if (Declared.empty() || Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" ||
+        Declared == "ASCII") {
+      Encoding = pugi::encoding_utf8;
+    } else if (Declared == "ISO-8859-1" || Declared == "LATIN1" || Declared == "ISO8859-1" ||
+               Declared == "LATIN-1") {
+      Encoding = pugi::encoding_latin1;
+    } else if (Declared.starts_with("UTF-16") || Declared.starts_with("UTF-32")) {
+      throw Exception(ADocName + ": the document declares " + Declared +
+                      " but its bytes are not in that encoding");
+    } else {
+      Converted = ConvertToUtf8(ABytes, Declared, ADocName);
+      Text = Converted;
+      Encoding = pugi::encoding_utf8;
+    }
+  }
+  const pugi::xml_parse_result R =
+      ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
+  if (R) return;
+  std::size_t Line = 0, Column = 0;
+  LineAndColumn(Text, static_cast<std::size_t>(R.offset), Line, Column);
+  ADoc.reset();
+  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                  ": XML syntax error: " + R.description());
+}
+
+std::string XmlToText(const pugi::xml_node& ANode) {
+  std::ostringstream Out;
+  ANode.print(Out, "  ", pugi::format_default, pugi::encoding_utf8);
+  return Out.str();
+}
+
+std::string_view LocalName(std::string_view AQName) {
+  const auto Colon = AQName.find(':');
+  return Colon == std::string_view::npos ? AQName : AQName.substr(Colon + 1);
+}
+
+std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix) {
+  if (APrefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  const std::string Name = APrefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(APrefix);
+  for (pugi::xml_node N = ANode; N; N = N.parent()) {
+    if (N.type() != pugi::node_element) continue;
+    if (pugi::xml_attribute A = N.attribute(Name.c_str())) return A.value();
+  }
+  return {};
+}
+
+}  // namespace tessel

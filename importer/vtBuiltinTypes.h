@@ -1,0 +1,28 @@
+// The fixed map from XML Schema built-in types to Pascal types.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+struct TSchemaTypeEntry {
+  std::string URI;
+  std::string SchemaTypeName;
+  std::string DelphiTypeName;
+  std::string DelphiNillableTypeName;
+};
+
+using TSchemaTypeArray = std::vector<TSchemaTypeEntry>;
+
+extern const char* const XmlSchemaNamespace;
+
+// The read-only table, in lookup order.
+const TSchemaTypeArray& SchemaTypes();
+
+// The Pascal type of the first row whose name equals the local part of
+// ATypeName exactly; empty when no row matches.
+std::string FindBuiltinType(std::string_view ATypeName, bool ANillable);
+
+}  // namespace tessel
