@@ -21,6 +21,12 @@ class Exception : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A transfer stopped by the user: front ends show no error for it.
+class ECancelled : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A list of element handles into documents that someone else owns.
 using TInterfaceList = std::vector<pugi::xml_node>;
 
