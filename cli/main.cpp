@@ -1,1 +1,168 @@
-int main() { return 0; }
+// tessel-import: the command line. Writes the unit for one service description.
+#include "WSDLHelper.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+struct Options {
+  std::string Location;
+  std::string Output;
+  std::string Soap = "auto";
+  std::string User;
+  bool PasswordStdin = false;
+  bool Debug = false;
+  std::string CaFile;
+  bool Insecure = false;
+  std::string Proxy;
+  long Timeout = 0;
+  bool Reproducible = false;
+  bool Verbose = false;
+};
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+[[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
+  std::cerr << "tessel-import: error: " << AMessage << "\n";
+  std::exit(ACode);
+}
+
+tessel::TSoapProtocolVersion SoapVersion(const std::string& AText) {
+  if (AText == "1.1") return tessel::spvSoap11;
+  if (AText == "1.2") return tessel::spvSoap12;
+  return tessel::spvNone;
+}
+
+std::string ReadPasswordLine() {
+  std::string Line;
+  std::getline(std::cin, Line);
+  if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+  return Line;
+}
+
+// SOURCE_DATE_EPOCH when set (it also switches reproducible output on).
+bool SourceDateEpoch(std::int64_t& AEpoch) {
+  const char* Text = std::getenv("SOURCE_DATE_EPOCH");
+  if (!Text) return false;
+  char* End = nullptr;
+  errno = 0;
+  const long long V = std::strtoll(Text, &End, 10);
+  if (*Text == '\0' || *End != '\0' || errno != 0 || V < 0) {
+    Fail("SOURCE_DATE_EPOCH must be a whole number of seconds since 1970", ExitUsage);
+  }
+  AEpoch = V;
+  return true;
+}
+
+void Configure(tessel::TWSDLHelper& H, const Options& O) {
+  H.SetDebugMode(O.Debug);
+  H.SetUserSoapVersion(SoapVersion(O.Soap));
+  if (!O.User.empty()) {
+    H.SetUsername(O.User);
+    if (O.PasswordStdin) {
+      H.SetPassword(ReadPasswordLine());
+    } else if (const char* P = std::getenv("TESSEL_PASSWORD")) {
+      H.SetPassword(P);
+    }
+  }
+  tessel::TRetrievalSettings& R = H.Retrieval();
+  R.CaFile = O.CaFile;
+  R.Insecure = O.Insecure;
+  R.Proxy = O.Proxy;
+  if (O.Timeout > 0) R.TimeoutSeconds = O.Timeout;
+  std::int64_t Epoch = 0;
+  const bool FromEnvironment = SourceDateEpoch(Epoch);
+  if (O.Reproducible || FromEnvironment) H.SetReproducible(true, Epoch);
+  if (O.Verbose) {
+    H.OnDocumentLoaded = [](const tessel::TDocumentLoaded& D) {
+      std::ostringstream Line;
+      Line.setf(std::ios::fixed);
+      Line.precision(1);
+      Line << "tessel-import: " << D.Location << " (" << D.Bytes << " bytes, " << D.Milliseconds
+           << " ms)\n";
+      std::cerr << Line.str();
+    };
+  }
+}
+
+int Run(const Options& O) {
+  tessel::TWSDLHelper H;
+  Configure(H, O);
+  H.LoadWSDL(O.Location);
+  H.Combine();
+  H.TransformSchemas();
+  std::ostringstream Unit;
+  H.GeneratePasStream(Unit);
+
+  if (O.Output == "-") {
+    std::cout << Unit.str() << std::flush;
+    if (!std::cout) Fail("cannot write the unit to standard output");
+    return 0;
+  }
+  std::string Target = O.Output;
+  if (Target.empty()) {
+    const std::string UnitName = H.GetUnitFileName("");
+    if (UnitName.empty()) {
+      Fail("no unit name can be derived from '" + H.DisplayUri() + "'; name the output with -o");
+    }
+    Target = UnitName + ".pas";
+  }
+  tessel::WriteFileAtomically(Target, Unit.str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options O;
+  CLI::App App{
+      "Writes an Object Pascal client unit for a SOAP service description (WSDL 1.1) or an XML "
+      "Schema, following its schema imports from files or over HTTP/HTTPS.",
+      "tessel-import"};
+  App.set_version_flag("--version", std::string("tessel-import ") + TESSEL_VERSION);
+  App.add_option("LOCATION", O.Location, "File path or http/https URL of the service description")
+      ->required();
+  App.add_option("-o,--output", O.Output,
+                 "Where to write the unit (default: <unit name>.pas in the current folder; - for "
+                 "standard output)");
+  App.add_option("--soap", O.Soap, "SOAP version when the service offers both")
+      ->check(CLI::IsMember({"auto", "1.1", "1.2"}));
+  App.add_option("-u,--user", O.User, "User name for HTTP authentication");
+  App.add_flag("--password-stdin", O.PasswordStdin,
+               "Read the password from the first line of standard input (otherwise from the "
+               "environment variable TESSEL_PASSWORD)");
+  App.add_flag("--debug", O.Debug,
+               "Write the tessel_c and tessel_d snapshots into the current folder");
+  App.add_option("--cacert", O.CaFile, "Trust the certificates of this CA file as well")
+      ->check(CLI::ExistingFile);
+  App.add_flag("--insecure", O.Insecure, "Do not verify TLS certificates");
+  App.add_option("--proxy", O.Proxy, "Proxy URL (http://, https:// or socks5://host:port)");
+  App.add_option("--timeout", O.Timeout, "Give up a download after this many seconds")
+      ->check(CLI::PositiveNumber);
+  App.add_flag("--reproducible", O.Reproducible,
+               "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
+               "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
+  App.add_flag("-v,--verbose", O.Verbose, "Print each document loaded to standard error");
+
+  try {
+    App.parse(argc, argv);
+  } catch (const CLI::Success& E) {
+    return App.exit(E);
+  } catch (const CLI::ParseError& E) {
+    App.exit(E);
+    return ExitUsage;
+  }
+
+  try {
+    return Run(O);
+  } catch (const std::bad_alloc&) {
+    Fail("out of memory");
+  } catch (const std::exception& E) {
+    Fail(E.what());
+  }
+}
