@@ -3,10 +3,285 @@
 
 namespace tessel {
 
-void TWSDLHelper::DetectSoapVersions() {}
+namespace {
 
-void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TLineBuffer&) {}
+constexpr std::string_view Soap11Namespace = "http://schemas.xmlsoap.org/wsdl/soap/";
+constexpr std::string_view Soap12Namespace = "http://schemas.xmlsoap.org/wsdl/soap12/";
 
-void TWSDLHelper::TransformService(pugi::xml_node, pugi::xml_node) {}
+std::string_view Attr(pugi::xml_node ANode, const char* AName) {
+  return ANode.attribute(AName).value();
+}
+
+void SetAttr(pugi::xml_node ANode, const char* AName, std::string_view AValue) {
+  const std::string Value(AValue);
+  pugi::xml_attribute A = ANode.attribute(AName);
+  if (!A) A = ANode.append_attribute(AName);
+  A.set_value(Value.c_str());
+}
+
+std::size_t ChildCount(pugi::xml_node ANode) {
+  std::size_t N = 0;
+  for (pugi::xml_node C = ANode.first_child(); C; C = C.next_sibling()) ++N;
+  return N;
+}
+
+bool IsComplexType(pugi::xml_node ANode) { return LocalName(ANode.name()) == "complexType"; }
+
+// Which SOAP versions an address child of APort is written in.
+TSoapProtocolVersions AddressVersions(pugi::xml_node APort) {
+  TSoapProtocolVersions Used = 0;
+  for (pugi::xml_node C = APort.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element || LocalName(C.name()) != "address") continue;
+    const std::string_view Name = C.name();
+    const auto Colon = Name.find(':');
+    const std::string Uri =
+        LookupNamespaceUri(C, Colon == std::string_view::npos ? "" : Name.substr(0, Colon));
+    if (Uri == Soap11Namespace) Used |= SoapVersionBit(spvSoap11);
+    if (Uri == Soap12Namespace) Used |= SoapVersionBit(spvSoap12);
+  }
+  return Used;
+}
+
+}  // namespace
+
+void TWSDLHelper::DetectSoapVersions() {
+  FSelectedSoapVersion = spvNone;
+  FSupportedSoapVersions = 0;
+  FSoap11Pre.clear();
+  FSoap12Pre.clear();
+
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  if (!Root || LocalName(Root.name()) != "definitions") return;
+
+  for (pugi::xml_attribute A = Root.first_attribute(); A; A = A.next_attribute()) {
+    if (A.value() == Soap11Namespace) {
+      FSoap11Pre = LocalName(A.name());
+      FSupportedSoapVersions |= SoapVersionBit(spvSoap11);
+    } else if (A.value() == Soap12Namespace) {
+      FSoap12Pre = LocalName(A.name());
+      FSupportedSoapVersions |= SoapVersionBit(spvSoap12);
+    }
+  }
+
+  const pugi::xml_node Service = FindChildNode(Root, "service", "", "");
+  const pugi::xml_node Port = Service ? FindChildNode(Service, "port", "", "") : pugi::xml_node();
+  FSupportedSoapVersions &= Port ? AddressVersions(Port) : TSoapProtocolVersions{0};
+
+  const bool Has11 = FSupportedSoapVersions & SoapVersionBit(spvSoap11);
+  const bool Has12 = FSupportedSoapVersions & SoapVersionBit(spvSoap12);
+  if (Has11 && Has12) {
+    FSelectedSoapVersion = FUserSoapVersion != spvNone ? FUserSoapVersion : spvSoap11;
+  } else if (Has11) {
+    FSelectedSoapVersion = spvSoap11;
+  } else if (Has12) {
+    FSelectedSoapVersion = spvSoap12;
+  }
+}
+
+void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TLineBuffer&) {
+  if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
+  if (FFileType == ftXSD) FSelectedSoapVersion = spvSoap11;
+  if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
+
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  pugi::xml_node Services = TreeRoot().append_child("services");
+  SetAttr(Services, "__hidden", "true");
+  SetAttr(Services, "targetNamespace", Attr(Root, "targetNamespace"));
+
+  TInterfaceList ServiceElements;
+  FindNodes(Root, "service", ServiceElements);
+  for (pugi::xml_node S : ServiceElements) {
+    pugi::xml_node Node = Services.append_child("service");
+    SetAttr(Node, "name", Attr(S, "name"));
+    SetAttr(Node, "__name", Attr(S, "name"));
+    SetAttr(Node, "__hidden", "true");
+    TransformService(S, Node);
+  }
+}
+
+void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode) {
+  const pugi::xml_node Root = FCombineXML->document_element();
+  const std::string& Prefix = FSelectedSoapVersion == spvSoap11 ? FSoap11Pre : FSoap12Pre;
+
+  std::size_t Qualified = 0, Unqualified = 0;
+  for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) {
+    ++(Attr(C, "elementFormDefault") == "qualified" ? Qualified : Unqualified);
+  }
+  const char* const ElementForm = Qualified > Unqualified ? "qualified" : "unqualified";
+
+  TInterfaceList Ports;
+  FindNodes(AService, "port", Ports);
+  for (pugi::xml_node Port : Ports) {
+    const pugi::xml_node Address = FindChildNode(Port, "address", "", "");
+    if (!Address || ExtractPrefix(Address.name()) != Prefix) continue;
+
+    pugi::xml_node PortNode = ANode.append_child("port");
+    const std::string BindingName = ExtractLocalName(Attr(Port, "binding"));
+    SetAttr(PortNode, "name", Attr(Port, "name"));
+    SetAttr(PortNode, "location", Attr(Address, "location"));
+    SetAttr(PortNode, "binding", BindingName);
+    SetAttr(PortNode, "elementFormDefault", ElementForm);
+
+    const pugi::xml_node Binding = FindChildNode(Root, "binding", "name", BindingName);
+    if (!Binding) throw Exception(Fmt("Binding not found: %s", {BindingName}));
+    const std::string PortTypeName = ExtractLocalName(Attr(Binding, "type"));
+    SetAttr(PortNode, "type", PortTypeName);
+    if (!FindChildNode(Binding, "binding", "", "")) {
+      throw Exception(Fmt("Can not detected transport for binding: %s ", {BindingName}));
+    }
+    const pugi::xml_node PortType = FindChildNode(Root, "portType", "name", PortTypeName);
+    if (!PortType) throw Exception(Fmt("Port type not found :%s", {PortTypeName}));
+
+    TInterfaceList Operations;
+    FindNodes(PortType, "operation", Operations);
+    for (pugi::xml_node Operation : Operations) {
+      TransformOperation(Operation, Binding, PortNode.append_child("operation"));
+    }
+  }
+}
+
+pugi::xml_node TWSDLHelper::FindMessage(pugi::xml_node AReference) const {
+  const pugi::xml_attribute Message = AReference.attribute("message");
+  const std::string Name =
+      ExtractLocalName(Message ? Message.value() : AReference.attribute("name").value());
+  return FindChildNode(FCombineXML->document_element(), "message", "name", Name);
+}
+
+void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
+                                     pugi::xml_node ANode) {
+  const std::string_view Name = Attr(AOperation, "name");
+  SetAttr(ANode, "name", Name);
+  const pugi::xml_node BindingOperation = FindChildNode(ABinding, "operation", "name", Name);
+  const pugi::xml_node SoapOperation =
+      BindingOperation ? FindChildNode(BindingOperation, "operation", "", "") : pugi::xml_node();
+  SetAttr(ANode, "soapAction", Attr(SoapOperation, "soapAction"));
+
+  const pugi::xml_node Header = ANode.append_child("header");
+  auto BindingChild = [&](std::string_view AName) {
+    return BindingOperation ? FindChildNode(BindingOperation, AName, "", "") : pugi::xml_node();
+  };
+  if (const pugi::xml_node Input = FindChildNode(AOperation, "input", "", "")) {
+    const pugi::xml_node Message = FindMessage(Input);
+    const pugi::xml_node InputNode = ANode.append_child("input");
+    const pugi::xml_node BindingInput = BindingChild("input");
+    ReadHeaders(BindingInput, Header, false);
+    ReadInputParts(Message, BindingInput, InputNode);
+  }
+  if (const pugi::xml_node Output = FindChildNode(AOperation, "output", "", "")) {
+    const pugi::xml_node Message = FindMessage(Output);
+    const pugi::xml_node OutputNode = ANode.append_child("output");
+    ReadHeaders(BindingChild("output"), Header, true);
+    ReadOutputParts(Message, OutputNode);
+  }
+}
+
+namespace {
+
+pugi::xml_node AddParam(pugi::xml_node AParent, std::string_view AName, std::string_view AType) {
+  pugi::xml_node Param = AParent.append_child("param");
+  SetAttr(Param, "name", AName);
+  SetAttr(Param, "type", AType);
+  return Param;
+}
+
+}  // namespace
+
+void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode,
+                              bool AOutput) {
+  const pugi::xml_node Root = FCombineXML->document_element();
+  for (pugi::xml_node H = ABindingMessage.first_child(); H; H = H.next_sibling()) {
+    if (LocalName(H.name()) != "header" || !H.attribute("message")) continue;
+    const pugi::xml_node Message =
+        FindChildNode(Root, "message", "name", ExtractLocalName(Attr(H, "message")));
+    if (!Message) continue;
+    const pugi::xml_node Part =
+        FindChildNode(Message, "part", "name", ExtractLocalName(Attr(H, "part")));
+    if (!Part || !Part.attribute("element")) continue;
+    const std::string N = ExtractLocalName(Attr(Part, "element"));
+    const pugi::xml_node E = FindElementByName(N);
+    if (!E) continue;
+    if (AOutput && FindChildNode(AHeaderNode, "param", "name", N)) continue;
+    AddParam(AHeaderNode, N, Attr(E, "__type"));
+  }
+}
+
+void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput,
+                                 pugi::xml_node ANode) {
+  TInterfaceList Parts;
+  FindNodes(AMessage, "part", Parts);
+  for (pugi::xml_node P : Parts) {
+    std::string N, Y;
+    pugi::xml_node C;
+    if (P.attribute("element")) {
+      N = ExtractLocalName(Attr(P, "element"));
+      if (const pugi::xml_node E = FindElementByName(N)) {
+        Y = Attr(E, "__type");
+        C = FindComplexTypeByName(Y);
+        if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", Attr(C, "__name"))) {
+          SetAttr(C, "__header", "true");
+        }
+      }
+    } else if (P.attribute("type")) {
+      N = ExtractLocalName(Attr(P, "type"));
+      C = FindTypeNodeByName(N);
+    } else {
+      continue;  // a part without element or type names nothing to pass
+    }
+
+    if (C && IsComplexType(C)) {
+      pugi::xml_node Param = AddParam(ANode, N, Attr(C, "__name"));
+      if (C.attribute("elementFormDefault")) SetAttr(Param, "form", Attr(C, "elementFormDefault"));
+      if (ChildCount(C) == 1) {
+        const pugi::xml_node M = C.first_child();
+        SetAttr(Param, "name", Attr(M, "__name"));
+        SetAttr(Param, "type", Attr(M, "__type"));
+        if (M.attribute("form")) SetAttr(Param, "form", Attr(M, "form"));
+      }
+    } else if (C) {
+      AddParam(ANode, N, Attr(C, "__type"));
+    } else {
+      AddParam(ANode, N, Y);
+    }
+  }
+}
+
+void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode) {
+  TInterfaceList Parts;
+  FindNodes(AMessage, "part", Parts);
+  for (pugi::xml_node P : Parts) {
+    std::string N;
+    pugi::xml_node C;
+    if (P.attribute("element")) {
+      N = ExtractLocalName(Attr(P, "element"));
+      if (const pugi::xml_node E = FindElementByName(N)) {
+        C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
+        if (C && ChildCount(C) == 1) {
+          const pugi::xml_node M = C.first_child();
+          if (M.attribute("maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
+            SetAttr(C, "__array", "True");
+          }
+        }
+      }
+    } else if (P.attribute("type")) {
+      N = ExtractLocalName(Attr(P, "type"));
+      C = FindTypeNodeByName(N);
+    } else {
+      continue;  // a part without element or type names nothing to return
+    }
+
+    if (C) {
+      const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
+      const std::string T(Attr(UnwrapMember ? C.first_child() : C, "__name"));
+      AddParam(ANode, T, T);
+    } else {
+      std::string Y;
+      if (const pugi::xml_node X = FindTypeNodeByName(N)) {
+        Y = MapSchemaType(GetTypeNamespace(X), Attr(X, "type"),
+                          SameText(Attr(X, "nillable"), "true"));
+      }
+      AddParam(ANode, N, Y);
+    }
+  }
+}
 
 }  // namespace tessel

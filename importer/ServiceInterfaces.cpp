@@ -3,6 +3,189 @@
 
 namespace tessel {
 
-void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer&, TLineBuffer&, TLineBuffer&, TLineBuffer&) {}
+namespace {
+
+constexpr std::string_view CommentStarLine =
+    "  // ************************************************************************ //";
+
+std::string_view Attr(pugi::xml_node ANode, const char* AName) {
+  return ANode.attribute(AName).value();
+}
+
+pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
+  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
+    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
+  }
+  return {};
+}
+
+std::vector<pugi::xml_node> Children(pugi::xml_node AParent, std::string_view ALocalName) {
+  std::vector<pugi::xml_node> R;
+  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
+    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) R.push_back(C);
+  }
+  return R;
+}
+
+// The SOAP actions of one port: one template per operation, or one shared by all.
+struct TSoapActions {
+  TNameValueList List;
+  std::string Last;
+  bool Shared() const {
+    for (const auto& [Name, Value] : List.Entries()) {
+      if (Value != Last) return false;
+    }
+    return true;
+  }
+};
+
+TSoapActions CollectSoapActions(pugi::xml_node APort) {
+  TSoapActions Actions;
+  for (pugi::xml_node O : Children(APort, "operation")) {
+    const std::string_view Name = Attr(O, "name");
+    std::string Action(Attr(O, "soapAction"));
+    const auto At = Name.empty() ? std::string::npos : Action.find(Name);
+    if (At != std::string::npos) Action.replace(At, Name.size(), "%OperationName%");
+    Actions.List.SetValue(Name, Action);
+    Actions.Last = std::move(Action);
+  }
+  return Actions;
+}
+
+std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
+  const std::string_view Form = Attr(AParam, "form");
+  if (Form == APortForm) return {};
+  return SameText(Form, "qualified") ? "[XmlFormAttribute(sfQualified)] "
+                                     : "[XmlFormAttribute(sfUnqualified)] ";
+}
+
+std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
+  const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
+  if (Params.empty()) return {};
+  std::string R = "(";
+  for (std::size_t I = 0; I < Params.size(); ++I) {
+    if (I > 0) R += "; ";
+    R += FormPrefix(Params[I], APortForm);
+    R += Attr(Params[I], "name");
+    R += ": ";
+    R += Attr(Params[I], "type");
+  }
+  return R + ")";
+}
+
+// Writes the methods of the port's operations; returns the headers of the last one.
+TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
+  TNameValueList Headers;
+  const std::string_view PortForm = Attr(APort, "elementFormDefault");
+  for (pugi::xml_node O : Children(APort, "operation")) {
+    Headers.Clear();
+    for (pugi::xml_node H : Children(FirstChild(O, "header"), "param")) {
+      Headers.Append(std::string(Attr(H, "name")), std::string(Attr(H, "type")));
+    }
+    for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
+      AText.Add(Fmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second}));
+    }
+    const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
+    const char* const Kind = Result ? "function" : "procedure";
+    std::string ResultText = Result ? Fmt(": %s", {Attr(Result, "type")}) : std::string();
+    ResultText += "; stdcall;";
+    AText.Add(Fmt("    %s %s%s%s", {Kind, Attr(O, "name"), ParameterText(O, PortForm), ResultText}));
+  }
+  return Headers;
+}
+
+}  // namespace
+
+void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
+                                            TLineBuffer& AImplementationText, TLineBuffer&,
+                                            TLineBuffer&) {
+  if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
+  if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
+
+  TLineBuffer Headings, Bodies;
+  const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
+  for (pugi::xml_node S : Children(Services, "service")) {
+    const pugi::xml_node P = FirstChild(S, "port");
+    if (!P) continue;
+    const std::string_view SN = Attr(S, "name");
+    const std::string_view PN = Attr(P, "name");
+    const TSoapActions Actions = CollectSoapActions(P);
+
+    AInterfaceText.Add(CommentStarLine);
+    AInterfaceText.Add("  // Namespace : " + CommentText(FtargetNamespace));
+    AInterfaceText.Add("  // binding   : " + CommentText(Attr(P, "binding")));
+    AInterfaceText.Add("  // service   : " + CommentText(SN));
+    AInterfaceText.Add("  // port      : " + CommentText(PN));
+    AInterfaceText.Add("  // URL       : " + CommentText(Attr(P, "location")));
+    AInterfaceText.Add(CommentStarLine);
+    AInterfaceText.Add(Fmt("  %s = interface(IInvokable)", {PN}));
+    AInterfaceText.Add(Fmt("  ['%s']", {InterfaceGuid(PN)}));
+    const TNameValueList Headers = WriteOperations(P, AInterfaceText);
+    for (const auto& [Name, Type] : Headers.Entries()) {
+      AInterfaceText.Add(Fmt("    function GetHeader_%s : %s; stdcall;", {Name, Type}));
+      AInterfaceText.Add(Fmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type}));
+      AInterfaceText.Add(
+          Fmt("    property %s: %s read GetHeader_%s write SetHeader_%s;", {Name, Type, Name, Name}));
+    }
+    AInterfaceText.Add("  end;");
+
+    const std::string Heading =
+        Fmt("function Get%s(Addr: string; VTSERVICE: TvtService): %s;", {PN, PN});
+    Headings.Add(Heading);
+
+    Bodies.Add(Heading);
+    Bodies.Add("const");
+    Bodies.Add("  defURL  = '" + PascalStringText(Attr(P, "location")) + "';");
+    Bodies.Add("  defSvc  = '" + PascalStringText(SN) + "';");
+    Bodies.Add("  defPrt  = '" + PascalStringText(PN) + "';");
+    Bodies.Add("  defNS   = '" + PascalStringText(FtargetNamespace) + "';");
+    Bodies.Add("var");
+    Bodies.Add("  Service : TvtService;");
+    Bodies.Add("begin");
+    Bodies.Add("  Result := nil;");
+    Bodies.Add("  if (Addr = '') then Addr := defURL;");
+    Bodies.Add("  if VTSERVICE = nil then ");
+    Bodies.Add("    Service:= TvtService.Create(nil)");
+    Bodies.Add("  else");
+    Bodies.Add("    Service := VTSERVICE;");
+    Bodies.Add("");
+    Bodies.Add("  Service.URL:= Addr;");
+    if (Attr(P, "elementFormDefault") == "qualified") {
+      Bodies.Add("  Service.ElementForm:=sfQualified;");
+    } else {
+      Bodies.Add("  Service.ElementForm:=sfUnqualified;");
+    }
+    if (FSelectedSoapVersion == spvSoap12) {
+      Bodies.Add("  Service.Options:= Service.Options + [oUseSOAP12];");
+    }
+    Bodies.Add("  Service.WSAddressing.Enabled:=False;");
+    for (const auto& [Uri, Prefix] : FNamespaceList.Entries()) {
+      Bodies.Add(Fmt("  Service.RegisterNamespace('%s','%s');",
+                     {PascalStringText(Uri), PascalStringText(Prefix)}));
+    }
+    Bodies.Add(Fmt("  Service.RegisterInterface( TypeInfo(%s), defNS);", {PN}));
+    if (Actions.Shared()) {
+      Bodies.Add(Fmt("  Service.RegisterSoapAction('%s','%s');",
+                     {"%OperationName%", PascalStringText(Actions.Last)}));
+    } else {
+      for (const auto& [Operation, Action] : Actions.List.Entries()) {
+        Bodies.Add(Fmt("  Service.RegisterSoapAction('%s','%s');",
+                       {PascalStringText(Operation), PascalStringText(Action)}));
+      }
+    }
+    for (const auto& [Name, Type] : Headers.Entries()) {
+      Bodies.Add(Fmt("  Service.RegisterSoapHeaderMethod('%s'); ", {PascalStringText(Name)}));
+    }
+    Bodies.Add("");
+    Bodies.Add("  Result := (Service as " + std::string(PN) + ");");
+    Bodies.Add("end;");
+    Bodies.Add("");
+  }
+
+  AInterfaceText.Add("");
+  AInterfaceText.AddText(Headings.Text());
+  AInterfaceText.Add("");
+  AImplementationText.Insert(0, Bodies.Text());
+}
 
 }  // namespace tessel

@@ -164,6 +164,12 @@ class TWSDLHelper {
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
+  void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
+                          pugi::xml_node ANode);
+  pugi::xml_node FindMessage(pugi::xml_node AReference) const;
+  void ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode, bool AOutput);
+  void ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput, pugi::xml_node ANode);
+  void ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode);
 
   // ---- type declarations ----
   void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
@@ -215,6 +221,13 @@ void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 
 // Text for a "//" comment line: CR and LF become blanks.
 std::string CommentText(std::string_view AText);
+
+// Text for between the quotes of a Pascal string literal: each quote doubled,
+// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
+std::string PascalStringText(std::string_view AText);
+
+// maxOccurs read as a decimal integer; 2 when the text is not one.
+int MaxOccursValue(std::string_view AText);
 
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
