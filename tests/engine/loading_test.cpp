@@ -1,0 +1,238 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tessel {
+namespace {
+
+std::string Wsdl(std::string_view ATypes) {
+  return std::string(R"(<?xml version="1.0"?>
+<wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:wsdl">
+<wsdl:types>)") + std::string(ATypes) + "</wsdl:types></wsdl:definitions>";
+}
+
+std::string Schema(std::string_view ATns, std::string_view ABody) {
+  return std::string(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace=")") +
+         std::string(ATns) + "\">" + std::string(ABody) + "</xs:schema>";
+}
+
+std::vector<std::string> LoadedUris(const TWSDLHelper& H, const TempDir& D) {
+  std::vector<std::string> R;
+  const std::string Prefix = D.Path().string() + "/";
+  for (const auto& Info : H.UriList()) {
+    std::string U = Info->URI;
+    if (U.starts_with(Prefix)) U.erase(0, Prefix.size());
+    R.push_back(U);
+  }
+  return R;
+}
+
+// The targetNamespace of every schema under the combined document's types element.
+std::vector<std::string> CombinedSchemas(const TWSDLHelper& H) {
+  std::vector<std::string> R;
+  pugi::xml_node Types = H.CombineXML()->document_element().child("wsdl:types");
+  if (!Types) Types = H.CombineXML()->document_element().child("types");
+  for (pugi::xml_node S : Types.children()) R.push_back(S.attribute("targetNamespace").value());
+  return R;
+}
+
+TEST(Loading, ImportsAndIncludesAcrossFoldersAreLoadedOnceInPreOrder) {
+  TempDir D;
+  D.Write("svc/root.wsdl",
+          Wsdl(Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation="../shared/a.xsd"/>
+                                     <xs:import namespace="urn:d" schemaLocation="d.xsd"/>
+                                     <xs:import namespace="urn:nowhere"/>)")));
+  D.Write("shared/a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="sub\b.xsd"/>)"));
+  D.Write("shared/sub/b.xsd", Schema("urn:a", R"(<xs:import namespace="urn:c" schemaLocation="../c.xsd"/>
+                                                 <xs:import namespace="urn:d" schemaLocation="../../svc/d.xsd"/>)"));
+  D.Write("shared/c.xsd", Schema("urn:c", R"(<xs:include schemaLocation="sub/b.xsd"/>)"));
+  D.Write("svc/d.xsd", Schema("urn:d", ""));
+
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "svc/root.wsdl").string());
+  EXPECT_EQ(LoadedUris(H, D), (std::vector<std::string>{"svc/root.wsdl", "shared/a.xsd",
+                                                         "shared/sub/b.xsd", "shared/c.xsd",
+                                                         "svc/d.xsd"}));
+  const TURIInfo& Root = *H.UriList()[0];
+  EXPECT_EQ(Root.SchemaNodes.size(), 1u);
+  EXPECT_EQ(Root.ImportNodes.size(), 3u);  // the one without a location is recorded too
+  EXPECT_EQ(Root.ImportSchema.size(), 3u);
+
+  H.Combine();
+  // Depth first, a document after the documents it imports: c reaches b again
+  // through the cycle, so b lands before c; d is copied once, where b reached it.
+  EXPECT_EQ(CombinedSchemas(H), (std::vector<std::string>{"urn:root", "urn:a", "urn:c", "urn:d",
+                                                          "urn:a"}));
+  for (const auto& Info : H.UriList()) EXPECT_TRUE(Info->ImportNodes.empty()) << Info->URI;
+}
+
+TEST(Loading, ADocumentReferringBackToTheRootAppendsTheRootItself) {
+  TempDir D;
+  D.Write("a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="b.xsd"/>)"));
+  D.Write("b.xsd", Schema("urn:b", R"(<xs:include schemaLocation="a.xsd"/>)"));
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "a.xsd").string());
+  ASSERT_EQ(H.UriList().size(), 2u);
+  H.Combine();
+  const pugi::xml_node Types = H.CombineXML()->document_element().child("types");
+  std::vector<std::string> Names;
+  for (pugi::xml_node C : Types.children()) Names.push_back(C.name());
+  // The wrapped root's own schema, then a copy of the wrapper (reached from b
+  // before b itself is appended), then b.
+  EXPECT_EQ(Names, (std::vector<std::string>{"xs:schema", "definitions", "xs:schema"}));
+}
+
+TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
+  TempDir D;
+  const std::string Path = D.Write("svc.wsdl", Wsdl(Schema("urn:t", R"(
+    <xs:element name="Order" type="tns:OrderType" nillable="true"/>
+    <xs:element name="Inline"><xs:complexType/></xs:element>
+    <xs:complexType name="Holder"><xs:sequence>
+      <xs:element ref="tns:Order" minOccurs="0"/>
+      <xs:element ref="tns:ORDER"/>
+      <xs:element ref="tns:Inline"/>
+      <xs:element ref="tns:Other"/>
+      <xs:element ref="tns:Order"><xs:annotation/></xs:element>
+    </xs:sequence></xs:complexType>)") + Schema("urn:u", R"(<xs:element ref="tns:Order"/>)")));
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  pugi::xml_node Schemas = H.UriList()[0]->XmlDoc->document_element().child("wsdl:types");
+  pugi::xml_node Seq = Schemas.first_child().child("xs:complexType").child("xs:sequence");
+  std::vector<std::string> Members;
+  for (pugi::xml_node E : Seq.children()) {
+    std::string Attrs;
+    for (pugi::xml_attribute A : E.attributes()) Attrs += std::string(A.name()) + "=" + A.value() + " ";
+    Members.push_back(Attrs);
+  }
+  EXPECT_EQ(Members, (std::vector<std::string>{
+                         "minOccurs=0 name=Order type=tns:OrderType nillable=true ",
+                         "name=Order type=tns:OrderType nillable=true ",
+                         "name=Inline ",
+                         "ref=tns:Other ",
+                         "ref=tns:Order ",
+                     }));
+  // Elements of another schema are not searched.
+  EXPECT_STREQ(Schemas.last_child().first_child().attribute("ref").value(), "tns:Order");
+}
+
+TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
+  TempDir D;
+  const std::string Path = D.Write("Types.XSD", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n" +
+                                                    Schema("urn:ü", R"(<xs:element name="Größe" type="xs:string"/>)"));
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  H.Combine();
+  EXPECT_EQ(TreeText(H.CombineXML()->document_element()),
+            "<definitions><types><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+            "targetNamespace=\"urn:ü\"><xs:element name=\"Größe\" type=\"xs:string\"/>"
+            "</xs:schema></types></definitions>");
+}
+
+TEST(Loading, EncodingsAreDetected) {
+  TempDir D;
+  const std::string Body = "<definitions name=\"caf\xE9\"/>";
+  const std::string Latin1 = D.Write("l.wsdl", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Body);
+  std::string Utf16 = "\xFF\xFE";
+  for (char C : std::string("<definitions name=\"x\"/>")) Utf16 += std::string{C, '\0'};
+  const std::string U16 = D.Write("u.wsdl", Utf16);
+  const std::string Cp = D.Write("w.wsdl", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                                           "<definitions name=\"\x80\"/>");
+  const std::string Bad = D.Write("b.wsdl", "<?xml version=\"1.0\" encoding=\"x-made-up\"?><definitions/>");
+
+  auto Name = [](const std::string& P) {
+    TWSDLHelper H;
+    H.LoadWSDL(P);
+    return std::string(H.UriList()[0]->XmlDoc->document_element().attribute("name").value());
+  };
+  EXPECT_EQ(Name(Latin1), "caf\xC3\xA9");
+  EXPECT_EQ(Name(U16), "x");
+  EXPECT_EQ(Name(Cp), "\xE2\x82\xAC");
+  TWSDLHelper H;
+  try {
+    H.LoadWSDL(Bad);
+    FAIL();
+  } catch (const Exception& E) {
+    EXPECT_EQ(std::string(E.what()), Bad + ": unsupported encoding 'X-MADE-UP'");
+  }
+}
+
+TEST(Loading, FailuresNameTheDocument) {
+  TempDir D;
+  const std::string Dir = D.Path().string();
+  D.Write("broken.wsdl", "<definitions>\n  <types>\n</definitions>");
+  D.Write("imp.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="missing.xsd"/>)")));
+  D.Write("empty.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation=""/>)")));
+  D.Write("html.wsdl", "<html><body/></html>");
+  D.Write("nothing.wsdl", "");
+  const std::pair<const char*, std::string> Cases[] = {
+      {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
+      {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
+      {"imp.wsdl", Dir + "/missing.xsd: file not found"},
+      {"empty.wsdl", Dir + "/: is a folder, not a document"},
+      {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
+      {"html.wsdl", "Can not find \"definitions\" tag."},
+  };
+  for (const auto& [File, Message] : Cases) {
+    TWSDLHelper H;
+    try {
+      H.LoadWSDL(Dir + "/" + File);
+      H.Combine();
+      ADD_FAILURE() << File << " loaded";
+    } catch (const Exception& E) {
+      EXPECT_EQ(std::string(E.what()), Message) << File;
+    }
+  }
+}
+
+TEST(Loading, RelativeRootIsTakenAgainstTheWorkingDirectory) {
+  TempDir D;
+  D.Write("wsdl/svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="t.xsd"/>)")));
+  D.Write("wsdl/t.xsd", Schema("urn:a", ""));
+  const auto Saved = std::filesystem::current_path();
+  std::filesystem::current_path(D.Path());
+  TWSDLHelper H;
+  EXPECT_NO_THROW(H.LoadWSDL("wsdl/svc.wsdl"));
+  std::filesystem::current_path(Saved);
+  EXPECT_EQ(LoadedUris(H, D), (std::vector<std::string>{"wsdl/svc.wsdl", "wsdl/t.xsd"}));
+  EXPECT_EQ(H.GetUnitFileName(""), "svc");
+}
+
+TEST(Loading, DebugSnapshotHoldsTheRootOnly) {
+  TempDir D;
+  D.Write("svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="t.xsd"/>)")));
+  D.Write("t.xsd", Schema("urn:t", ""));
+  const auto Saved = std::filesystem::current_path();
+  std::filesystem::current_path(D.Path());
+  auto Snapshots = [&] {
+    std::vector<std::string> R;
+    for (const auto& E : std::filesystem::directory_iterator(D.Path())) {
+      if (E.path().filename().string().starts_with("tessel_c")) R.push_back(E.path().string());
+    }
+    return R;
+  };
+  {
+    TWSDLHelper H;
+    H.LoadWSDL("svc.wsdl");
+    H.Combine();
+  }
+  EXPECT_TRUE(Snapshots().empty());
+  {
+    TWSDLHelper H;
+    H.SetDebugMode(true);
+    H.LoadWSDL("svc.wsdl");
+    H.Combine();
+  }
+  std::filesystem::current_path(Saved);
+  const auto Files = Snapshots();
+  ASSERT_EQ(Files.size(), 1u);
+  const std::string Name = std::filesystem::path(Files[0]).filename().string();
+  EXPECT_EQ(Name.size(), std::string("tessel_c20261213102600.xml").size());
+  const std::string Text = ReadFile(Files[0]);
+  EXPECT_NE(Text.find("targetNamespace=\"urn:a\""), std::string::npos);
+  EXPECT_EQ(Text.find("targetNamespace=\"urn:t\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessel

@@ -1,0 +1,109 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tessel {
+namespace {
+
+TEST(Locations, IsUrlTakesOnlyHttpAndHttps) {
+  const std::pair<const char*, bool> Cases[] = {
+      {"http://host/a.wsdl", true}, {"HTTPS://host/a.wsdl", true}, {"Http://x", true},
+      {"./local.wsdl", false},      {"/abs/a.wsdl", false},        {"../a.wsdl", false},
+      {"ftp://host/a.wsdl", false}, {"C:\\a.wsdl", false},          {"", false},
+      {"http:/x", false},
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(IsUrl(In), Out) << In;
+}
+
+TEST(Locations, ExtractUrlName) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"http://host/svc/Service1.svc?wsdl", "Service1"},
+      {"http://host/StockQuote.asmx?WSDL", "StockQuote"},
+      {"http://host/dir/", ""},
+      {"http://host/a.b.wsdl", "a.b"},
+      {"noslash", "noslash"},
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(ExtractUrlName(In), Out) << In;
+}
+
+TEST(Locations, BaseAndExtension) {
+  EXPECT_EQ(BaseLocation("http://host/svc/a.wsdl"), "http://host/svc/");
+  EXPECT_EQ(BaseLocation("wsdl/svc.wsdl"), "wsdl/");
+  EXPECT_EQ(BaseLocation("svc.wsdl"), "");
+  EXPECT_EQ(BaseLocation("C:\\ws\\a.wsdl"), "");
+  EXPECT_EQ(LocationExtension("a/B.XSD"), ".XSD");
+  EXPECT_EQ(LocationExtension("a.d/svc"), "");
+  EXPECT_EQ(LocationExtension("http://h/x.asmx?wsdl"), ".asmx?wsdl");
+}
+
+TEST(Locations, ReferencesResolveAgainstTheReferringDocument) {
+  const std::string Cwd = std::filesystem::current_path().string();
+  const std::pair<std::pair<const char*, const char*>, std::string> Cases[] = {
+      // URLs: RFC 3986 against the referring document.
+      {{"http://h/svc/root.wsdl", "sub/a.xsd"}, "http://h/svc/sub/a.xsd"},
+      {{"http://h/svc/sub/a.xsd", "../common/b.xsd"}, "http://h/svc/common/b.xsd"},
+      {{"http://h/svc/sub/a.xsd", "/top.xsd"}, "http://h/top.xsd"},
+      {{"http://h/svc/a.xsd", "./b.xsd#frag"}, "http://h/svc/b.xsd"},
+      {{"http://h/svc/a.xsd?wsdl", "b.xsd?x=1"}, "http://h/svc/b.xsd?x=1"},
+      {{"http://h/svc/a.xsd", "//other/c.xsd"}, "http://other/c.xsd"},
+      {{"http://h/svc/a.xsd", ""}, "http://h/svc/"},
+      // Absolute references stay as written, also inside local documents.
+      {{"/ws/a.xsd", "http://h/x.xsd"}, "http://h/x.xsd"},
+      {{"http://h/a.xsd", "https://o/y.xsd"}, "https://o/y.xsd"},
+      // Files: joined to the referring document's folder and normalised.
+      {{"/ws/sub/a.xsd", "xsd/types.xsd"}, "/ws/sub/xsd/types.xsd"},
+      {{"/ws/sub/a.xsd", "..\\common\\b.xsd"}, "/ws/common/b.xsd"},
+      {{"/ws/sub/a.xsd", "/abs//x/./y.xsd"}, "/abs/x/y.xsd"},
+      {{"/ws/sub/a.xsd", ""}, "/ws/sub/"},
+      {{"rel/a.xsd", "b.xsd"}, Cwd + "/rel/b.xsd"},
+  };
+  for (const auto& [In, Out] : Cases) {
+    EXPECT_EQ(ResolveReference(In.first, In.second), Out) << In.first << " + " << In.second;
+  }
+}
+
+TEST(Locations, RootLocation) {
+  const std::string Cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(ResolveRootLocation("http://h/svc.wsdl"), "http://h/svc.wsdl");
+  EXPECT_EQ(ResolveRootLocation("wsdl/svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
+  EXPECT_EQ(ResolveRootLocation("wsdl\\svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
+  EXPECT_EQ(ResolveRootLocation("/a/../b/./c.wsdl"), "/b/c.wsdl");
+}
+
+TEST(Locations, CredentialsNeverShown) {
+  EXPECT_EQ(RedactLocation("http://joe:s3cret@h/a.wsdl"), "http://joe@h/a.wsdl");
+  EXPECT_EQ(RedactLocation("https://joe@h/a.wsdl"), "https://joe@h/a.wsdl");
+  EXPECT_EQ(RedactLocation("http://h/a@b.wsdl"), "http://h/a@b.wsdl");
+  EXPECT_EQ(RedactLocation("/files/a:b@c.wsdl"), "/files/a:b@c.wsdl");
+
+  const TUrlCredentials C = SplitUrlCredentials("http://jo%40e:p%3Aw@h:8080/a.wsdl");
+  EXPECT_TRUE(C.HasUserInfo);
+  EXPECT_EQ(C.User, "jo@e");
+  EXPECT_EQ(C.Password, "p:w");
+  EXPECT_EQ(C.Url, "http://h:8080/a.wsdl");
+  EXPECT_FALSE(SplitUrlCredentials("http://h/a").HasUserInfo);
+
+  EXPECT_EQ(UrlOrigin("HTTP://u:p@Host/a"), "http://host:80");
+  EXPECT_EQ(UrlOrigin("https://h:8443/a"), "https://h:8443");
+  EXPECT_EQ(UrlOrigin("/file"), "");
+}
+
+TEST(Locations, UnitFileName) {
+  TWSDLHelper H;
+  const std::pair<const char*, const char*> Cases[] = {
+      {"C:\\ws\\Weather.Service.wsdl", "WeatherService"},
+      {"/ws/Weather.Service.wsdl", "WeatherService"},
+      {"C:\\ws\\orders", "orders"},
+      {"http://host/", ""},
+      {"http://host/svc/Orders.svc?singleWsdl", "Orders"},
+      {"urn:shop:orders", "orders"},
+      {"http://schemas.example.com/2004/types", "types"},
+      {"my-service v2.wsdl", "my-service v2"},
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(H.GetUnitFileName(In), Out) << In;
+}
+
+}  // namespace
+}  // namespace tessel
