@@ -1,8 +1,140 @@
 // Pascal names, types, arrays, objects and the base-first order of the tree.
 #include "WSDLHelper.h"
 
+#include <charconv>
+#include <set>
+
 namespace tessel {
 
-void TWSDLHelper::FinalizeTypes() {}
+namespace {
+
+bool IsNillable(pugi::xml_node N) { return SameText(N.attribute("nillable").value(), "true"); }
+
+bool IsKind(pugi::xml_node N, std::string_view AKind) { return std::string_view(N.name()) == AKind; }
+
+// The number a decimal text spells; 2 for anything else.
+int IntegerValue(std::string_view S) {
+  if (!S.empty() && S.front() == '+') S.remove_prefix(1);
+  int Value = 0;
+  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), Value);
+  if (S.empty() || Ec != std::errc() || End != S.data() + S.size()) return 2;
+  return Value;
+}
+
+bool HasOneChild(pugi::xml_node N) {
+  return N.first_child() && !N.first_child().next_sibling();
+}
+
+bool StandsAfter(pugi::xml_node B, pugi::xml_node N) {
+  for (pugi::xml_node C = N.next_sibling(); C; C = C.next_sibling()) {
+    if (C == B) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TWSDLHelper::FinalizeTypes() {
+  if (!TreeRoot()) return;
+  FinalizeNames();
+  FinalizeComplexTypes();
+  FinalizeElements();
+  FinalizeBases();
+  OrderBaseFirst();
+}
+
+void TWSDLHelper::FinalizeNames() {
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    SetAttr(N, "__name", MakeValidIdentifier(N.attribute("name").value()));
+    SetAttr(N, "__type",
+            MapSchemaType(GetTypeNamespace(N), ExtractLocalName(N.attribute("type").value()),
+                          IsNillable(N)));
+  }
+}
+
+void TWSDLHelper::FinalizeComplexTypes() {
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    if (!IsKind(N, "complexType")) continue;
+    SetAttr(N, "__type", MakeValidIdentifier(N.attribute("type").value()));
+    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C);
+    const pugi::xml_node M = N.first_child();
+    if (HasOneChild(N) && M.attribute("maxOccurs") && M.attribute("base") &&
+        IntegerValue(M.attribute("maxOccurs").value()) > 1) {
+      SetAttr(N, "__array", "True");
+    }
+  }
+}
+
+void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
+  SetAttr(C, "__name", MakeValidIdentifier(C.attribute("name").value()));
+  const char* Type = C.attribute("type").value();
+  if (IsKind(C, "attribute")) {
+    SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
+    return;
+  }
+  if (!IsKind(C, "element")) return;
+  const pugi::xml_node X = FindTypeNodeByName(ExtractLocalName(Type));
+  if (!X) {
+    SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
+  } else if (!IsKind(X, "complexType")) {
+    SetAttr(C, "__type", X.attribute("__type").value());
+  } else {
+    SetAttr(C, "__type", X.attribute("__name").value());
+    if (X.attribute("__array")) {
+      SetAttr(C, "__arraytype", "True");
+      if (HasOneChild(X) && X.first_child().attribute("__isobject")) {
+        SetAttr(C, "__isobject", "True");
+      }
+    } else {
+      SetAttr(C, "__isobject", "True");
+    }
+  }
+}
+
+void TWSDLHelper::FinalizeElements() {
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    if (!IsKind(N, "element")) continue;
+    const char* Type = N.attribute("type").value();
+    if (const pugi::xml_node X = FindComplexTypeByName(ExtractLocalName(Type))) {
+      SetAttr(N, "__isobject", "True");
+      SetAttr(N, "__type", X.attribute("__name").value());
+    } else {
+      SetAttr(N, "__type", MapSchemaType(GetTypeNamespace(N), Type, IsNillable(N)));
+    }
+  }
+}
+
+void TWSDLHelper::FinalizeBases() {
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    if (!IsKind(N, "complexType") || !N.attribute("base")) continue;
+    SetAttr(N, "__base", GetDelphiTypeName(ExtractLocalName(N.attribute("base").value())));
+  }
+}
+
+void TWSDLHelper::OrderBaseFirst() {
+  pugi::xml_node Root = TreeRoot();
+  // A cycle of bases would otherwise swap its nodes for ever: each node moves once.
+  std::set<pugi::xml_node> Moved;
+  pugi::xml_node N = Root.first_child();
+  while (N) {
+    if (IsKind(N, "complexType") && N.attribute("base")) {
+      if (const pugi::xml_node B = FindComplexTypeByName(N.attribute("base").value())) {
+        for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
+          const pugi::xml_attribute Type = C.attribute("__type");
+          const pugi::xml_node F = FindChildNode(B, "", "__name", C.attribute("__name").value());
+          if (F && *Type.value() && std::string_view(Type.value()) == F.attribute("__type").value()) {
+            SetAttr(C, "__fieldexists", "true");
+          }
+        }
+        if (!Moved.contains(B) && StandsAfter(B, N)) {
+          N = Root.insert_move_before(B, N);
+          Moved.insert(N);
+          continue;
+        }
+      }
+    }
+    N = N.next_sibling();
+  }
+}
 
 }  // namespace tessel

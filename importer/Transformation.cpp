@@ -1,17 +1,338 @@
 // From the combined schemas to the annotated type tree.
 #include "WSDLHelper.h"
 
+#include <utility>
+#include <vector>
+
 namespace tessel {
+
+namespace {
+
+// Group references copy members, and nested references copy copies: a few
+// dozen hostile definitions could otherwise ask for billions of nodes.
+constexpr std::size_t MaxCopiedMembers = 200000;
+
+// Definitions keep their own name here, so that "name" stays as inherited.
+constexpr const char* GroupNameAttr = "__groupname";
+
+// The local name of an element child; other kinds of node have none.
+std::string_view Kind(pugi::xml_node C) {
+  return C.type() == pugi::node_element ? LocalName(C.name()) : std::string_view();
+}
+
+// The first ACount characters of a UTF-8 text.
+std::string FirstCharacters(std::string_view AText, std::size_t ACount) {
+  std::size_t Pos = 0;
+  for (std::size_t N = 0; N < ACount && Pos < AText.size(); ++N) {
+    ++Pos;
+    while (Pos < AText.size() && (static_cast<unsigned char>(AText[Pos]) & 0xC0) == 0x80) ++Pos;
+  }
+  return std::string(AText.substr(0, Pos));
+}
+
+// "p:name" gives "name"; names without a prefix (or starting with ':') stay.
+std::string_view UnprefixedName(std::string_view AName) {
+  const auto Colon = AName.find(':');
+  return Colon == std::string_view::npos || Colon == 0 ? AName : AName.substr(Colon + 1);
+}
+
+}  // namespace
+
+void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) {
+  const std::string Name(AName);
+  pugi::xml_attribute A = ANode.attribute(Name.c_str());
+  if (!A) A = ANode.append_attribute(Name.c_str());
+  A.set_value(std::string(AValue).c_str());
+}
 
 void TWSDLHelper::TransformSchemas() {
   FDelphiXML = std::make_unique<pugi::xml_document>();
   FDelphiXML->append_child("ROOT");
+  FCopiedMembers = 0;
   if (FTypes) {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
   }
   FinalizeTypes();
 }
 
-void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) { FActiveSchema = ASchema; }
+void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
+  FActiveSchema = ASchema;
+  const pugi::xml_node Root = TreeRoot();
+  for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "complexType") {
+      TransformComplexType(C, CreateMember(Root, "complexType"));
+    } else if (K == "simpleType") {
+      TransformSimpleType(C, CreateMember(Root, "simpleType"));
+    } else if (K == "element") {
+      TransformElement(C, CreateMember(Root, "element"));
+    } else if (K == "group" && C.attribute("name")) {
+      const pugi::xml_node G = CreateMember(Root, "group");
+      TransformGroup(C, G);
+      // Recorded only now, so that a group referring to itself copies nothing.
+      SetAttr(G, GroupNameAttr, C.attribute("name").value());
+    } else if (K == "attributeGroup" && C.attribute("name")) {
+      TransformAttributeGroup(C, CreateMember(Root, "attributeGroup"));
+    } else if (K == "import" && C.attribute("namespace") && !C.attribute("schemaLocation")) {
+      DeclareImportedNamespace(C.attribute("namespace").value());
+    }
+  }
+}
+
+void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
+  const pugi::xml_node Root = TreeRoot();
+  for (pugi::xml_attribute A = Root.first_attribute(); A; A = A.next_attribute()) {
+    const std::string_view Name = A.name();
+    if ((Name == "xmlns" || Name.starts_with("xmlns:")) && A.value() == AUri) return;
+  }
+  const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
+  auto Taken = [this](const std::string& P) {
+    for (const auto& [Name, Value] : FNamespaceList.Entries()) {
+      if (Value == P) return true;
+    }
+    return false;
+  };
+  std::string Prefix = Base;
+  for (int N = 1; Taken(Prefix); ++N) Prefix = Base + std::to_string(N);
+  SetAttr(Root, Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix, AUri);
+  FNamespaceList.SetValue(AUri, Prefix);
+}
+
+void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
+  pugi::xml_node D = FActiveSchema;
+  if (D.parent()) D = D.parent();
+  if (D.parent()) D = D.parent();
+  CopyAttributes(D, ANode);
+  pugi::xml_node T = FActiveSchema;
+  if (T.parent()) T = T.parent();
+  CopyAttributes(T, ANode);
+  CopyAttributes(FActiveSchema, ANode);
+}
+
+pugi::xml_node TWSDLHelper::CreateTreeNode(std::string_view ALocalName) {
+  // pugixml has no detached nodes: a new node waits behind ROOT until its
+  // caller moves it where it belongs.
+  const pugi::xml_node N = FDelphiXML->append_child(std::string(ALocalName).c_str());
+  CopyInheritedAttributes(N);
+  return N;
+}
+
+pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view ALocalName) {
+  return AOwner.append_move(CreateTreeNode(ALocalName));
+}
+
+void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) {
+  for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
+    SetAttr(T, A.name(), A.value());
+  }
+}
+
+void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
+  if (pugi::xml_attribute Name = X.attribute("name")) SetAttr(O, "name", Name.value());
+  if (pugi::xml_attribute Mixed = X.attribute("mixed")) SetAttr(O, "mixed", Mixed.value());
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "complexContent") {
+      TransformComplexContent(C, O);
+    } else if (K == "sequence") {
+      TransformSequence(C, O);
+    } else if (K == "all") {
+      TransformAll(C, O);
+    } else if (K == "simpleContent") {
+      TransformSimpleContent(C, O);
+    } else if (K == "attribute") {
+      CopyAttributes(C, CreateMember(O, "attribute"));
+    } else if (K == "element") {
+      TransformElement(C, CreateMember(O, "element"));
+    } else if (K == "group") {
+      if (!C.attribute("ref")) CreateMember(O, "group");
+      TransformGroup(C, O);
+    } else if (K == "attributeGroup") {
+      if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
+      TransformAttributeGroup(C, O);
+    }
+  }
+}
+
+void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "restriction") {
+      TransformRestriction(C, O);
+    } else if (K == "group") {
+      if (!C.attribute("ref")) CreateMember(O, "group");
+      TransformGroup(C, O);
+    } else if (K == "element") {
+      TransformElement(C, CreateMember(O, "element"));
+    } else if (K == "attributeGroup") {
+      TransformAttributeGroup(C, O);
+    }
+  }
+}
+
+void TWSDLHelper::TransformAll(pugi::xml_node X, pugi::xml_node O) { TransformSequence(X, O); }
+
+void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "extension") {
+      TransformExtension(C, O);
+    } else if (K == "restriction") {
+      TransformRestriction(C, O);
+    } else if (K == "all") {
+      TransformAll(C, O);
+    } else if (K == "sequence") {
+      TransformSequence(C, O);
+    }
+  }
+}
+
+void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "extension") {
+      TransformExtension(C, O);
+    } else if (K == "attribute") {
+      CopyAttributes(C, CreateMember(O, "attribute"));
+    }
+  }
+}
+
+void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
+  pugi::xml_attribute Ref;
+  for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
+    if (SameText(LocalName(A.name()), "ref")) Ref = A;
+  }
+  if (Ref) {
+    for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
+      SetAttr(E, A.name(), ExtractLocalName(A.value()));
+    }
+    const pugi::xml_node R = FindTypeNodeByName(ExtractLocalName(Ref.value()));
+    if (!R) return;
+    std::vector<std::pair<std::string, std::string>> Attrs;
+    for (pugi::xml_attribute A = R.first_attribute(); A; A = A.next_attribute()) {
+      Attrs.emplace_back(UnprefixedName(A.name()), A.value());
+    }
+    for (const auto& [Name, Value] : Attrs) SetAttr(E, Name, Value);
+    return;
+  }
+  for (const bool Declarations : {true, false}) {
+    for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
+      if (SameText(ExtractPrefix(A.name()), "xmlns") == Declarations) {
+        SetAttr(E, A.name(), A.value());
+      }
+    }
+  }
+  if (!E.attribute("type")) SetAttr(E, "type", E.attribute("name").value());
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    if (Kind(C) != "complexType") continue;
+    std::string T = E.parent().attribute("name").value();
+    T += E.attribute("name").value();
+    T += "Field";
+    SetAttr(E, "type", T);
+    const pugi::xml_node K = CreateMember(TreeRoot(), "complexType");
+    SetAttr(K, "name", T);
+    TransformComplexType(C, K);
+  }
+}
+
+void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
+  if (pugi::xml_attribute Base = X.attribute("base")) {
+    if (Kind(X.parent()) != "simpleContent") {
+      SetAttr(O, "base", ExtractLocalName(Base.value()));
+      SetAttr(O, "__basefrom", "extension");
+    } else {
+      const pugi::xml_node V = CreateMember(O, "attribute");
+      SetAttr(V, "name", "Value");
+      SetAttr(V, "type", Base.value());
+      SetAttr(V, "__textnode", "Value");
+    }
+  }
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "attribute") {
+      CopyAttributes(C, CreateMember(O, "attribute"));
+    } else if (K == "sequence") {
+      TransformSequence(C, O);
+    }
+  }
+}
+
+void TWSDLHelper::TransformRestriction(pugi::xml_node X, pugi::xml_node O) {
+  if (pugi::xml_attribute Base = X.attribute("base")) {
+    SetAttr(O, "base", Base.value());
+    SetAttr(O, "__basefrom", "restriction");
+  }
+}
+
+void TWSDLHelper::TransformSimpleType(pugi::xml_node X, pugi::xml_node O) {
+  if (pugi::xml_attribute Name = X.attribute("name")) SetAttr(O, "name", Name.value());
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    if (Kind(C) == "restriction") TransformRestriction(C, O);
+  }
+}
+
+void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
+  if (pugi::xml_attribute Ref = X.attribute("ref")) {
+    SetAttr(O, "ref", Ref.value());
+    if (const pugi::xml_node G = FindGroupDefinition(ExtractLocalName(Ref.value()))) {
+      CopyMembers(G, O);
+    }
+    return;
+  }
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "sequence") {
+      TransformSequence(C, O);
+    } else if (K == "all") {
+      TransformAll(C, O);
+    }
+  }
+}
+
+void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
+  std::string Ref;
+  bool IsReference = false;
+  for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
+    SetAttr(O, A.name(), A.value());
+    if (!IsReference && SameText(LocalName(A.name()), "ref")) {
+      Ref = A.value();
+      IsReference = true;
+    }
+  }
+  if (IsReference) {
+    if (const pugi::xml_node R = FindTypeNodeByName(Ref)) CopyMembers(R, O);
+    return;
+  }
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "attribute") {
+      CopyAttributes(C, CreateMember(O, "attribute"));
+    } else if (K == "sequence") {
+      TransformSequence(C, O);
+    }
+  }
+}
+
+pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
+  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
+    if (std::string_view(C.name()) == "group" && C.attribute(GroupNameAttr).value() == AName) {
+      return C;
+    }
+  }
+  return {};
+}
+
+void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
+  // Taken first: the source may be the owner itself.
+  std::vector<pugi::xml_node> Members;
+  for (pugi::xml_node C = ASource.first_child(); C; C = C.next_sibling()) Members.push_back(C);
+  FCopiedMembers += Members.size();
+  if (FCopiedMembers > MaxCopiedMembers) {
+    throw Exception(DisplayUri() + ": the group and attribute group references of its schemas " +
+                    "expand to more than " + std::to_string(MaxCopiedMembers) + " members");
+  }
+  for (const pugi::xml_node& C : Members) AOwner.append_copy(C);
+}
 
 }  // namespace tessel

@@ -155,9 +155,20 @@ class TWSDLHelper {
   void TransformSimpleType(pugi::xml_node X, pugi::xml_node O);
   void TransformGroup(pugi::xml_node X, pugi::xml_node O);
   void TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O);
+  static void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue);
+  pugi::xml_node FindGroupDefinition(std::string_view AName) const;
+  void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
+  // Member nodes copied for group and attribute-group references in this run.
+  std::size_t FCopiedMembers = 0;
 
   // ---- type finalization ----
   void FinalizeTypes();
+  void FinalizeNames();
+  void FinalizeComplexTypes();
+  void FinalizeMember(pugi::xml_node C);
+  void FinalizeElements();
+  void FinalizeBases();
+  void OrderBaseFirst();
 
   // ---- service extraction ----
   void DetectSoapVersions();
