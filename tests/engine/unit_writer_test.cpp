@@ -1,0 +1,76 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tessel {
+namespace {
+
+TEST(UnitWriter, SkeletonOfAnEmptySchemaByteForByte) {
+  TempDir D;
+  D.Write("Empty.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:e"/>)");
+  const auto Saved = std::filesystem::current_path();
+  std::filesystem::current_path(D.Path());
+  const std::string Unit = ImportToText("Empty.xsd");
+  std::filesystem::current_path(Saved);
+  EXPECT_EQ(Unit, CrLf(R"(// ************************************************************************ //
+// Generated with ZovideDize WSDL Importer
+// https://tessel-importer.org
+// WSDL Address     :Empty.xsd
+// Date Time        :1970-01-01 00:00:00
+// Importer Version :1.01.118
+// ************************************************************************ //
+unit Empty;
+
+interface
+uses
+  vtSOAPClient, vtNullable, vtAttribute;
+
+type
+
+
+
+
+implementation
+
+uses SysUtils;
+
+
+end.
+)"));
+}
+
+TEST(UnitWriter, LocalTimeWithoutReproducibleAndAtomicFile) {
+  TempDir D;
+  const std::string Path = D.Write("Empty.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"/>)");
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  H.Combine();
+  H.TransformSchemas();
+  const std::string Target = (D.Path() / "out.pas").string();
+  H.GeneratePasFile(Target);
+  const std::string Unit = ReadFile(Target);
+  const std::string Stamp = FormatTimeStamp("yyyy-mm-dd");
+  EXPECT_NE(Unit.find("// Date Time        :" + Stamp + " "), std::string::npos) << Unit;
+  EXPECT_EQ(Unit.find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_EQ(Lf(Unit).find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(Unit.begin(), Unit.end(), '\n'), std::count(Unit.begin(), Unit.end(), '\r'));
+  // Only the unit and its source are left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D.Path()), {}), 2);
+}
+
+TEST(UnitWriter, GuidsAreRandomOrNameBased) {
+  const std::string A = NewGuidText(), B = NewGuidText();
+  EXPECT_NE(A, B);
+  EXPECT_EQ(A.size(), 38u);
+  EXPECT_EQ(A[15], '4');  // version 4
+  EXPECT_EQ(NameBasedGuidText("urn:x Port"), NameBasedGuidText("urn:x Port"));
+  EXPECT_NE(NameBasedGuidText("urn:x Port"), NameBasedGuidText("urn:x Port2"));
+  // As uuid5(NAMESPACE_URL, "http://www.example.com/") of Python's uuid module gives it.
+  EXPECT_EQ(NameBasedGuidText("http://www.example.com/"), "{FCDE3C85-2270-590F-9E7C-EE003D65E0E2}");
+}
+
+}  // namespace
+}  // namespace tessel
