@@ -1,0 +1,391 @@
+// Fetching documents over HTTP(S), against a real server on loopback addresses.
+#include "TestServer.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace tessel {
+namespace {
+
+const char* const User = "alice";
+const char* const Secret = "s3cret";
+
+std::string Wsdl(std::string_view ATypes) {
+  return std::string(R"(<?xml version="1.0"?>
+<wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:wsdl">
+<wsdl:types>)") + std::string(ATypes) + "</wsdl:types></wsdl:definitions>";
+}
+
+std::string Schema(std::string_view ATns, std::string_view ABody) {
+  return std::string(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace=")") +
+         std::string(ATns) + "\">" + std::string(ABody) + "</xs:schema>";
+}
+
+// svc/root.wsdl imports sub/a.xsd, which imports ../common/b.xsd: only a
+// resolution against the referring document finds svc/common/b.xsd (there is
+// no common/ folder at the top).
+void WriteServiceFiles(const TempDir& ADir) {
+  ADir.Write("svc/root.wsdl",
+             Wsdl(Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation="sub/a.xsd"/>)")));
+  ADir.Write("svc/sub/a.xsd",
+             Schema("urn:a", R"(<xs:import namespace="urn:b" schemaLocation="../common/b.xsd"/>)"));
+  ADir.Write("svc/common/b.xsd",
+             Schema("urn:b", R"(<xs:complexType name="Item"><xs:sequence>
+                                <xs:element name="Id" type="xs:int"/></xs:sequence></xs:complexType>)"));
+}
+
+std::string PercentEncode(std::string_view AText) {
+  static const char* const Hex = "0123456789ABCDEF";
+  std::string R;
+  for (unsigned char C : AText) {
+    if (std::isalnum(C) || C == '-' || C == '.' || C == '_' || C == '~') {
+      R.push_back(static_cast<char>(C));
+    } else {
+      R += {'%', Hex[C >> 4], Hex[C & 15]};
+    }
+  }
+  return R;
+}
+
+TRetrievalSettings Quick() {
+  TRetrievalSettings S;
+  S.ConnectTimeoutSeconds = 5;
+  S.TimeoutSeconds = 5;
+  return S;
+}
+
+std::string Fetch(const std::string& AUrl, const TRetrievalSettings& ASettings = Quick(),
+                  const std::string& AUser = "", const std::string& APassword = "",
+                  std::string* AFinalUri = nullptr) {
+  std::string Body;
+  DownloadUri(AUrl, Body, AUser, APassword, ASettings, AFinalUri);
+  return Body;
+}
+
+// The message of the failure, or "no failure"; a failed download leaves the
+// caller's buffer as it was.
+std::string FailureOf(const std::string& AUrl, const TRetrievalSettings& ASettings = Quick(),
+                      const std::string& AUser = "", const std::string& APassword = "") {
+  std::string Body = "untouched";
+  try {
+    DownloadUri(AUrl, Body, AUser, APassword, ASettings);
+  } catch (const Exception& E) {
+    EXPECT_EQ(Body, "untouched") << AUrl;
+    return E.what();
+  }
+  return "no failure";
+}
+
+std::vector<std::string> LoadedUris(const TWSDLHelper& AHelper) {
+  std::vector<std::string> R;
+  for (const auto& Info : AHelper.UriList()) R.push_back(Info->URI);
+  return R;
+}
+
+// The targetNamespace of every schema in the combined document, sorted.
+std::vector<std::string> CombinedNamespaces(const TWSDLHelper& AHelper) {
+  std::vector<std::string> R;
+  pugi::xml_node Types = AHelper.CombineXML()->document_element().child("wsdl:types");
+  for (pugi::xml_node S : Types.children()) R.push_back(S.attribute("targetNamespace").value());
+  std::sort(R.begin(), R.end());
+  return R;
+}
+
+class Retrieval : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Files = std::make_unique<TempDir>();
+    WriteServiceFiles(*Files);
+    Local = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.1", {}});
+    Other = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.2", {}});
+  }
+  static void TearDownTestSuite() {
+    Other.reset();
+    Local.reset();
+    Files.reset();
+  }
+
+  static std::unique_ptr<TempDir> Files;
+  static std::unique_ptr<TestServer> Local;  // 127.0.0.1
+  static std::unique_ptr<TestServer> Other;  // 127.0.0.2: another host for curl
+};
+
+std::unique_ptr<TempDir> Retrieval::Files;
+std::unique_ptr<TestServer> Retrieval::Local;
+std::unique_ptr<TestServer> Retrieval::Other;
+
+TEST_F(Retrieval, NestedRelativeImportsResolveAgainstTheReferringDocument) {
+  struct Case {
+    std::string Root, User, Password, Prefix;
+  };
+  const std::string Base = Local->Url("/");
+  const std::string Basic = Local->Url("/auth/basic/");
+  const std::string Digest = Local->Url("/auth/digest/");
+  const Case Cases[] = {
+      {Base + "svc/root.wsdl", "", "", Base},
+      // Redirected: the imports resolve against the address finally read.
+      {Base + "redirect?to=svc/root.wsdl", "", "", Base},
+      {Base + "redirect?to=" + PercentEncode(Other->Url("/svc/root.wsdl")), "", "", Other->Url("/")},
+      // The user's credentials are used for every document of the root's origin.
+      {Basic + "svc/root.wsdl", User, Secret, Basic},
+      {Digest + "svc/root.wsdl", User, Secret, Digest},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Root);
+    TWSDLHelper H;
+    H.Retrieval() = Quick();
+    H.SetUsername(C.User);
+    H.SetPassword(C.Password);
+    H.LoadWSDL(C.Root);
+    H.Combine();
+    EXPECT_EQ(LoadedUris(H), (std::vector<std::string>{C.Root, C.Prefix + "svc/sub/a.xsd",
+                                                       C.Prefix + "svc/common/b.xsd"}));
+    EXPECT_EQ(CombinedNamespaces(H), (std::vector<std::string>{"urn:a", "urn:b", "urn:root"}));
+  }
+}
+
+TEST_F(Retrieval, CredentialsInTheLocationAreUsedButNeverShown) {
+  const std::string Plain = Local->Url("/auth/digest/svc/root.wsdl");
+  const std::string WithSecret = "http://alice:s3cret@" + Plain.substr(std::string("http://").size());
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  std::vector<std::string> Shown;
+  H.OnDocumentLoading = [&](const std::string& ALocation) { Shown.push_back(ALocation); };
+  H.OnDocumentLoaded = [&](const TDocumentLoaded& ADoc) { Shown.push_back(ADoc.Location); };
+  H.LoadWSDL(WithSecret);
+  Shown.push_back(H.DisplayUri());
+  EXPECT_EQ(H.UriList().size(), 3u);
+  EXPECT_EQ(Shown.size(), 7u);
+  for (const std::string& S : Shown) EXPECT_EQ(S.find(Secret), std::string::npos) << S;
+
+  const std::string Wrong = "http://alice:wrong@" + Plain.substr(std::string("http://").size());
+  TWSDLHelper Failing;
+  Failing.Retrieval() = Quick();
+  try {
+    Failing.LoadWSDL(Wrong);
+    ADD_FAILURE() << "a wrong password was accepted";
+  } catch (const Exception& E) {
+    const std::string Message = E.what();
+    EXPECT_EQ(Message.find("wrong"), std::string::npos) << Message;
+    EXPECT_TRUE(Message.ends_with(": HTTP/1.1 401 Unauthorized")) << Message;
+  }
+  // Called directly, the location's own credentials are used as well.
+  EXPECT_EQ(FailureOf(WithSecret), "no failure");
+}
+
+TEST_F(Retrieval, AuthenticationIsAnsweredWithTheGivenCredentials) {
+  struct Case {
+    std::string Path, User, Password;
+    bool Accepted;
+  };
+  const Case Cases[] = {
+      {"/auth/basic/svc/root.wsdl", User, Secret, true},
+      {"/auth/basic/svc/root.wsdl", User, "wrong", false},
+      {"/auth/basic/svc/root.wsdl", "", "", false},
+      {"/auth/digest/svc/root.wsdl", User, Secret, true},
+      {"/auth/digest/svc/root.wsdl", User, "wrong", false},
+      {"/auth/digest/svc/root.wsdl", "bob", Secret, false},
+      {"/badauth", User, Secret, false},  // a challenge nobody can answer
+  };
+  for (const Case& C : Cases) {
+    const std::string Url = Local->Url(C.Path);
+    const std::string Expected = C.Accepted ? "no failure" : Url + ": HTTP/1.1 401 Unauthorized";
+    EXPECT_EQ(FailureOf(Url, Quick(), C.User, C.Password), Expected) << C.Path << " " << C.User;
+  }
+}
+
+TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
+  struct Case {
+    std::string Path;
+    std::string Cause;
+    std::function<void(TRetrievalSettings&)> Adjust = nullptr;
+  };
+  const auto Limit = [](std::uint64_t ABytes) {
+    return [ABytes](TRetrievalSettings& S) { S.MaxResponseBytes = ABytes; };
+  };
+  const auto Timeout = [](TRetrievalSettings& S) { S.TimeoutSeconds = 2; };
+  const Case Cases[] = {
+      {"/status/404", "HTTP/1.1 404 Not Found"},
+      {"/status/500", "HTTP/1.1 500 Internal Server Error"},
+      {"/svc/missing.xsd", "HTTP/1.1 404 Not Found"},
+      {"/redirect?to=/status/404", "HTTP/1.1 404 Not Found"},
+      {"/redirect?to=ftp%3A%2F%2F127.0.0.1%2Fa.xsd",
+       "redirect to a location that is not http or https refused"},
+      {"/redirect?to=file%3A%2F%2F%2Fetc%2Fpasswd",
+       "redirect to a location that is not http or https refused"},
+      {"/loop", "too many redirects"},
+      {"/huge?bytes=300000", "the response is larger than the limit of 100000 bytes", Limit(100000)},
+      {"/huge?bytes=300000&length=1", "the response is larger than the limit of 100000 bytes",
+       Limit(100000)},
+      {"/huge?bytes=100000", "", Limit(100000)},
+      {"/hang", "timed out after 2 seconds", Timeout},
+      {"/trickle", "timed out after 2 seconds", Timeout},
+  };
+  for (const Case& C : Cases) {
+    TRetrievalSettings S = Quick();
+    if (C.Adjust) C.Adjust(S);
+    const std::string Url = Local->Url(C.Path);
+    EXPECT_EQ(FailureOf(Url, S), C.Cause.empty() ? "no failure" : Url + ": " + C.Cause);
+  }
+}
+
+TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
+  const std::string Closed = "http://127.0.0.1:1/a.wsdl";
+  EXPECT_TRUE(FailureOf(Closed).starts_with(Closed + ": could not connect: ")) << FailureOf(Closed);
+
+  TRetrievalSettings ViaProxy = Quick();
+  ViaProxy.Proxy = "http://127.0.0.1:1";
+  const std::string Url = Local->Url("/svc/root.wsdl");
+  EXPECT_TRUE(FailureOf(Url, ViaProxy).starts_with(Url + ": could not connect: "));
+
+  EXPECT_EQ(FailureOf("ftp://127.0.0.1/a.xsd"),
+            "ftp://127.0.0.1/a.xsd: only http and https locations can be fetched");
+}
+
+TEST_F(Retrieval, RedirectsAreFollowedToTheFinalAddress) {
+  const std::string Expected = ReadFile(Files->Path() / "svc/root.wsdl");
+  const std::pair<std::string, std::string> Cases[] = {
+      {Local->Url("/redirect?to=svc/root.wsdl"), Local->Url("/svc/root.wsdl")},
+      {Local->Url("/redirect?code=301&to=/svc/root.wsdl"), Local->Url("/svc/root.wsdl")},
+      {Local->Url("/redirect?code=307&to=" + PercentEncode(Other->Url("/svc/root.wsdl"))),
+       Other->Url("/svc/root.wsdl")},
+      {Local->Url("/svc/root.wsdl#part"), Local->Url("/svc/root.wsdl")},
+  };
+  for (const auto& [From, To] : Cases) {
+    std::string Final;
+    EXPECT_EQ(Fetch(From, Quick(), "", "", &Final), Expected) << From;
+    EXPECT_EQ(Final, To);
+  }
+}
+
+TEST_F(Retrieval, CredentialsAreNotSentToAnotherHostAfterARedirect) {
+  const std::string Key = "k" + std::to_string(::getpid());
+  const std::string Answer = "Basic YWxpY2U6czNjcmV0";  // alice:s3cret
+
+  // Same host: the credentials answer the recording route's challenge.
+  EXPECT_EQ(Fetch(Local->Url("/auth/basic/redirect?to=/record/" + Key), Quick(), User, Secret),
+            "<recorded/>");
+  EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find(Answer + "\n"), std::string::npos);
+
+  // Another host: its challenge stays unanswered and it never sees them.
+  const std::string Start =
+      Local->Url("/auth/basic/redirect?to=" + PercentEncode(Other->Url("/record/" + Key)));
+  EXPECT_EQ(FailureOf(Start, Quick(), User, Secret), Start + ": HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(Fetch(Other->Url("/recorded/" + Key)), "-\n");
+}
+
+TEST_F(Retrieval, RequestCarriesTheUserAgentAndKeepsCookies) {
+  const std::string Headers = Fetch(Local->Url("/headers?x=1#fragment"));
+  EXPECT_NE(Headers.find("Target: /headers?x=1\n"), std::string::npos) << Headers;
+  EXPECT_NE(Headers.find(std::string("User-Agent: ") + UserAgent + "\n"), std::string::npos);
+  EXPECT_EQ(Headers.find("Authorization"), std::string::npos);
+  // The cookie set by the first answer comes back after its redirect.
+  EXPECT_EQ(Fetch(Local->Url("/cookie/set")), "<cookie/>");
+}
+
+TEST_F(Retrieval, CancellingStopsATransferThatHangs) {
+  std::atomic<bool> Cancel = false;
+  TRetrievalSettings S = Quick();
+  S.Cancel = &Cancel;
+  const std::string Url = Local->Url("/hang");
+  std::jthread Canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Cancel = true;
+  });
+  std::string Body;
+  try {
+    DownloadUri(Url, Body, "", "", S);
+    ADD_FAILURE() << "the transfer was not cancelled";
+  } catch (const ECancelled& E) {
+    EXPECT_EQ(std::string(E.what()), Url + ": cancelled");
+  }
+  // Already cancelled: nothing is fetched.
+  EXPECT_THROW(DownloadUri(Local->Url("/svc/root.wsdl"), Body, "", "", S), ECancelled);
+}
+
+class RetrievalTls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Files = std::make_unique<TempDir>();
+    WriteServiceFiles(*Files);
+    const std::filesystem::path Certs = Files->Path() / "certs";
+    std::filesystem::create_directories(Certs);
+    Good = MakeTestCertificate(Certs, "loopback", "IP:127.0.0.1,DNS:localhost");
+    Foreign = MakeTestCertificate(Certs, "other.example", "DNS:other.example");
+    Bundle = Files->Write("certs/both.pem", ReadFile(Good.CertFile) + ReadFile(Foreign.CertFile));
+    const std::string Root = Files->Path().string();
+    Trusted = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", Good});
+    Misnamed = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", Foreign});
+  }
+  static void TearDownTestSuite() {
+    Misnamed.reset();
+    Trusted.reset();
+    Files.reset();
+  }
+
+  static std::unique_ptr<TempDir> Files;
+  static TTestCertificate Good, Foreign;
+  static std::string Bundle;
+  static std::unique_ptr<TestServer> Trusted;   // certificate for 127.0.0.1 and localhost
+  static std::unique_ptr<TestServer> Misnamed;  // certificate for other.example
+};
+
+std::unique_ptr<TempDir> RetrievalTls::Files;
+TTestCertificate RetrievalTls::Good, RetrievalTls::Foreign;
+std::string RetrievalTls::Bundle;
+std::unique_ptr<TestServer> RetrievalTls::Trusted;
+std::unique_ptr<TestServer> RetrievalTls::Misnamed;
+
+TEST_F(RetrievalTls, CertificatesAreVerifiedUnlessSwitchedOff) {
+  struct Case {
+    std::string Url, CaFile;
+    bool Insecure;
+    std::string Failure;  // start of the cause; empty: fetched
+  };
+  const std::string Path = "/svc/root.wsdl";
+  const std::string Localhost = "https://localhost:" + std::to_string(Trusted->Port()) + Path;
+  const Case Cases[] = {
+      {Trusted->Url(Path), "", false, "TLS failure: SSL certificate problem: self-signed certificate"},
+      {Trusted->Url(Path), Good.CertFile, false, ""},
+      {Localhost, Good.CertFile, false, ""},
+      {Trusted->Url(Path), "", true, ""},
+      {Trusted->Url(Path), Foreign.CertFile, false, "TLS failure: "},
+      {Misnamed->Url(Path), Bundle, false,
+       "TLS failure: SSL: no alternative certificate subject name matches target host name "
+       "'127.0.0.1'"},
+      {Misnamed->Url(Path), "", true, ""},
+  };
+  for (const Case& C : Cases) {
+    TRetrievalSettings S = Quick();
+    S.CaFile = C.CaFile;
+    S.Insecure = C.Insecure;
+    const std::string Message = FailureOf(C.Url, S);
+    SCOPED_TRACE(C.Url + " " + C.CaFile + (C.Insecure ? " insecure" : ""));
+    if (C.Failure.empty()) {
+      EXPECT_EQ(Message, "no failure");
+    } else {
+      EXPECT_TRUE(Message.starts_with(C.Url + ": " + C.Failure)) << Message;
+    }
+  }
+}
+
+TEST_F(RetrievalTls, ImportsAreFetchedWithTheSameSettings) {
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  H.Retrieval().CaFile = Good.CertFile;
+  H.LoadWSDL(Trusted->Url("/svc/root.wsdl"));
+  EXPECT_EQ(LoadedUris(H), (std::vector<std::string>{Trusted->Url("/svc/root.wsdl"),
+                                                     Trusted->Url("/svc/sub/a.xsd"),
+                                                     Trusted->Url("/svc/common/b.xsd")}));
+}
+
+}  // namespace
+}  // namespace tessel
