@@ -1,0 +1,349 @@
+// The importer dialog, driven through its real widgets.
+#include "SOAPForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+template <typename T>
+T* Control(QWidget& AForm, const char* AName) {
+  T* W = AForm.findChild<T*>(QString::fromLatin1(AName));
+  if (!W) qFatal("no control %s", AName);
+  return W;
+}
+
+// Runs AAction once the modal dialog is up, then returns ShowModal's result.
+int RunModal(TVTSOAPImporter& ADialog, std::function<void()> AAction) {
+  QTimer::singleShot(0, &ADialog, [&ADialog, AAction] {
+    QVERIFY(ADialog.isVisible());
+    AAction();
+    // A safety net: a dialog the action left open must not hang the test.
+    if (ADialog.isVisible()) QTimer::singleShot(2000, &ADialog, [&ADialog] { ADialog.done(99); });
+  });
+  return ADialog.ShowModal();
+}
+
+// Answers the next modal file chooser: accepts AFile, or cancels when it is empty.
+void AnswerFileDialog(const QString& AFile) {
+  QTimer::singleShot(50, qApp, [AFile] {
+    auto* Chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QVERIFY(Chooser);
+    if (AFile.isEmpty()) {
+      Chooser->reject();
+    } else {
+      // selectFile() leaves a focused name field alone: type the name as a user would.
+      auto* Name = Chooser->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(Name);
+      Name->setText(AFile);
+      static_cast<QDialog*>(Chooser)->accept();
+    }
+    if (Chooser->isVisible()) {
+      Chooser->reject();
+      QFAIL("the file chooser did not take the answer");
+    }
+  });
+}
+
+}  // namespace
+
+class TSOAPFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initialLayout_data();
+  void initialLayout();
+  void initialState();
+  void pagesSwitchAndKeepValues();
+  void tabOrder();
+  void mnemonicsMoveFocus_data();
+  void mnemonicsMoveFocus();
+  void modalResults_data();
+  void modalResults();
+  void enterPressesNextOnlyWhileEnabled();
+  void wsdlUrlTrimsControlCharacters_data();
+  void wsdlUrlTrimsControlCharacters();
+  void credentialsAreNotTrimmed();
+  void useSoapVersion_data();
+  void useSoapVersion();
+  void fileChooserReplacesOrKeepsLocation();
+};
+
+void TSOAPFormTest::initialLayout_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("parent");
+  QTest::newRow("GroupBox3") << "GroupBox3" << "&WSDL Source" << "Panel1";
+  QTest::newRow("Label4") << "Label4" << "&Location of WSDL File or URL" << "GroupBox3";
+  QTest::newRow("bOpen") << "bOpen" << "..." << "GroupBox3";
+  QTest::newRow("GroupBox4") << "GroupBox4" << "Authentication" << "Panel1";
+  QTest::newRow("Label5") << "Label5" << "&User Name" << "GroupBox4";
+  QTest::newRow("Label6") << "Label6" << "&Password" << "GroupBox4";
+  QTest::newRow("Label7") << "Label7" << "Pro&xy" << "GroupBox4";
+  QTest::newRow("rgWSDLTypes") << "rgWSDLTypes" << "Select which version of SOAP you would like to use"
+                               << "Panel2";
+  QTest::newRow("rbAuto") << "rbAuto" << "Automatic SOAP versioning" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.1 Protocol" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
+  QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
+  QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
+  QTest::newRow("Button2") << "Button2" << "&Cancel" << "VTSOAPImporter";
+  QTest::newRow("grpOptions") << "grpOptions" << "Options" << "VTSOAPImporter";
+  QTest::newRow("chkStringDataType") << "chkStringDataType" << "Use string datatype " << "grpOptions";
+}
+
+void TSOAPFormTest::initialLayout() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QString, parent);
+  TVTSOAPImporter Dialog;
+  auto* W = Dialog.findChild<QWidget*>(name);
+  QVERIFY(W);
+  QCOMPARE(W->parentWidget()->objectName(), parent);
+  QString Text;
+  if (auto* L = qobject_cast<QLabel*>(W)) Text = L->text();
+  if (auto* B = qobject_cast<QAbstractButton*>(W)) Text = B->text();
+  if (auto* G = qobject_cast<QGroupBox*>(W)) Text = G->title();
+  QCOMPARE(Text, caption);
+}
+
+void TSOAPFormTest::initialState() {
+  TVTSOAPImporter Dialog;
+  Dialog.show();
+  QCOMPARE(Dialog.windowTitle(), QString("ZovideDize, WSDL Importer"));
+  QCOMPARE(Dialog.size(), QSize(605, 284));
+  QCOMPARE(Dialog.minimumSize(), Dialog.maximumSize());
+  QCOMPARE(Dialog.font().pointSize(), 8);
+  QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
+  QVERIFY(!Control<QWidget>(Dialog, "Panel2")->isVisible());
+  QCOMPARE(Control<QWidget>(Dialog, "Panel1")->geometry().topLeft(),
+           Control<QWidget>(Dialog, "Panel2")->geometry().topLeft());
+  QVERIFY(!Control<QPushButton>(Dialog, "bBack")->isEnabled());
+  QVERIFY(Control<QPushButton>(Dialog, "bNext")->isEnabled());
+  QVERIFY(Control<QPushButton>(Dialog, "bNext")->isDefault());
+  for (const char* Name : {"bBack", "bNext", "Button1", "Button2"}) {
+    QCOMPARE(Control<QPushButton>(Dialog, Name)->size(), QSize(75, 25));
+  }
+  QCOMPARE(Control<QLineEdit>(Dialog, "cbWSDLName")->width(), 553);
+  QCOMPARE(Control<QPushButton>(Dialog, "bOpen")->size(), QSize(24, 21));
+  QCOMPARE(Control<QLineEdit>(Dialog, "ePassword")->echoMode(), QLineEdit::Password);
+  for (const char* Name : {"cbWSDLName", "eUsername", "ePassword", "Edit4"}) {
+    QVERIFY(Control<QLineEdit>(Dialog, Name)->text().isEmpty());
+  }
+  QVERIFY(Control<QRadioButton>(Dialog, "rbAuto")->isChecked());
+  QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP11")->isChecked());
+  QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
+  QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
+  QCOMPARE(Dialog.UseStringDataType(), false);
+}
+
+void TSOAPFormTest::pagesSwitchAndKeepValues() {
+  TVTSOAPImporter Dialog;
+  Dialog.show();
+  auto* Page1 = Control<QWidget>(Dialog, "Panel1");
+  auto* Page2 = Control<QWidget>(Dialog, "Panel2");
+  auto* Back = Control<QPushButton>(Dialog, "bBack");
+  auto* Next = Control<QPushButton>(Dialog, "bNext");
+  QTest::keyClicks(Control<QLineEdit>(Dialog, "cbWSDLName"), "  svc.wsdl ");
+  QTest::keyClicks(Control<QLineEdit>(Dialog, "eUsername"), " me");
+  QTest::keyClicks(Control<QLineEdit>(Dialog, "ePassword"), "secret ");
+
+  QTest::mouseClick(Next, Qt::LeftButton);
+  QVERIFY(!Page1->isVisible());
+  QVERIFY(Page2->isVisible());
+  QVERIFY(!Next->isEnabled());
+  QVERIFY(Back->isEnabled());
+
+  QTest::mouseClick(Back, Qt::LeftButton);
+  QVERIFY(Page1->isVisible());
+  QVERIFY(!Page2->isVisible());
+  QVERIFY(Next->isEnabled());
+  QVERIFY(!Back->isEnabled());
+
+  QCOMPARE(Dialog.WsdlUrl(), QString("svc.wsdl"));
+  QCOMPARE(Dialog.Username(), QString(" me"));
+  QCOMPARE(Dialog.Password(), QString("secret "));
+  QCOMPARE(Dialog.UseSoapVersion(), std::uint8_t{0});
+}
+
+void TSOAPFormTest::tabOrder() {
+  TVTSOAPImporter Dialog;
+  const QStringList Expected{"Button1", "Button2",   "bBack", "bNext",  "cbWSDLName", "bOpen",
+                             "eUsername", "ePassword", "Edit4", "rbAuto", "rbSOAP11",   "rbSOAP12"};
+  QStringList Seen;
+  QWidget* W = Control<QWidget>(Dialog, "Button1");
+  do {
+    if (Expected.contains(W->objectName()) && !Seen.contains(W->objectName())) Seen << W->objectName();
+    W = W->nextInFocusChain();
+  } while (W->objectName() != "Button1");
+  QCOMPARE(Seen, Expected);
+}
+
+void TSOAPFormTest::mnemonicsMoveFocus_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focused");
+  QTest::newRow("Location") << int(Qt::Key_L) << "cbWSDLName";
+  QTest::newRow("User Name") << int(Qt::Key_U) << "eUsername";
+  QTest::newRow("Password") << int(Qt::Key_P) << "ePassword";
+  QTest::newRow("Proxy") << int(Qt::Key_X) << "Edit4";
+}
+
+void TSOAPFormTest::mnemonicsMoveFocus() {
+  QFETCH(int, key);
+  QFETCH(QString, focused);
+  TVTSOAPImporter Dialog;
+  Dialog.show();
+  QApplication::setActiveWindow(&Dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+  Control<QPushButton>(Dialog, "Button2")->setFocus();
+  QTest::keyClick(&Dialog, Qt::Key(key), Qt::AltModifier);
+  QVERIFY(QApplication::focusWidget());
+  QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+void TSOAPFormTest::modalResults_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("onPage2");
+  QTest::addColumn<int>("result");
+  QTest::newRow("OK on page 1") << "Button1" << false << int(mrOk);
+  QTest::newRow("OK on page 2") << "Button1" << true << int(mrOk);
+  QTest::newRow("Cancel on page 1") << "Button2" << false << int(mrCancel);
+  QTest::newRow("Cancel on page 2") << "Button2" << true << int(mrCancel);
+  QTest::newRow("window closed") << "close" << false << int(mrCancel);
+  QTest::newRow("Alt+O") << "alt+o" << false << int(mrOk);
+}
+
+void TSOAPFormTest::modalResults() {
+  QFETCH(QString, action);
+  QFETCH(bool, onPage2);
+  QFETCH(int, result);
+  TVTSOAPImporter Dialog;
+  const int Got = RunModal(Dialog, [&] {
+    if (onPage2) QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    if (action == "close") {
+      Dialog.close();
+    } else if (action == "alt+o") {
+      QApplication::setActiveWindow(&Dialog);
+      QTest::keyClick(&Dialog, Qt::Key_O, Qt::AltModifier);
+    } else {
+      QTest::mouseClick(Control<QPushButton>(Dialog, action.toLatin1().constData()), Qt::LeftButton);
+    }
+  });
+  QCOMPARE(Got, result);
+}
+
+void TSOAPFormTest::enterPressesNextOnlyWhileEnabled() {
+  TVTSOAPImporter Dialog;
+  const int Got = RunModal(Dialog, [&] {
+    auto* Location = Control<QLineEdit>(Dialog, "cbWSDLName");
+    QTest::keyClick(Location, Qt::Key_Return);
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    QTest::keyClick(&Dialog, Qt::Key_Return);  // Next is disabled now: nothing happens
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    Dialog.reject();
+  });
+  QCOMPARE(Got, int(mrCancel));
+}
+
+void TSOAPFormTest::wsdlUrlTrimsControlCharacters_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("url");
+  QTest::newRow("plain") << "/srv/a.wsdl" << "/srv/a.wsdl";
+  QTest::newRow("blanks and tab around") << "  \t/srv/my file.wsdl \t " << "/srv/my file.wsdl";
+  QTest::newRow("control characters") << QString("\x01\x1f http://h/x?wsdl\x7f\x02 ").replace("\x7f", "")
+                                      << "http://h/x?wsdl";
+  QTest::newRow("only blanks") << "    " << "";
+  QTest::newRow("empty") << "" << "";
+  QTest::newRow("no-break space is kept") << QString::fromUtf8("\u00a0a.wsdl ") << QString::fromUtf8("\u00a0a.wsdl");
+}
+
+void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
+  QFETCH(QString, typed);
+  QFETCH(QString, url);
+  TVTSOAPImporter Dialog;
+  const int Got = RunModal(Dialog, [&] {
+    Control<QLineEdit>(Dialog, "cbWSDLName")->setText(typed);
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.WsdlUrl(), url);
+  QCOMPARE(TVTSOAPImporter::TrimControls(typed), url);
+}
+
+void TSOAPFormTest::credentialsAreNotTrimmed() {
+  TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "eUsername")->setText("  user\t");
+  Control<QLineEdit>(Dialog, "ePassword")->setText(" p w ");
+  Control<QLineEdit>(Dialog, "Edit4")->setText(" http://proxy:3128 ");
+  QCOMPARE(Dialog.Username(), QString("  user\t"));
+  QCOMPARE(Dialog.Password(), QString(" p w "));
+  QCOMPARE(Dialog.Proxy(), QString("http://proxy:3128"));
+}
+
+void TSOAPFormTest::useSoapVersion_data() {
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<int>("version");
+  QTest::newRow("page 2 not visited") << "" << 0;
+  QTest::newRow("automatic") << "rbAuto" << 0;
+  QTest::newRow("SOAP 1.1") << "rbSOAP11" << 1;
+  QTest::newRow("SOAP 1.2") << "rbSOAP12" << 2;
+}
+
+void TSOAPFormTest::useSoapVersion() {
+  QFETCH(QString, radio);
+  QFETCH(int, version);
+  TVTSOAPImporter Dialog;
+  const int Got = RunModal(Dialog, [&] {
+    if (!radio.isEmpty()) {
+      QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+      auto* Radio = Control<QRadioButton>(Dialog, radio.toLatin1().constData());
+      QTest::mouseClick(Radio, Qt::LeftButton, {}, QPoint(5, Radio->height() / 2));
+      QVERIFY(Radio->isChecked());
+    }
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(int(Dialog.UseSoapVersion()), version);
+}
+
+void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath("chosen.wsdl");
+  {
+    QFile F(File);
+    QVERIFY(F.open(QIODevice::WriteOnly));
+  }
+  TVTSOAPImporter Dialog;
+  Dialog.show();
+  auto* Location = Control<QLineEdit>(Dialog, "cbWSDLName");
+  auto* Open = Control<QPushButton>(Dialog, "bOpen");
+  Location->setText("http://old/one.wsdl");
+  Location->setSelection(7, 3);
+
+  AnswerFileDialog(QString());
+  QTest::mouseClick(Open, Qt::LeftButton);
+  QCOMPARE(Location->text(), QString("http://old/one.wsdl"));
+
+  AnswerFileDialog(File);
+  QTest::mouseClick(Open, Qt::LeftButton);
+  QCOMPARE(Location->text(), File);
+  QVERIFY(!Dialog.findChild<QFileDialog*>());
+}
+
+QTEST_MAIN(TSOAPFormTest)
+#include "soapform_test.moc"
