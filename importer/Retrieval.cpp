@@ -119,10 +119,28 @@ long ExpiredTimeout(const TRetrievalSettings& ASettings, std::chrono::steady_clo
                                              : ASettings.TimeoutSeconds;
 }
 
-std::string FailureCause(CURLcode ACode, const char* AErrorBuffer, const TTransfer& ATransfer,
-                         const TRetrievalSettings& ASettings,
+// curl's text may quote the proxy address; its password is not shown.
+std::string CurlDetail(CURLcode ACode, const char* AErrorBuffer, const TRetrievalSettings& ASettings) {
+  std::string Detail = *AErrorBuffer ? AErrorBuffer : curl_easy_strerror(ACode);
+  if (!ASettings.Proxy.empty()) {
+    const std::string Shown = RedactLocation(ASettings.Proxy);
+    for (auto At = Detail.find(ASettings.Proxy); At != std::string::npos;
+         At = Detail.find(ASettings.Proxy, At + Shown.size())) {
+      Detail.replace(At, ASettings.Proxy.size(), Shown);
+    }
+  }
+  return OneLine(Detail);
+}
+
+std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
+                         const TTransfer& ATransfer, const TRetrievalSettings& ASettings,
                          std::chrono::steady_clock::duration AElapsed) {
-  const std::string Detail = OneLine(*AErrorBuffer ? AErrorBuffer : curl_easy_strerror(ACode));
+  const std::string Detail = CurlDetail(ACode, AErrorBuffer, ASettings);
+  long Redirects = 0;
+  curl_easy_getinfo(ACurl, CURLINFO_REDIRECT_COUNT, &Redirects);
+  if (ACode == CURLE_UNSUPPORTED_PROTOCOL && Redirects > 0) {
+    return "redirect to a location that is not http or https refused";
+  }
   if (ATransfer.OverLimit || ACode == CURLE_FILESIZE_EXCEEDED) {
     return "the response is larger than the limit of " + std::to_string(ASettings.MaxResponseBytes) +
            " bytes";
@@ -134,9 +152,6 @@ std::string FailureCause(CURLcode ACode, const char* AErrorBuffer, const TTransf
       return "could not connect: " + Detail;
     case CURLE_OPERATION_TIMEDOUT:
       return "timed out after " + SecondsText(ExpiredTimeout(ASettings, AElapsed));
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      // The first location is checked before the transfer, so this is a redirect.
-      return "redirect to a location that is not http or https refused";
     case CURLE_TOO_MANY_REDIRECTS:
       return "too many redirects";
     default:
@@ -225,7 +240,7 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   }
   if (Code != CURLE_OK) {
     throw Exception(DocName + ": " +
-                    FailureCause(Code, ErrorBuffer, Transfer, ASettings,
+                    FailureCause(Curl.get(), Code, ErrorBuffer, Transfer, ASettings,
                                  std::chrono::steady_clock::now() - Start));
   }
   long Status = 0;

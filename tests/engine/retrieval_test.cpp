@@ -215,6 +215,7 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
   const Case Cases[] = {
       {"/status/404", "HTTP/1.1 404 Not Found"},
       {"/status/500", "HTTP/1.1 500 Internal Server Error"},
+      {"/status/418?reason=Bad%1B%5B31mEscape", "HTTP/1.1 418 Bad [31mEscape"},
       {"/svc/missing.xsd", "HTTP/1.1 404 Not Found"},
       {"/redirect?to=/status/404", "HTTP/1.1 404 Not Found"},
       {"/redirect?to=ftp%3A%2F%2F127.0.0.1%2Fa.xsd",
@@ -245,6 +246,10 @@ TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
   ViaProxy.Proxy = "http://127.0.0.1:1";
   const std::string Url = Local->Url("/svc/root.wsdl");
   EXPECT_TRUE(FailureOf(Url, ViaProxy).starts_with(Url + ": could not connect: "));
+  ViaProxy.Proxy = "gopher://who:hidden@127.0.0.1:1";
+  const std::string Refused = FailureOf(Url, ViaProxy);
+  EXPECT_TRUE(Refused.starts_with(Url + ": could not connect: ")) << Refused;
+  EXPECT_EQ(Refused.find("hidden"), std::string::npos) << Refused;
 
   EXPECT_EQ(FailureOf("ftp://127.0.0.1/a.xsd"),
             "ftp://127.0.0.1/a.xsd: only http and https locations can be fetched");

@@ -11,7 +11,7 @@ Routes (everything else is a file below --root):
   /auth/digest/<rest>   Digest authentication (MD5, qop=auth), then <rest>
   /redirect?to=URL[&code=N]   redirect to URL (relative or absolute)
   /loop                 redirects to itself
-  /status/<code>        answers with that status
+  /status/<code>[?reason=TEXT]  answers with that status (and reason)
   /huge?bytes=N[&length=1]    N bytes, chunked or with a Content-Length
   /hang                 reads the request and never answers
   /trickle              promises 100 bytes and sends one per second
@@ -101,7 +101,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/loop":
             return self.answer(302, "", [("Location", "/loop")])
         if path.startswith("/status/"):
-            return self.answer(int(path[len("/status/"):]), "<error/>")
+            code = int(path[len("/status/"):])
+            self.send_response(code, query.get("reason", [None])[0])
+            self.send_header("Content-Length", "8")
+            self.end_headers()
+            return self.wfile.write(b"<error/>")
         if path == "/huge":
             return self.huge(int(query["bytes"][0]), "length" in query)
         if path == "/hang":
