@@ -1,6 +1,7 @@
 // Reading the service description and every schema document it reaches.
 #include "WSDLHelper.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessel {
@@ -22,6 +23,26 @@ void ForEachSchema(pugi::xml_node ARoot, Visit AVisit) {
   } else if (RootName == "schema") {
     AVisit(ARoot);
   }
+}
+
+// The deepest element nesting of the document, counted without recursion.
+std::size_t ElementDepth(const pugi::xml_document& ADoc) {
+  std::size_t Depth = 0, Deepest = 0;
+  pugi::xml_node N = ADoc.first_child();
+  while (N) {
+    if (N.type() == pugi::node_element) Deepest = std::max(Deepest, Depth + 1);
+    if (N.first_child()) {
+      N = N.first_child();
+      ++Depth;
+      continue;
+    }
+    while (N && !N.next_sibling()) {
+      N = N.parent();
+      --Depth;
+    }
+    if (N) N = N.next_sibling();
+  }
+  return Deepest;
 }
 
 std::unique_ptr<pugi::xml_document> WrapBareSchema(const pugi::xml_document& ASchemaDoc) {
@@ -60,6 +81,10 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   const std::string Location =
       FUriList.empty() ? ResolveRootLocation(AUri) : ResolveUri(FromUri, AUri);
   if (IsUriExists(Location)) return false;
+  if (FUriList.size() >= MaxDocumentsPerImport) {
+    throw Exception(RedactLocation(Location) + ": the import reaches more than " +
+                    std::to_string(MaxDocumentsPerImport) + " documents");
+  }
 
   std::string FinalUri;
   std::string Bytes = ReadDocument(Location, &FinalUri);
@@ -70,6 +95,10 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
   Info->XmlDoc = std::make_unique<pugi::xml_document>();
   ParseXmlBytes(*Info->XmlDoc, Bytes, DocName);
+  if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
+    throw Exception(DocName + ": elements are nested deeper than " +
+                    std::to_string(MaxElementDepth) + " levels");
+  }
   Bytes.clear();
   Bytes.shrink_to_fit();
   if (FFileType == ftXSD && FUriList.empty()) Info->XmlDoc = WrapBareSchema(*Info->XmlDoc);
@@ -102,6 +131,11 @@ std::string TWSDLHelper::ReadDocument(const std::string& ALocation, std::string*
     DownloadUri(Own.Url, Bytes, User, Password, FRetrieval, AFinalUri);
   } else {
     Bytes = ReadFileBytes(ALocation, FRetrieval.MaxResponseBytes);
+  }
+  FTotalBytes += Bytes.size();
+  if (FTotalBytes > MaxTotalBytesPerImport) {
+    throw Exception(Shown + ": the import reads more than " +
+                    std::to_string(MaxTotalBytesPerImport) + " bytes in all");
   }
   if (OnDocumentLoaded) {
     const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;

@@ -43,6 +43,12 @@ class TLineBuffer {
 // Replaces each "%s" of ATemplate, in order, by the next argument.
 std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs);
 
+// Limits on what one import reads: a hostile or broken service description
+// ends with a clear message instead of exhausting the machine.
+constexpr std::size_t MaxDocumentsPerImport = 5000;
+constexpr std::uint64_t MaxTotalBytesPerImport = 1024ull * 1024 * 1024;
+constexpr std::size_t MaxElementDepth = 1000;
+
 // What one document load reports to a front end.
 struct TDocumentLoaded {
   std::string Location;  // as it may be shown: without a password
@@ -221,6 +227,8 @@ class TWSDLHelper {
   // Origin (scheme://host:port) of the root location: the user's credentials
   // go only there.
   std::string FCredentialOrigin;
+  // Bytes read so far by this import, against MaxTotalBytesPerImport.
+  std::uint64_t FTotalBytes = 0;
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <sstream>
 
 namespace tessel {
@@ -45,6 +46,44 @@ std::string DeclaredEncoding(std::string_view B) {
   return std::string(Decl.substr(Pos + 1, Close - Pos - 1));
 }
 
+// The encoding a byte order mark announces, or empty when there is none.
+std::string BomEncoding(std::string_view B) {
+  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
+  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return "UTF-8";
+  if (At(0) == 0 && At(1) == 0 && At(2) == 0xFE && At(3) == 0xFF) return "UTF-32";
+  if (At(0) == 0xFF && At(1) == 0xFE && At(2) == 0 && At(3) == 0) return "UTF-32";
+  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return "UTF-16";
+  return {};
+}
+
+// The ASCII characters of the start of a document, whatever its code unit
+// width: enough to read the XML declaration behind a byte order mark.
+std::string AsciiPrefix(std::string_view B, std::size_t AUnit) {
+  std::string R;
+  for (std::size_t I = 0; I + AUnit <= B.size() && R.size() < 256; I += AUnit) {
+    char C = 0;
+    for (std::size_t K = 0; K < AUnit; ++K) C = static_cast<char>(C | B[I + K]);
+    if (static_cast<unsigned char>(C) < 0x80 && C != 0) R.push_back(C);
+  }
+  return R;
+}
+
+// A byte order mark and an XML declaration that name different encodings.
+void CheckBomAgainstDeclaration(std::string_view B, const std::string& ADocName) {
+  const std::string Bom = BomEncoding(B);
+  if (Bom.empty()) return;
+  const std::size_t Unit = Bom == "UTF-8" ? 1 : Bom == "UTF-16" ? 2 : 4;
+  std::string Text = AsciiPrefix(B.substr(Bom == "UTF-8" ? 3 : Unit), Unit);
+  const std::string Declared = UpperAscii(DeclaredEncoding(Text));
+  if (Declared.empty()) return;
+  const bool Agrees = Declared == Bom || Declared.starts_with(Bom + "LE") ||
+                      Declared.starts_with(Bom + "BE") || (Bom == "UTF-8" && Declared == "UTF8");
+  if (!Agrees) {
+    throw Exception(ADocName + ": the byte order mark says " + Bom +
+                    " but the XML declaration says " + Declared);
+  }
+}
+
 std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
                           const std::string& ADocName) {
   iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
@@ -69,6 +108,39 @@ std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
   return Out;
 }
 
+// Offset of the first byte that does not belong to a well-formed UTF-8
+// sequence, or npos.
+std::size_t InvalidUtf8At(std::string_view B) {
+  std::size_t I = 0;
+  while (I < B.size()) {
+    const unsigned char C = static_cast<unsigned char>(B[I]);
+    std::size_t Len = 0;
+    std::uint32_t Min = 0;
+    if (C < 0x80) {
+      ++I;
+      continue;
+    } else if ((C & 0xE0) == 0xC0) {
+      Len = 2, Min = 0x80;
+    } else if ((C & 0xF0) == 0xE0) {
+      Len = 3, Min = 0x800;
+    } else if ((C & 0xF8) == 0xF0) {
+      Len = 4, Min = 0x10000;
+    } else {
+      return I;
+    }
+    if (I + Len > B.size()) return I;
+    std::uint32_t Cp = C & (0xFF >> (Len + 1));
+    for (std::size_t K = 1; K < Len; ++K) {
+      const unsigned char Next = static_cast<unsigned char>(B[I + K]);
+      if ((Next & 0xC0) != 0x80) return I;
+      Cp = (Cp << 6) | (Next & 0x3F);
+    }
+    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return I;
+    I += Len;
+  }
+  return std::string_view::npos;
+}
+
 void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALine,
                    std::size_t& AColumn) {
   ALine = 1;
@@ -91,6 +163,7 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
   pugi::xml_encoding Encoding = pugi::encoding_auto;
   std::string Converted;
   std::string_view Text = ABytes;
+  CheckBomAgainstDeclaration(ABytes, ADocName);
   if (!HasUnicodeSignature(ABytes)) {
     const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
     if (Declared.empty() || Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" ||
@@ -106,6 +179,14 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
       Converted = ConvertToUtf8(ABytes, Declared, ADocName);
       Text = Converted;
       Encoding = pugi::encoding_utf8;
+    }
+  }
+  if (Encoding == pugi::encoding_utf8) {
+    if (const std::size_t Bad = InvalidUtf8At(Text); Bad != std::string_view::npos) {
+      std::size_t Line = 0, Column = 0;
+      LineAndColumn(Text, Bad, Line, Column);
+      throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                      ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
   }
   const pugi::xml_parse_result R =

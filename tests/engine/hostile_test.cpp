@@ -1,0 +1,109 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+std::string LoadError(const std::string& APath) {
+  TWSDLHelper H;
+  try {
+    H.LoadWSDL(APath);
+    H.Combine();
+    H.TransformSchemas();
+  } catch (const Exception& E) {
+    return E.what();
+  }
+  return "(no error)";
+}
+
+TEST(HostileInput, BrokenDocumentsGiveTheirMessages) {
+  TempDir D;
+  const std::string Dir = D.Path().string() + "/";
+  const std::string Schema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"/>)";
+  std::string Deep;
+  for (int I = 0; I < 100000; ++I) Deep += "<a>";
+  const struct {
+    const char* File;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"text.wsdl", "this is not XML", Dir + "text.wsdl:1:16: XML syntax error: No document element found"},
+      {"trunc.wsdl", "<definitions><types><schema", Dir + "trunc.wsdl:1:27: XML syntax error: Error parsing start element tag"},
+      {"deep.xsd", Deep, Dir + "deep.xsd:1:300000: XML syntax error: Start-end tags mismatch"},
+      {"deep2.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
+                        [] { std::string S; for (int I = 0; I < 1200; ++I) S += "<a>"; for (int I = 0; I < 1200; ++I) S += "</a>"; return S; }() +
+                        "</xs:schema>",
+       Dir + "deep2.xsd: elements are nested deeper than 1000 levels"},
+      {"enc.wsdl", "<?xml version=\"1.0\" encoding=\"EBCDIC-NONSENSE\"?><definitions/>",
+       Dir + "enc.wsdl: unsupported encoding 'EBCDIC-NONSENSE'"},
+      {"bom.wsdl", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><definitions/>",
+       Dir + "bom.wsdl: the byte order mark says UTF-8 but the XML declaration says UTF-16"},
+      {"u16.wsdl", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><definitions/>",
+       Dir + "u16.wsdl: the document declares UTF-16 but its bytes are not in that encoding"},
+      {"latin.wsdl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><definitions name=\"caf\xE9\"/>",
+       Dir + "latin.wsdl:1:61: bytes that are not valid UTF-8 (is the declared encoding right?)"},
+  };
+  for (const auto& C : Cases) {
+    D.Write(C.File, C.Bytes);
+    EXPECT_EQ(LoadError(Dir + C.File), C.Message) << C.File;
+  }
+}
+
+TEST(HostileInput, EntitiesAndDoctypesAreNeverExpandedOrFetched) {
+  TempDir D;
+  const std::string Secret = D.Write("secret.txt", "TOPSECRET");
+  const std::string Path = D.Write("x.xsd", "<!DOCTYPE s [<!ENTITY e SYSTEM \"file://" + Secret +
+                                                "\"><!ENTITY big \"aaaaaaaa\">]>"
+                                                "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                "<xs:element name=\"&e;&big;\" type=\"xs:string\"/></xs:schema>");
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  H.Combine();
+  H.TransformSchemas();
+  const std::string Text = TreeText(H.CombineXML()->document_element());
+  EXPECT_EQ(Text.find("TOPSECRET"), std::string::npos);
+  EXPECT_EQ(Text.find("aaaaaaaa"), std::string::npos);
+}
+
+TEST(HostileInput, ImportGraphs) {
+  TempDir D;
+  auto Schema = [](const std::string& ABody) {
+    return R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)" + ABody + "</xs:schema>";
+  };
+  // A cycle through five documents, and a schema importing itself.
+  for (int I = 0; I < 5; ++I) {
+    D.Write("c" + std::to_string(I) + ".xsd",
+            Schema("<xs:import schemaLocation=\"c" + std::to_string((I + 1) % 5) +
+                   ".xsd\"/><xs:include schemaLocation=\"c" + std::to_string(I) + ".xsd\"/>"));
+  }
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "c0.xsd").string());
+  EXPECT_EQ(H.UriList().size(), 5u);
+  H.Combine();
+
+  // Thousands of imports end at the document limit.
+  std::string Many;
+  for (std::size_t I = 1; I <= MaxDocumentsPerImport; ++I) {
+    const std::string Name = "m" + std::to_string(I) + ".xsd";
+    Many += "<xs:import schemaLocation=\"" + Name + "\"/>";
+    D.Write(Name, Schema(""));
+  }
+  D.Write("many.xsd", Schema(Many));
+  EXPECT_EQ(LoadError((D.Path() / "many.xsd").string()),
+            (D.Path() / ("m" + std::to_string(MaxDocumentsPerImport) + ".xsd")).string() +
+                ": the import reaches more than " + std::to_string(MaxDocumentsPerImport) +
+                " documents");
+}
+
+TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {
+  TempDir D;
+  const std::string Big(8 * 1024 * 1024, 'x');
+  const std::string Path = D.Write("big.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:complexType name="T"><xs:attribute name="a" type="xs:string" fixed=")" + Big + R"("/></xs:complexType></xs:schema>)");
+  std::string Unit;
+  ASSERT_NO_THROW(Unit = ImportToText(Path));
+  EXPECT_NE(Unit.find(Big), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessel
