@@ -10,7 +10,9 @@ namespace {
 
 bool IsNillable(pugi::xml_node N) { return SameText(N.attribute("nillable").value(), "true"); }
 
-bool IsKind(pugi::xml_node N, std::string_view AKind) { return std::string_view(N.name()) == AKind; }
+bool IsKind(pugi::xml_node N, std::string_view AKind) {
+  return std::string_view(N.name()) == AKind;
+}
 
 // The number a decimal text spells; 2 for anything else.
 int IntegerValue(std::string_view S) {
@@ -21,9 +23,7 @@ int IntegerValue(std::string_view S) {
   return Value;
 }
 
-bool HasOneChild(pugi::xml_node N) {
-  return N.first_child() && !N.first_child().next_sibling();
-}
+bool HasOneChild(pugi::xml_node N) { return N.first_child() && !N.first_child().next_sibling(); }
 
 bool StandsAfter(pugi::xml_node B, pugi::xml_node N) {
   for (pugi::xml_node C = N.next_sibling(); C; C = C.next_sibling()) {
@@ -122,7 +122,8 @@ void TWSDLHelper::OrderBaseFirst() {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = C.attribute("__type");
           const pugi::xml_node F = FindChildNode(B, "", "__name", C.attribute("__name").value());
-          if (F && *Type.value() && std::string_view(Type.value()) == F.attribute("__type").value()) {
+          if (F && *Type.value() &&
+              std::string_view(Type.value()) == F.attribute("__type").value()) {
             SetAttr(C, "__fieldexists", "true");
           }
         }
