@@ -1,0 +1,73 @@
+#include "SoapWizard.h"
+
+#include "SOAPCreator.h"
+#include "SOAPForm.h"
+#include "VTSOAPDllWizard.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace tessel {
+
+using namespace ToolsAPI;
+
+namespace {
+
+TSoapProtocolVersion SoapVersionFromDialog(std::uint8_t AChoice) {
+  switch (AChoice) {
+    case spvSoap11: return spvSoap11;
+    case spvSoap12: return spvSoap12;
+    default: return spvNone;
+  }
+}
+
+}  // namespace
+
+bool TVTSOAPWizard::QueryInterface(const TGUID& AIID, void** AObj) {
+  return GetInterface<IOTANotifier, IOTAWizard, IOTARepositoryWizard, IOTARepositoryWizard80,
+                      IOTAProjectWizard, IOTAProjectWizard100>(this, AIID, AObj);
+}
+
+std::string TVTSOAPWizard::GetIDString() { return "ZOVIDEDIZE.Wizard"; }
+std::string TVTSOAPWizard::GetName() { return "ZovideDize Wizard"; }
+TWizardState TVTSOAPWizard::GetState() { return WizardStateBit(wsEnabled); }
+
+void TVTSOAPWizard::Execute() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    throw Exception("The importer dialog needs the IDE's running widget application.");
+  }
+  auto Dialog = std::make_unique<TVTSOAPImporter>(nullptr);
+  if (Dialog->ShowModal() != mrOk) return;
+
+  TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
+  TWSDLHelper& Helper = Creator->WsdlHelper();
+  // Typed credentials and proxy are used, as in the desktop program.
+  Helper.SetUsername(Dialog->Username().toStdString());
+  Helper.SetPassword(Dialog->Password().toStdString());
+  Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
+  Creator->SetWsdlUrl(Dialog->WsdlUrl().toStdString());
+  Helper.SetUserSoapVersion(SoapVersionFromDialog(Dialog->UseSoapVersion()));
+  Helper.Combine();
+  Helper.TransformSchemas();
+  Dialog.reset();
+
+  IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
+}
+
+std::string TVTSOAPWizard::GetAuthor() { return "VANTOR Software"; }
+std::string TVTSOAPWizard::GetComment() { return "VANTOR Software, Wsdl import wizard"; }
+std::string TVTSOAPWizard::GetPage() { return "Vantor"; }
+HICON TVTSOAPWizard::GetGlyph() { return LoadIconResource("ZIVUDEVODEZI"); }
+std::string TVTSOAPWizard::GetDesigner() { return {}; }
+
+TInterfacePtr<IOTAGalleryCategory> TVTSOAPWizard::GetGalleryCategory() {
+  TInterfacePtr<IOTAGalleryCategoryManager> Manager;
+  if (!Supports(IDEServices(), Manager)) return nullptr;
+  return Manager->FindCategory("");
+}
+
+std::string TVTSOAPWizard::GetPersonality() { return {}; }
+bool TVTSOAPWizard::IsVisible(const TInterfacePtr<IOTAProject>&) { return true; }
+
+}  // namespace tessel

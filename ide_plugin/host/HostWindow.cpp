@@ -1,0 +1,136 @@
+#include "HostWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <exception>
+#include <map>
+
+namespace tessel::host {
+
+namespace {
+
+constexpr int IndexRole = Qt::UserRole + 1;
+constexpr int FileNameRole = Qt::UserRole + 2;
+
+QString Q(const std::string& S) { return QString::fromStdString(S); }
+
+}  // namespace
+
+THostWindow::THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidget* AParent)
+    : QMainWindow(AParent), FServices(AServices) {
+  setWindowTitle(QStringLiteral("tessel IDE host (%1) - %2")
+                     .arg(QString::fromLatin1(AServices.Version().DisplayName), ALibrary));
+  resize(1000, 650);
+
+  FGallery = new QTreeWidget;
+  FGallery->setObjectName(QStringLiteral("Gallery"));
+  FGallery->setHeaderLabels({tr("New items"), tr("Author"), tr("Comment")});
+  FGallery->setIconSize(QSize(32, 32));
+  FGallery->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(FGallery, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* AItem) { RunWizard(AItem); });
+  connect(FGallery, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* AItem) {
+    statusBar()->showMessage(AItem ? AItem->text(2) : QString());
+  });
+
+  FModules = new QTabWidget;
+  FModules->setObjectName(QStringLiteral("Modules"));
+  FModules->setDocumentMode(true);
+
+  auto* Splitter = new QSplitter;
+  Splitter->addWidget(FGallery);
+  Splitter->addWidget(FModules);
+  Splitter->setStretchFactor(1, 2);
+  setCentralWidget(Splitter);
+
+  QMenu* File = menuBar()->addMenu(tr("&File"));
+  QAction* Run = File->addAction(tr("&New Item"), this, &THostWindow::RunSelected);
+  Run->setStatusTip(tr("Runs the wizard chosen in the gallery"));
+  QAction* Save = File->addAction(tr("Save Module &As..."), this, &THostWindow::SaveModuleAs);
+  Save->setShortcut(QKeySequence::SaveAs);
+  File->addSeparator();
+  File->addAction(tr("E&xit"), this, &QWidget::close);
+  statusBar();
+  RefreshGallery();
+}
+
+void THostWindow::RefreshGallery() {
+  FGallery->clear();
+  std::map<std::string, QTreeWidgetItem*> Pages;
+  for (const TGalleryItem& G : FServices.Gallery()) {
+    if (!G.Repository || !G.Visible) continue;
+    QTreeWidgetItem*& Page = Pages[G.Page];
+    if (!Page) {
+      Page = new QTreeWidgetItem(FGallery, {Q(G.Page)});
+      Page->setFlags(Qt::ItemIsEnabled);
+      Page->setExpanded(true);
+    }
+    auto* Item = new QTreeWidgetItem(Page, {Q(G.Name), Q(G.Author), Q(G.Comment)});
+    Item->setData(0, IndexRole, G.Index);
+    if (!G.Icon.isNull()) Item->setIcon(0, QIcon(QPixmap::fromImage(G.Icon)));
+    if (!G.Enabled) Item->setDisabled(true);
+  }
+}
+
+void THostWindow::RunSelected() { RunWizard(FGallery->currentItem()); }
+
+void THostWindow::RunWizard(QTreeWidgetItem* AItem) {
+  if (!AItem || !AItem->data(0, IndexRole).isValid()) return;
+  const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAWizard> Wizard =
+      FServices.Wizard(AItem->data(0, IndexRole).toInt());
+  if (!Wizard) return;
+  try {
+    Wizard->Execute();
+  } catch (const std::exception& E) {
+    QMessageBox::critical(this, QString::fromStdString(Wizard->GetName()),
+                          QString::fromUtf8(E.what()));
+  }
+}
+
+void THostWindow::AddModule(const TNewModule& AModule) {
+  auto* Editor = new QPlainTextEdit;
+  Editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QString Text = QString::fromUtf8(AModule.Source.data(),
+                                   static_cast<qsizetype>(AModule.Source.size()));
+  Editor->setPlainText(Text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  Editor->setProperty("FileName", Q(AModule.FileName));
+  const int Tab = FModules->addTab(Editor, Q(AModule.FileName) + QStringLiteral(" *"));
+  FModules->setCurrentIndex(Tab);
+  FFiles.push_back(AModule.File);
+  statusBar()->showMessage(tr("New unsaved module %1").arg(Q(AModule.FileName)));
+}
+
+void THostWindow::ReleaseModules() { FFiles.clear(); }
+
+void THostWindow::SaveModuleAs() {
+  auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->currentWidget());
+  if (!Editor) return;
+  const QString Name = QFileDialog::getSaveFileName(
+      this, tr("Save Module As"), Editor->property("FileName").toString(),
+      tr("Pascal units (*.pas);;All files (*)"));
+  if (Name.isEmpty()) return;
+  QSaveFile File(Name);
+  QByteArray Bytes = Editor->toPlainText().toUtf8();
+  Bytes.replace("\r\n", "\n").replace("\n", "\r\n");
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
+    QMessageBox::critical(this, tr("Save Module As"),
+                          tr("Cannot write %1: %2").arg(Name, File.errorString()));
+    return;
+  }
+  FModules->setTabText(FModules->currentIndex(), QFileInfo(Name).fileName());
+}
+
+}  // namespace tessel::host
