@@ -61,7 +61,7 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   Label6->setBuddy(ePassword);
   Label7 = Place(new QLabel(QStringLiteral("Pro&xy"), GroupBox4), "Label7", 16, 92, 120, 16);
   Edit4 = Place(new QLineEdit(GroupBox4), "Edit4", 140, 88, 300, 21);
-  Edit4->setPlaceholderText(QStringLiteral("http://host:port, https://host:port or socks5://host:port"));
+  Edit4->setToolTip(QStringLiteral("Proxy for web addresses: http://, https:// or socks5://host:port"));
   Label7->setBuddy(Edit4);
 
   // Page 2: the SOAP version.

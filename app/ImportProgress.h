@@ -1,0 +1,32 @@
+// Shown while an import reads its documents: which one, and a way to stop.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <atomic>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TImportProgress : public QDialog {
+  Q_OBJECT
+
+ public:
+  // ACancel is set when the user presses Cancel (or closes the window).
+  TImportProgress(std::atomic<bool>& ACancel, QWidget* AOwner);
+
+  // The location being read, as it may be shown.
+  void SetDocument(const QString& ALocation);
+  QString Document() const { return FDocument; }
+
+  void reject() override;
+
+ private:
+  std::atomic<bool>& FCancel;
+  QString FDocument;
+  QLabel* lDocument;
+  QProgressBar* pbBusy;
+  QPushButton* bCancel;
+};
