@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 namespace tessel {
 
@@ -34,13 +36,67 @@ bool StandsAfter(pugi::xml_node B, pugi::xml_node N) {
 
 }  // namespace
 
+// The lookups of the passes by name, answered as the linear searches over
+// ROOT's children answer them. Names and types do not change while types are
+// finalized, and moving a base in front of its derived type keeps it the
+// first node of its name, so the index stays true throughout.
+struct TWSDLHelper::TTypeIndex {
+  explicit TTypeIndex(pugi::xml_node ARoot) {
+    for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
+      const char* Name = N.attribute("name").value();
+      FirstByName.emplace(Name, N);
+      if (!IsKind(N, "complexType")) continue;
+      FirstComplexType.emplace(Name, N);
+      for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+        if (SameText(LocalName(A.name()), "name"))
+          FirstComplexTypeText.emplace(Folded(A.value()), N);
+      }
+    }
+  }
+
+  // As FindComplexTypeByName.
+  pugi::xml_node ComplexType(const std::string& AName) const {
+    return Find(FirstComplexType, AName);
+  }
+
+  // As FindTypeNodeByName.
+  pugi::xml_node TypeNode(const std::string& AName) const {
+    if (AName.empty()) return {};
+    const pugi::xml_node N = Find(FirstByName, AName);
+    if (!N || !IsKind(N, "element")) return N;
+    return Find(FirstComplexTypeText, Folded(N.attribute("type").value()));
+  }
+
+ private:
+  using TMap = std::unordered_map<std::string, pugi::xml_node>;
+
+  static pugi::xml_node Find(const TMap& AMap, const std::string& AKey) {
+    const auto It = AMap.find(AKey);
+    return It == AMap.end() ? pugi::xml_node() : It->second;
+  }
+
+  // The key under which SameText finds a text: ASCII letters in lower case.
+  static std::string Folded(std::string_view AText) {
+    std::string R(AText);
+    for (char& C : R) {
+      if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    }
+    return R;
+  }
+
+  TMap FirstByName;
+  TMap FirstComplexType;
+  TMap FirstComplexTypeText;  // keyed by the folded value of any "name" attribute
+};
+
 void TWSDLHelper::FinalizeTypes() {
   if (!TreeRoot()) return;
+  const TTypeIndex Index(TreeRoot());
   FinalizeNames();
-  FinalizeComplexTypes();
-  FinalizeElements();
-  FinalizeBases();
-  OrderBaseFirst();
+  FinalizeComplexTypes(Index);
+  FinalizeElements(Index);
+  FinalizeBases(Index);
+  OrderBaseFirst(Index);
 }
 
 void TWSDLHelper::FinalizeNames() {
@@ -52,11 +108,11 @@ void TWSDLHelper::FinalizeNames() {
   }
 }
 
-void TWSDLHelper::FinalizeComplexTypes() {
+void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(N.attribute("type").value()));
-    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C);
+    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && M.attribute("maxOccurs") && M.attribute("base") &&
         IntegerValue(M.attribute("maxOccurs").value()) > 1) {
@@ -65,7 +121,7 @@ void TWSDLHelper::FinalizeComplexTypes() {
   }
 }
 
-void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
+void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
   SetAttr(C, "__name", MakeValidIdentifier(C.attribute("name").value()));
   const char* Type = C.attribute("type").value();
   if (IsKind(C, "attribute")) {
@@ -73,7 +129,7 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
     return;
   }
   if (!IsKind(C, "element")) return;
-  const pugi::xml_node X = FindTypeNodeByName(ExtractLocalName(Type));
+  const pugi::xml_node X = AIndex.TypeNode(ExtractLocalName(Type));
   if (!X) {
     SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
   } else if (!IsKind(X, "complexType")) {
@@ -91,11 +147,11 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
   }
 }
 
-void TWSDLHelper::FinalizeElements() {
+void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "element")) continue;
     const char* Type = N.attribute("type").value();
-    if (const pugi::xml_node X = FindComplexTypeByName(ExtractLocalName(Type))) {
+    if (const pugi::xml_node X = AIndex.ComplexType(ExtractLocalName(Type))) {
       SetAttr(N, "__isobject", "True");
       SetAttr(N, "__type", X.attribute("__name").value());
     } else {
@@ -104,21 +160,25 @@ void TWSDLHelper::FinalizeElements() {
   }
 }
 
-void TWSDLHelper::FinalizeBases() {
+void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType") || !N.attribute("base")) continue;
-    SetAttr(N, "__base", GetDelphiTypeName(ExtractLocalName(N.attribute("base").value())));
+    // As GetDelphiTypeName.
+    const std::string Base = ExtractLocalName(N.attribute("base").value());
+    const pugi::xml_node B = AIndex.ComplexType(Base);
+    SetAttr(N, "__base",
+            B ? std::string(B.attribute("__name").value()) : MakeValidIdentifier(Base));
   }
 }
 
-void TWSDLHelper::OrderBaseFirst() {
+void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   pugi::xml_node Root = TreeRoot();
   // A cycle of bases would otherwise swap its nodes for ever: each node moves once.
   std::set<pugi::xml_node> Moved;
   pugi::xml_node N = Root.first_child();
   while (N) {
     if (IsKind(N, "complexType") && N.attribute("base")) {
-      if (const pugi::xml_node B = FindComplexTypeByName(N.attribute("base").value())) {
+      if (const pugi::xml_node B = AIndex.ComplexType(N.attribute("base").value())) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = C.attribute("__type");
           const pugi::xml_node F = FindChildNode(B, "", "__name", C.attribute("__name").value());

@@ -168,13 +168,14 @@ class TWSDLHelper {
   std::size_t FCopiedMembers = 0;
 
   // ---- type finalization ----
+  struct TTypeIndex;
   void FinalizeTypes();
   void FinalizeNames();
-  void FinalizeComplexTypes();
-  void FinalizeMember(pugi::xml_node C);
-  void FinalizeElements();
-  void FinalizeBases();
-  void OrderBaseFirst();
+  void FinalizeComplexTypes(const TTypeIndex& AIndex);
+  void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
+  void FinalizeElements(const TTypeIndex& AIndex);
+  void FinalizeBases(const TTypeIndex& AIndex);
+  void OrderBaseFirst(const TTypeIndex& AIndex);
 
   // ---- service extraction ----
   void DetectSoapVersions();
