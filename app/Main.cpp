@@ -254,7 +254,7 @@ void TMainForm::RunImport(tessel::TWSDLHelper& AHelper, const std::string& ALoca
 
   std::atomic<bool> Done{false};
   QEventLoop Loop;
-  std::thread Worker([&] {
+  std::jthread Worker([&] {
     RunImportSteps(AHelper, ALocation, AResult);
     Done = true;
     QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);

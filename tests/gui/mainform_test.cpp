@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -171,6 +172,11 @@ class TMainFormTest : public QObject {
   void webImportUsesCredentials();
   void webImportUsesProxy();
   void cancelStopsTransfer();
+  void closingDuringImportStopsItFirst();
+  void soapVersionChoiceReachesImporter_data();
+  void soapVersionChoiceReachesImporter();
+  void debugSwitchWritesSnapshots_data();
+  void debugSwitchWritesSnapshots();
 
  private:
   QTemporaryDir FDir;
@@ -539,6 +545,62 @@ void TMainFormTest::cancelStopsTransfer() {
   QCOMPARE(W.Form.CurrentFileName, QString("/tmp/before.pas"));
   QVERIFY(!W.Form.Importing());
   QVERIFY(W.Form.StatusLine()->currentMessage().isEmpty());
+}
+
+void TMainFormTest::closingDuringImportStopsItFirst() {
+  tessel::TestServer Server(WeatherServer());
+  TWindow W;
+  W.Form.ProgressDelayMs = 0;
+  bool Refused = false;
+  auto Close = WhenModal<TImportProgress>([&](TImportProgress*) { Refused = !W.Form.close(); });
+  W.Import(QString::fromStdString(Server.Url("/hang")));
+  QVERIFY(Refused);
+  QVERIFY(!W.Form.isVisible());
+  QCOMPARE(W.Errors, QStringList());
+}
+
+void TMainFormTest::soapVersionChoiceReachesImporter_data() {
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<bool>("soap12");
+  QTest::newRow("page 2 not visited") << "" << false;
+  QTest::newRow("SOAP 1.1") << "rbSOAP11" << false;
+  QTest::newRow("SOAP 1.2") << "rbSOAP12" << true;
+}
+
+void TMainFormTest::soapVersionChoiceReachesImporter() {
+  QFETCH(QString, radio);
+  QFETCH(bool, soap12);
+  TWindow W;
+  W.Import(QStringLiteral(TESSEL_SOURCE_DIR "/tests/gui/fixtures/TwoVersions.wsdl"), [radio](TVTSOAPImporter* ADialog) {
+    if (!radio.isEmpty()) ADialog->findChild<QRadioButton*>(radio)->setChecked(true);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("unit TwoVersions;"));
+  QCOMPARE(W.Text().contains("[oUseSOAP12]"), soap12);
+}
+
+void TMainFormTest::debugSwitchWritesSnapshots_data() {
+  QTest::addColumn<bool>("on");
+  QTest::newRow("off") << false;
+  QTest::newRow("on") << true;
+}
+
+void TMainFormTest::debugSwitchWritesSnapshots() {
+  QFETCH(bool, on);
+  QTemporaryDir Here;
+  const QString Before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(Here.path()));
+  TWindow W;
+  W.Form.DebugSwitch = on;
+  W.Import(Copy("debug"));
+  QVERIFY(QDir::setCurrent(Before));
+  QCOMPARE(W.Errors, QStringList());
+  const QStringList Files = QDir(Here.path()).entryList(QDir::Files, QDir::Name);
+  QCOMPARE(Files.size(), on ? 2 : 0);
+  if (on) {
+    QVERIFY(QRegularExpression("^tessel_c\\d{14}\\.xml$").match(Files[0]).hasMatch());
+    QVERIFY(QRegularExpression("^tessel_d\\d{14}\\.xml$").match(Files[1]).hasMatch());
+  }
 }
 
 QTEST_MAIN(TMainFormTest)
