@@ -47,8 +47,11 @@ TEST(CommandLine, ExitStatusesAndMessages) {
   for (const Case& C : Cases) {
     std::string Out, Err;
     EXPECT_EQ(Import(D, C.Args, &Out, &Err), C.Status) << C.Args << "\n" << Err;
-    if (C.Status != 2) EXPECT_EQ(Err, C.Err) << C.Args;
-    if (C.Status == 2) EXPECT_FALSE(Err.empty()) << C.Args;
+    if (C.Status == 2) {
+      EXPECT_FALSE(Err.empty()) << C.Args;
+    } else {
+      EXPECT_EQ(Err, C.Err) << C.Args;
+    }
   }
   std::string Out, Err;
   EXPECT_EQ(Import(D, "--help", &Out, &Err), 0);
