@@ -1,6 +1,7 @@
 // From the combined schemas to the annotated type tree.
 #include "WSDLHelper.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -8,9 +9,11 @@ namespace tessel {
 
 namespace {
 
-// Group references copy members, and nested references copy copies: a few
-// dozen hostile definitions could otherwise ask for billions of nodes.
+// Group references copy members, and nested references copy copies; every
+// node repeats the attributes of its schema's ancestors: a small hostile
+// document could otherwise ask for billions of nodes or attributes.
 constexpr std::size_t MaxCopiedMembers = 200000;
+constexpr std::size_t MaxTreeAttributes = 4000000;
 
 // Definitions keep their own name here, so that "name" stays as inherited.
 constexpr const char* GroupNameAttr = "__groupname";
@@ -36,19 +39,49 @@ std::string_view UnprefixedName(std::string_view AName) {
   return Colon == std::string_view::npos || Colon == 0 ? AName : AName.substr(Colon + 1);
 }
 
+// Sets attributes on one node as SetAttr does; past a few dozen, names are
+// found through an index rather than a search each.
+class TAttributeWriter {
+ public:
+  explicit TAttributeWriter(pugi::xml_node ANode) : FNode(ANode) {}
+
+  void Set(std::string_view AName, std::string_view AValue) {
+    const std::string Name(AName);
+    pugi::xml_attribute A;
+    if (++FCount <= IndexAfter) {
+      A = FNode.attribute(Name.c_str());
+      if (!A) A = FNode.append_attribute(Name.c_str());
+    } else {
+      if (FIndex.empty()) {
+        for (pugi::xml_attribute B : FNode.attributes()) FIndex.emplace(B.name(), B);
+      }
+      const auto [It, New] = FIndex.emplace(Name, pugi::xml_attribute());
+      if (New) It->second = FNode.append_attribute(Name.c_str());
+      A = It->second;
+    }
+    A.set_value(std::string(AValue).c_str());
+  }
+
+ private:
+  static constexpr std::size_t IndexAfter = 32;
+  pugi::xml_node FNode;
+  std::size_t FCount = 0;
+  std::unordered_map<std::string, pugi::xml_attribute> FIndex;
+};
+
 }  // namespace
 
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) {
-  const std::string Name(AName);
-  pugi::xml_attribute A = ANode.attribute(Name.c_str());
-  if (!A) A = ANode.append_attribute(Name.c_str());
-  A.set_value(std::string(AValue).c_str());
+  TAttributeWriter(ANode).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
   FDelphiXML = std::make_unique<pugi::xml_document>();
   FDelphiXML->append_child("ROOT");
   FCopiedMembers = 0;
+  FTreeAttributes = 0;
+  FInheritedFor = pugi::xml_node();
+  FInherited.clear();
   if (FTypes) {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
   }
@@ -99,14 +132,50 @@ void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
 }
 
 void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
+  if (!FActiveSchema || FInheritedFor != FActiveSchema) CollectInheritedAttributes();
+  CountTreeAttributes(FInherited.size());
+  if (!ANode.first_attribute()) {
+    for (const auto& [Name, Value] : FInherited) {
+      ANode.append_attribute(Name.c_str()).set_value(Value.c_str());
+    }
+    return;
+  }
+  TAttributeWriter W(ANode);
+  for (const auto& [Name, Value] : FInherited) W.Set(Name, Value);
+}
+
+// The attributes of definitions, types and the schema, later ones of the same
+// name replacing earlier ones in place.
+void TWSDLHelper::CollectInheritedAttributes() {
+  FInheritedFor = FActiveSchema;
+  FInherited.clear();
+  std::unordered_map<std::string, std::size_t> At;
+  auto Add = [&](pugi::xml_node S) {
+    for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
+      const auto [It, New] = At.emplace(A.name(), FInherited.size());
+      if (New) {
+        FInherited.emplace_back(A.name(), A.value());
+      } else {
+        FInherited[It->second].second = A.value();
+      }
+    }
+  };
   pugi::xml_node D = FActiveSchema;
   if (D.parent()) D = D.parent();
   if (D.parent()) D = D.parent();
-  CopyAttributes(D, ANode);
+  Add(D);
   pugi::xml_node T = FActiveSchema;
   if (T.parent()) T = T.parent();
-  CopyAttributes(T, ANode);
-  CopyAttributes(FActiveSchema, ANode);
+  Add(T);
+  Add(FActiveSchema);
+}
+
+void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
+  FTreeAttributes += ACount;
+  if (FTreeAttributes > MaxTreeAttributes) {
+    throw Exception(DisplayUri() + ": its schemas make the type tree too large (more than " +
+                    std::to_string(MaxTreeAttributes) + " attributes)");
+  }
 }
 
 pugi::xml_node TWSDLHelper::CreateTreeNode(std::string_view ALocalName) {
@@ -122,8 +191,9 @@ pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view
 }
 
 void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) {
+  TAttributeWriter W(T);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
-    SetAttr(T, A.name(), A.value());
+    W.Set(A.name(), A.value());
   }
 }
 
@@ -203,9 +273,10 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
+  TAttributeWriter W(E);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
-      SetAttr(E, A.name(), ExtractLocalName(A.value()));
+      W.Set(A.name(), ExtractLocalName(A.value()));
     }
     const pugi::xml_node R = FindTypeNodeByName(ExtractLocalName(Ref.value()));
     if (!R) return;
@@ -213,14 +284,13 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     for (pugi::xml_attribute A = R.first_attribute(); A; A = A.next_attribute()) {
       Attrs.emplace_back(UnprefixedName(A.name()), A.value());
     }
-    for (const auto& [Name, Value] : Attrs) SetAttr(E, Name, Value);
+    CountTreeAttributes(Attrs.size());
+    for (const auto& [Name, Value] : Attrs) W.Set(Name, Value);
     return;
   }
   for (const bool Declarations : {true, false}) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
-      if (SameText(ExtractPrefix(A.name()), "xmlns") == Declarations) {
-        SetAttr(E, A.name(), A.value());
-      }
+      if (SameText(ExtractPrefix(A.name()), "xmlns") == Declarations) W.Set(A.name(), A.value());
     }
   }
   if (!E.attribute("type")) SetAttr(E, "type", E.attribute("name").value());
@@ -293,8 +363,9 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
+  TAttributeWriter W(O);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
-    SetAttr(O, A.name(), A.value());
+    W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {
       Ref = A.value();
       IsReference = true;
@@ -326,12 +397,18 @@ pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
 void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
   // Taken first: the source may be the owner itself.
   std::vector<pugi::xml_node> Members;
-  for (pugi::xml_node C = ASource.first_child(); C; C = C.next_sibling()) Members.push_back(C);
+  std::size_t Attributes = 0;
+  for (pugi::xml_node C = ASource.first_child(); C; C = C.next_sibling()) {
+    Members.push_back(C);
+    for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) ++Attributes;
+  }
   FCopiedMembers += Members.size();
   if (FCopiedMembers > MaxCopiedMembers) {
-    throw Exception(DisplayUri() + ": the group and attribute group references of its schemas " +
-                    "expand to more than " + std::to_string(MaxCopiedMembers) + " members");
+    throw Exception(DisplayUri() +
+                    ": its schemas make the type tree too large (group references copy more than " +
+                    std::to_string(MaxCopiedMembers) + " members)");
   }
+  CountTreeAttributes(Attributes);
   for (const pugi::xml_node& C : Members) AOwner.append_copy(C);
 }
 

@@ -164,8 +164,14 @@ class TWSDLHelper {
   static void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue);
   pugi::xml_node FindGroupDefinition(std::string_view AName) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
-  // Member nodes copied for group and attribute-group references in this run.
+  void CollectInheritedAttributes();
+  void CountTreeAttributes(std::size_t ACount);
+  // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
+  std::size_t FTreeAttributes = 0;
+  // The attributes that every node made from the schema FInheritedFor starts with.
+  pugi::xml_node FInheritedFor;
+  std::vector<std::pair<std::string, std::string>> FInherited;
 
   // ---- type finalization ----
   struct TTypeIndex;

@@ -266,8 +266,25 @@ TEST_F(TreeTest, GroupReferencesThatMultiplyWithoutLimitAreRefused) {
   } catch (const Exception& E) {
     EXPECT_EQ(std::string(E.what()),
               (Dir.Path() / "svc.wsdl").string() +
-                  ": the group and attribute group references of its schemas expand to more "
-                  "than 200000 members");
+                  ": its schemas make the type tree too large (group references copy more "
+                  "than 200000 members)");
+  }
+}
+
+// Every node repeats the attributes of definitions, types and its schema.
+TEST_F(TreeTest, SchemasThatWouldMakeATreeTooLargeAreRefused) {
+  std::string Attributes;
+  for (int N = 0; N < 4000; ++N) Attributes += " a" + std::to_string(N) + "=\"\"";
+  std::string Body;
+  for (int N = 0; N < 1001; ++N) Body += "<xs:complexType name=\"T" + std::to_string(N) + "\"/>";
+  try {
+    Build("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" + Attributes + ">" + Body +
+          "</xs:schema>");
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(std::string(E.what()), (Dir.Path() / "svc.wsdl").string() +
+                                         ": its schemas make the type tree too large (more "
+                                         "than 4000000 attributes)");
   }
 }
 
