@@ -109,11 +109,8 @@ void THostWindow::AddModule(const TNewModule& AModule) {
   Editor->setProperty("FileName", Q(AModule.FileName));
   const int Tab = FModules->addTab(Editor, Q(AModule.FileName) + QStringLiteral(" *"));
   FModules->setCurrentIndex(Tab);
-  FFiles.push_back(AModule.File);
   statusBar()->showMessage(tr("New unsaved module %1").arg(Q(AModule.FileName)));
 }
-
-void THostWindow::ReleaseModules() { FFiles.clear(); }
 
 void THostWindow::SaveModuleAs() {
   auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->currentWidget());

@@ -19,10 +19,8 @@ class THostWindow : public QMainWindow {
   THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidget* AParent = nullptr);
 
   void RefreshGallery();
-  // Opens a new module in an editor tab.
+  // Opens a new module in an editor tab; its text is kept, not its file object.
   void AddModule(const TNewModule& AModule);
-  // Drops the modules' file objects: they live in the library.
-  void ReleaseModules();
 
  private:
   void RunWizard(QTreeWidgetItem* AItem);
@@ -32,7 +30,6 @@ class THostWindow : public QMainWindow {
   TIDEServices& FServices;
   QTreeWidget* FGallery;
   QTabWidget* FModules;
-  std::vector<ToolsAPI::TInterfacePtr<ToolsAPI::IOTAFile>> FFiles;
 };
 
 }  // namespace tessel::host

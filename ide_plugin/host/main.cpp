@@ -269,7 +269,11 @@ int main(int argc, char** argv) {
     Report(E.what());
     return 1;
   }
-  std::cout << "Loaded " << O.Library << " into IDE " << Version->DisplayName << std::endl;
+  std::cout << "Loaded " << O.Library << " into IDE " << Version->DisplayName;
+  if (const char* FileVersion = Library.PackageInfo()->FileVersion) {
+    std::cout << " (file version " << FileVersion << ")";
+  }
+  std::cout << std::endl;
 
   int Status = 0;
   if (Batch) {
@@ -280,7 +284,6 @@ int main(int argc, char** argv) {
     Window.show();
     Status = QApplication::exec();
     Services->OnModuleCreated = nullptr;
-    Window.ReleaseModules();
   }
   if (!UnloadLibrary(*Services, Library)) Status = 1;
   return Status;
