@@ -217,8 +217,8 @@ void TMainForm::FileOpen() {
       }
       if (Result.Error) ShowError(ExceptionMessage(Result.Error));
     }
-  } catch (const std::exception& E) {
-    ShowError(QString::fromUtf8(E.what()));
+  } catch (...) {
+    ShowError(ExceptionMessage(std::current_exception()));
   }
   if (FCloseWhenImported) close();
 }
