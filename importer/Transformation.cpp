@@ -82,6 +82,7 @@ void TWSDLHelper::TransformSchemas() {
   FTreeAttributes = 0;
   FInheritedFor = pugi::xml_node();
   FInherited.clear();
+  FTreeNames = std::make_shared<TTreeNames>();
   if (FTypes) {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
   }
@@ -90,25 +91,32 @@ void TWSDLHelper::TransformSchemas() {
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
-  const pugi::xml_node Root = TreeRoot();
   for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
     const std::string_view K = Kind(C);
-    if (K == "complexType") {
-      TransformComplexType(C, CreateMember(Root, "complexType"));
-    } else if (K == "simpleType") {
-      TransformSimpleType(C, CreateMember(Root, "simpleType"));
-    } else if (K == "element") {
-      TransformElement(C, CreateMember(Root, "element"));
-    } else if (K == "group" && C.attribute("name")) {
-      const pugi::xml_node G = CreateMember(Root, "group");
-      TransformGroup(C, G);
-      // Recorded only now, so that a group referring to itself copies nothing.
-      SetAttr(G, GroupNameAttr, C.attribute("name").value());
-    } else if (K == "attributeGroup" && C.attribute("name")) {
-      TransformAttributeGroup(C, CreateMember(Root, "attributeGroup"));
-    } else if (K == "import" && C.attribute("namespace") && !C.attribute("schemaLocation")) {
-      DeclareImportedNamespace(C.attribute("namespace").value());
+    if (K == "import") {
+      if (C.attribute("namespace") && !C.attribute("schemaLocation")) {
+        DeclareImportedNamespace(C.attribute("namespace").value());
+      }
+      continue;
     }
+    const bool Definition = (K == "group" || K == "attributeGroup") && C.attribute("name");
+    if (K != "complexType" && K != "simpleType" && K != "element" && !Definition) continue;
+    const pugi::xml_node N = CreateMember(TreeRoot(), K);
+    OpenTopLevel(N);
+    if (K == "complexType") {
+      TransformComplexType(C, N);
+    } else if (K == "simpleType") {
+      TransformSimpleType(C, N);
+    } else if (K == "element") {
+      TransformElement(C, N);
+    } else if (K == "group") {
+      TransformGroup(C, N);
+      // Recorded only now, so that a group referring to itself copies nothing.
+      SetAttr(N, GroupNameAttr, C.attribute("name").value());
+    } else {
+      TransformAttributeGroup(C, N);
+    }
+    CloseTopLevel();
   }
 }
 
@@ -278,7 +286,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
     }
-    const pugi::xml_node R = FindTypeNodeByName(ExtractLocalName(Ref.value()));
+    const pugi::xml_node R = FindTopLevelType(ExtractLocalName(Ref.value()));
     if (!R) return;
     std::vector<std::pair<std::string, std::string>> Attrs;
     for (pugi::xml_attribute A = R.first_attribute(); A; A = A.next_attribute()) {
@@ -302,7 +310,9 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     SetAttr(E, "type", T);
     const pugi::xml_node K = CreateMember(TreeRoot(), "complexType");
     SetAttr(K, "name", T);
+    OpenTopLevel(K);
     TransformComplexType(C, K);
+    CloseTopLevel();
   }
 }
 
@@ -372,7 +382,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     }
   }
   if (IsReference) {
-    if (const pugi::xml_node R = FindTypeNodeByName(Ref)) CopyMembers(R, O);
+    if (const pugi::xml_node R = FindTopLevelType(Ref)) CopyMembers(R, O);
     return;
   }
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
@@ -385,13 +395,117 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   }
 }
 
-pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
-  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
-    if (std::string_view(C.name()) == "group" && C.attribute(GroupNameAttr).value() == AName) {
-      return C;
+// Top-level nodes are numbered as they are appended to ROOT, which is their
+// order until the types are finalized. A node is open while its declaration
+// is transformed (its name may still change) and closed for good afterwards;
+// the closed ones are indexed, the open ones, at most one per level of
+// nesting, are searched.
+struct TWSDLHelper::TTreeNames {
+  struct TEntry {
+    std::size_t Seq = 0;
+    pugi::xml_node Node;
+  };
+  using TMap = std::unordered_map<std::string, TEntry>;
+
+  std::vector<TEntry> Open;
+  std::size_t Count = 0;
+  TMap ByName;             // by the exact value of "name"
+  TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
+  TMap Groups;              // groups, by the value of GroupNameAttr
+
+  static bool IsComplexType(pugi::xml_node N) { return std::string_view(N.name()) == "complexType"; }
+  static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
+
+  // The key under which SameText finds a text: ASCII letters in lower case.
+  static std::string Folded(std::string_view AText) {
+    std::string R(AText);
+    for (char& C : R) {
+      if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    }
+    return R;
+  }
+
+  static bool HasNameText(pugi::xml_node N, std::string_view AText) {
+    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      if (SameText(LocalName(A.name()), "name") && SameText(A.value(), AText)) return true;
+    }
+    return false;
+  }
+
+  static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
+    const auto [It, New] = AMap.emplace(std::move(AKey), AEntry);
+    if (!New && AEntry.Seq < It->second.Seq) It->second = AEntry;
+  }
+
+  void Close() {
+    const TEntry E = Open.back();
+    Open.pop_back();
+    Keep(ByName, E.Node.attribute("name").value(), E);
+    if (IsComplexType(E.Node)) {
+      for (pugi::xml_attribute A = E.Node.first_attribute(); A; A = A.next_attribute()) {
+        if (SameText(LocalName(A.name()), "name")) Keep(ComplexTypeByText, Folded(A.value()), E);
+      }
+    }
+    if (IsGroup(E.Node) && E.Node.attribute(GroupNameAttr)) {
+      Keep(Groups, E.Node.attribute(GroupNameAttr).value(), E);
     }
   }
-  return {};
+
+  static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
+    const auto It = AMap.find(AKey);
+    return It == AMap.end() ? TEntry() : It->second;
+  }
+
+  // The first top-level node whose "name" is AName.
+  pugi::xml_node FirstNamed(const std::string& AName) const {
+    TEntry Best = Lookup(ByName, AName);
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (E.Node.attribute("name").value() == AName) return E.Node;
+    }
+    return Best.Node;
+  }
+
+  // The first complex type with an attribute named "name" (SameText) whose
+  // value is AText (SameText).
+  pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
+    TEntry Best = Lookup(ComplexTypeByText, Folded(AText));
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;
+    }
+    return Best.Node;
+  }
+
+  // The first group whose GroupNameAttr is AName.
+  pugi::xml_node FirstGroup(const std::string& AName) const {
+    TEntry Best = Lookup(Groups, AName);
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (IsGroup(E.Node) && E.Node.attribute(GroupNameAttr).value() == AName) return E.Node;
+    }
+    return Best.Node;
+  }
+};
+
+void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
+  if (!FTreeNames) FTreeNames = std::make_shared<TTreeNames>();
+  FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
+}
+
+void TWSDLHelper::CloseTopLevel() { FTreeNames->Close(); }
+
+// As FindTypeNodeByName.
+pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
+  if (!FTreeNames) return FindTypeNodeByName(AName);
+  if (AName.empty()) return {};
+  const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
+  if (!N || std::string_view(N.name()) != "element") return N;
+  return FTreeNames->FirstComplexTypeText(N.attribute("type").value());
+}
+
+pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
+  return FTreeNames ? FTreeNames->FirstGroup(std::string(AName)) : pugi::xml_node();
 }
 
 void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {

@@ -166,6 +166,13 @@ class TWSDLHelper {
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
   void CollectInheritedAttributes();
   void CountTreeAttributes(std::size_t ACount);
+  // Top-level nodes by name while the tree grows: FindTypeNodeByName without
+  // a search over ROOT for every reference.
+  struct TTreeNames;
+  std::shared_ptr<TTreeNames> FTreeNames;
+  void OpenTopLevel(pugi::xml_node ANode);
+  void CloseTopLevel();
+  pugi::xml_node FindTopLevelType(std::string_view AName) const;
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
   std::size_t FTreeAttributes = 0;
