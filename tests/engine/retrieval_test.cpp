@@ -287,6 +287,28 @@ TEST_F(Retrieval, CredentialsAreNotSentToAnotherHostAfterARedirect) {
   EXPECT_EQ(Fetch(Other->Url("/recorded/" + Key)), "-\n");
 }
 
+TEST_F(Retrieval, TheUsersCredentialsGoOnlyToTheRootLocationsHost) {
+  const std::string Key = "cross" + std::to_string(::getpid());
+  const std::string OtherUrl = Other->Url("/record/" + Key);
+  Files->Write("cross/root.wsdl",
+               Wsdl(Schema("urn:root", "<xs:import schemaLocation=\"/record/" + Key + "\"/>"
+                                       "<xs:import schemaLocation=\"" + OtherUrl + "\"/>")));
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  H.SetUsername(User);
+  H.SetPassword(Secret);
+  try {
+    H.LoadWSDL(Local->Url("/cross/root.wsdl"));
+    ADD_FAILURE() << "the other host's challenge was answered";
+  } catch (const Exception& E) {
+    EXPECT_EQ(std::string(E.what()), OtherUrl + ": HTTP/1.1 401 Unauthorized");
+  }
+  // The root's host challenged, and was answered; the other host never was.
+  EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find("Basic YWxpY2U6czNjcmV0\n"),
+            std::string::npos);
+  EXPECT_EQ(Fetch(Other->Url("/recorded/" + Key)), "-\n");
+}
+
 TEST_F(Retrieval, RequestCarriesTheUserAgentAndKeepsCookies) {
   const std::string Headers = Fetch(Local->Url("/headers?x=1#fragment"));
   EXPECT_NE(Headers.find("Target: /headers?x=1\n"), std::string::npos) << Headers;
