@@ -100,8 +100,15 @@ void TWSDLHelper::FinalizeTypes() {
 }
 
 void TWSDLHelper::FinalizeNames() {
+  // Class and array types are declared side by side: no two may share a name.
+  std::set<std::string> TypeNames;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
-    SetAttr(N, "__name", MakeValidIdentifier(N.attribute("name").value()));
+    NameReferenceMembers(N);
+    std::string Name = MakeValidIdentifier(N.attribute("name").value());
+    if (IsKind(N, "complexType") && !N.attribute("__hidden") && !Name.empty()) {
+      Name = UniqueIdentifier(Name, TypeNames);
+    }
+    SetAttr(N, "__name", Name);
     SetAttr(N, "__type",
             MapSchemaType(GetTypeNamespace(N), ExtractLocalName(N.attribute("type").value()),
                           IsNillable(N)));
@@ -113,11 +120,34 @@ void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(N.attribute("type").value()));
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
+    MakeFieldNamesUnique(N);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && M.attribute("maxOccurs") && M.attribute("base") &&
         IntegerValue(M.attribute("maxOccurs").value()) > 1) {
       SetAttr(N, "__array", "True");
     }
+  }
+}
+
+// A member that refers to a declaration (of another schema, a later one, or
+// xml:lang) and so has no name of its own is named after what it refers to.
+void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
+  for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
+    if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
+    const pugi::xml_attribute Ref = C.attribute("ref");
+    if (Ref && !C.attribute("name")) SetAttr(C, "name", ExtractLocalName(Ref.value()));
+  }
+}
+
+// Two fields of one class cannot share a name; the later one gets 2, 3, ...
+void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
+  std::set<std::string> FieldNames;
+  for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
+    if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
+    const std::string Name = C.attribute("__name").value();
+    if (Name.empty()) continue;
+    const std::string Unique = UniqueIdentifier(Name, FieldNames);
+    if (Unique != Name) SetAttr(C, "__name", Unique);
   }
 }
 

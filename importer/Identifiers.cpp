@@ -1,6 +1,9 @@
 // Schema names become Pascal identifiers here.
 #include "WSDLHelper.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace tessel {
 
 namespace {
@@ -17,7 +20,7 @@ bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
   return ReservedWordList.find(AWord) != std::string_view::npos;
 }
 
-std::string TWSDLHelper::MakeValidIdentifier(std::string_view AName) {
+std::string ListedIdentifier(std::string_view AName) {
   std::string Result;
   Result.reserve(AName.size() + 1);
   for (char C : AName) {
@@ -26,8 +29,120 @@ std::string TWSDLHelper::MakeValidIdentifier(std::string_view AName) {
   std::string Candidate;
   Candidate.reserve(Result.size() + 2);
   Candidate.append("-").append(Result).append("-");
-  if (IsReservedWord(Candidate)) Result.push_back('_');
+  if (ReservedWordList.find(Candidate) != std::string_view::npos) Result.push_back('_');
   return Result;
+}
+
+namespace {
+
+// Words that cannot name a type, a field, a parameter or a method in Delphi,
+// in any letter case.
+constexpr std::string_view DelphiReservedWords[] = {
+    "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "destructor",
+    "dispinterface", "div", "do", "downto", "else", "end", "except", "exports", "file",
+    "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
+    "inherited", "initialization", "inline", "interface", "is", "label", "library", "mod", "nil",
+    "not", "object", "of", "or", "out", "packed", "procedure", "program", "property", "raise",
+    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar", "to",
+    "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
+    // visibility words cannot name a class member
+    "private", "protected", "public", "published", "strict", "automated"};
+
+bool IsDelphiReservedWord(std::string_view AName) {
+  for (const std::string_view W : DelphiReservedWords) {
+    if (SameText(W, AName)) return true;
+  }
+  return false;
+}
+
+// Decodes one UTF-8 character at APos; ALength receives its length in bytes
+// (1 for a byte that starts no valid character, which then yields -1).
+long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {
+  const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(AText[I]); };
+  const unsigned char B0 = Byte(APos);
+  ALength = 1;
+  std::size_t Count = 0;
+  long Code = 0;
+  if (B0 >= 0xC2 && B0 <= 0xDF) {
+    Count = 1, Code = B0 & 0x1F;
+  } else if (B0 >= 0xE0 && B0 <= 0xEF) {
+    Count = 2, Code = B0 & 0x0F;
+  } else if (B0 >= 0xF0 && B0 <= 0xF4) {
+    Count = 3, Code = B0 & 0x07;
+  } else {
+    return -1;
+  }
+  if (APos + Count >= AText.size()) return -1;
+  for (std::size_t I = 1; I <= Count; ++I) {
+    if ((Byte(APos + I) & 0xC0) != 0x80) return -1;
+    Code = (Code << 6) | (Byte(APos + I) & 0x3F);
+  }
+  const long Smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (Code < Smallest[Count] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return -1;
+  ALength = Count + 1;
+  return Code;
+}
+
+// Unicode letters as the C.UTF-8 locale classifies them, whatever the
+// process's own locale is.
+bool IsNonAsciiLetter(long ACode) {
+  static const locale_t Utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (!Utf8) return true;
+  return iswalpha_l(static_cast<wint_t>(ACode), Utf8) != 0;
+}
+
+}  // namespace
+
+std::string ValidIdentifier(std::string_view AName) {
+  std::string Result;
+  Result.reserve(AName.size() + 2);
+  for (std::size_t I = 0; I < AName.size();) {
+    const char C = AName[I];
+    const auto U = static_cast<unsigned char>(C);
+    if (U < 0x80) {
+      if (C != '.') {
+        const bool Legal = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') ||
+                           (C >= '0' && C <= '9') || C == '_';
+        Result.push_back(Legal ? C : '_');
+      }
+      ++I;
+      continue;
+    }
+    std::size_t Length = 1;
+    const long Code = DecodeCharacter(AName, I, Length);
+    if (Code >= 0 && IsNonAsciiLetter(Code)) {
+      Result.append(AName.substr(I, Length));
+    } else {
+      Result.push_back('_');
+    }
+    I += Length;
+  }
+  if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(0, "_");
+  const bool Listed = ReservedWordList.find("-" + Result + "-") != std::string_view::npos;
+  if (Listed || IsDelphiReservedWord(Result)) {
+    Result.push_back('_');
+  }
+  return Result;
+}
+
+std::string FoldedName(std::string_view AName) {
+  std::string R(AName);
+  for (char& C : R) {
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  }
+  return R;
+}
+
+std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken) {
+  std::string Result(AName);
+  for (int N = 2; !ATaken.insert(FoldedName(Result)).second; ++N) {
+    Result = std::string(AName) + std::to_string(N);
+  }
+  return Result;
+}
+
+std::string TWSDLHelper::MakeValidIdentifier(std::string_view AName) {
+  return ValidIdentifier(AName);
 }
 
 }  // namespace tessel

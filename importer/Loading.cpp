@@ -215,6 +215,9 @@ std::string TWSDLHelper::GetUnitFileName(std::string AURL) const {
     if (const auto Dot = Name.rfind('.'); Dot != std::string::npos) Name.erase(Dot);
   }
   std::erase(Name, '.');
+  // The unit's own name (and so its file name) must be an identifier; the
+  // names made for namespace prefixes stay as they are.
+  if (AURL.empty()) return ValidIdentifier(Name);
   return Name;
 }
 

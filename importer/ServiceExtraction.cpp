@@ -205,6 +205,16 @@ void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHe
   }
 }
 
+// The Pascal type of a part whose type names no node of the tree: the
+// built-in type of its namespace and local name.
+std::string TWSDLHelper::PartTypeName(pugi::xml_node APart) {
+  const std::string_view Type = Attr(APart, "type");
+  const std::string Prefix = ExtractPrefix(Type);
+  std::string Namespace = LookupNamespaceUri(APart, Prefix);
+  if (Prefix.empty() && Namespace.empty()) Namespace = XmlSchemaNamespace;
+  return MapSchemaType(Namespace, ExtractLocalName(Type), false);
+}
+
 void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput,
                                  pugi::xml_node ANode) {
   TInterfaceList Parts;
@@ -214,7 +224,10 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
     pugi::xml_node C;
     if (P.attribute("element")) {
       N = ExtractLocalName(Attr(P, "element"));
-      if (const pugi::xml_node E = FindElementByName(N)) {
+      const pugi::xml_node E = FindElementByName(N);
+      // An element the schemas do not declare still passes a value.
+      if (!E) Y = "string";
+      if (E) {
         Y = Attr(E, "__type");
         C = FindComplexTypeByName(Y);
         if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", Attr(C, "__name"))) {
@@ -224,6 +237,11 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
     } else if (P.attribute("type")) {
       N = ExtractLocalName(Attr(P, "type"));
       C = FindTypeNodeByName(N);
+      // A built-in type (or one of a schema not loaded): the part's own name.
+      if (!C) {
+        AddParam(ANode, Attr(P, "name"), PartTypeName(P));
+        continue;
+      }
     } else {
       continue;  // a part without element or type names nothing to pass
     }
@@ -253,8 +271,19 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     pugi::xml_node C;
     if (P.attribute("element")) {
       N = ExtractLocalName(Attr(P, "element"));
-      if (const pugi::xml_node E = FindElementByName(N)) {
+      const pugi::xml_node E = FindElementByName(N);
+      // The result is then the element's own type, or a string when the
+      // schemas do not declare the element.
+      if (!E) {
+        AddParam(ANode, N, "string");
+        continue;
+      }
+      if (E) {
         C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
+        if (!C) {
+          AddParam(ANode, N, Attr(E, "__type"));
+          continue;
+        }
         if (C && ChildCount(C) == 1) {
           const pugi::xml_node M = C.first_child();
           if (M.attribute("maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
@@ -265,6 +294,10 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     } else if (P.attribute("type")) {
       N = ExtractLocalName(Attr(P, "type"));
       C = FindTypeNodeByName(N);
+      if (!C) {
+        AddParam(ANode, Attr(P, "name"), PartTypeName(P));
+        continue;
+      }
     } else {
       continue;  // a part without element or type names nothing to return
     }
@@ -272,7 +305,8 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     if (C) {
       const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
       const std::string T(Attr(UnwrapMember ? C.first_child() : C, "__name"));
-      AddParam(ANode, T, T);
+      // A simple type is not declared: the result has the type it stands for.
+      AddParam(ANode, T, IsComplexType(C) ? T : std::string(Attr(C, "__type")));
     } else {
       std::string Y;
       if (const pugi::xml_node X = FindTypeNodeByName(N)) {

@@ -1,6 +1,8 @@
 // Invokable interfaces and their factory functions.
 #include "WSDLHelper.h"
 
+#include <set>
+
 namespace tessel {
 
 namespace {
@@ -62,11 +64,12 @@ std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
 std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
   const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
   if (Params.empty()) return {};
+  std::set<std::string> Names;  // no two parameters of a method share a name
   std::string R = "(";
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
     R += FormPrefix(Params[I], APortForm);
-    R += Attr(Params[I], "name");
+    R += UniqueIdentifier(ValidIdentifier(Attr(Params[I], "name")), Names);
     R += ": ";
     R += Attr(Params[I], "type");
   }
@@ -89,7 +92,8 @@ TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
     const char* const Kind = Result ? "function" : "procedure";
     std::string ResultText = Result ? Fmt(": %s", {Attr(Result, "type")}) : std::string();
     ResultText += "; stdcall;";
-    AText.Add(Fmt("    %s %s%s%s", {Kind, Attr(O, "name"), ParameterText(O, PortForm), ResultText}));
+    AText.Add(Fmt("    %s %s%s%s",
+                  {Kind, ValidIdentifier(Attr(O, "name")), ParameterText(O, PortForm), ResultText}));
   }
   return Headers;
 }
@@ -103,25 +107,37 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
 
   TLineBuffer Headings, Bodies;
+  // An interface cannot share its name with a type of the unit or another interface.
+  std::set<std::string> DeclaredNames;
+  for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
+    if (LocalName(T.name()) == "complexType" && !T.attribute("__hidden")) {
+      DeclaredNames.insert(FoldedName(Attr(T, "__name")));
+    }
+  }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
   for (pugi::xml_node S : Children(Services, "service")) {
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
     const std::string_view SN = Attr(S, "name");
-    const std::string_view PN = Attr(P, "name");
+    const std::string PN = UniqueIdentifier(ValidIdentifier(Attr(P, "name")), DeclaredNames);
+    if (!FTypeSectionOpen) {
+      AInterfaceText.Add("type");
+      FTypeSectionOpen = true;
+    }
     const TSoapActions Actions = CollectSoapActions(P);
 
     AInterfaceText.Add(CommentStarLine);
     AInterfaceText.Add("  // Namespace : " + CommentText(FtargetNamespace));
     AInterfaceText.Add("  // binding   : " + CommentText(Attr(P, "binding")));
     AInterfaceText.Add("  // service   : " + CommentText(SN));
-    AInterfaceText.Add("  // port      : " + CommentText(PN));
+    AInterfaceText.Add("  // port      : " + CommentText(Attr(P, "name")));
     AInterfaceText.Add("  // URL       : " + CommentText(Attr(P, "location")));
     AInterfaceText.Add(CommentStarLine);
     AInterfaceText.Add(Fmt("  %s = interface(IInvokable)", {PN}));
-    AInterfaceText.Add(Fmt("  ['%s']", {InterfaceGuid(PN)}));
+    AInterfaceText.Add(Fmt("  ['%s']", {InterfaceGuid(Attr(P, "name"))}));
     const TNameValueList Headers = WriteOperations(P, AInterfaceText);
-    for (const auto& [Name, Type] : Headers.Entries()) {
+    for (const auto& [XmlName, Type] : Headers.Entries()) {
+      const std::string Name = ValidIdentifier(XmlName);
       AInterfaceText.Add(Fmt("    function GetHeader_%s : %s; stdcall;", {Name, Type}));
       AInterfaceText.Add(Fmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type}));
       AInterfaceText.Add(
@@ -137,7 +153,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     Bodies.Add("const");
     Bodies.Add("  defURL  = '" + PascalStringText(Attr(P, "location")) + "';");
     Bodies.Add("  defSvc  = '" + PascalStringText(SN) + "';");
-    Bodies.Add("  defPrt  = '" + PascalStringText(PN) + "';");
+    Bodies.Add("  defPrt  = '" + PascalStringText(Attr(P, "name")) + "';");
     Bodies.Add("  defNS   = '" + PascalStringText(FtargetNamespace) + "';");
     Bodies.Add("var");
     Bodies.Add("  Service : TvtService;");
@@ -177,7 +193,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
       Bodies.Add(Fmt("  Service.RegisterSoapHeaderMethod('%s'); ", {PascalStringText(Name)}));
     }
     Bodies.Add("");
-    Bodies.Add("  Result := (Service as " + std::string(PN) + ");");
+    Bodies.Add("  Result := (Service as " + PN + ");");
     Bodies.Add("end;");
     Bodies.Add("");
   }

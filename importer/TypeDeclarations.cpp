@@ -2,7 +2,9 @@
 #include "WSDLHelper.h"
 
 #include <charconv>
+#include <optional>
 #include <regex>
+#include <set>
 
 namespace tessel {
 
@@ -72,16 +74,34 @@ const char* BoolText(bool AValue) { return AValue ? "True" : "False"; }
 
 const char* FormText(bool AQualified) { return AQualified ? "sfQualified" : "sfUnqualified"; }
 
-// A fixed value as it may stand on the right of an assignment to a field that
-// is not a string: a plain number or a Boolean as written, anything else as a
-// string literal.
-std::string FixedValueText(std::string_view AValue) {
+// A fixed value as it may stand on the right of an assignment to a field of
+// the Pascal type AType: a string literal for a string, a number or a Boolean
+// as written where the type takes one; nothing when the value is no value of
+// the type (the assignment would not compile).
+std::optional<std::string> FixedValueText(std::string_view AValue, std::string_view AType) {
+  static const std::regex Integer(R"([+-]?[0-9]+)");
   static const std::regex Number(R"([+-]?[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+  std::string_view Type = AType;
+  if (StartsWithText(Type, "Nullable<") && Type.ends_with(">")) {
+    Type = Type.substr(9, Type.size() - 10);
+  }
   const std::string Value(AValue);
-  if (std::regex_match(Value, Number) || SameText(AValue, "True") || SameText(AValue, "False")) {
+  auto IsOneOf = [&](std::initializer_list<std::string_view> ANames) {
+    for (const std::string_view N : ANames) {
+      if (SameText(Type, N)) return true;
+    }
+    return false;
+  };
+  if (IsOneOf({"string"})) return "'" + PascalStringText(AValue) + "'";
+  if (IsOneOf({"Boolean"}) && (SameText(AValue, "True") || SameText(AValue, "False"))) {
     return Value;
   }
-  return "'" + PascalStringText(AValue) + "'";
+  if (IsOneOf({"integer", "Int64", "Byte", "ShortInt", "Word", "Cardinal"}) &&
+      std::regex_match(Value, Integer)) {
+    return Value;
+  }
+  if (IsOneOf({"Double", "Single", "Extended"}) && std::regex_match(Value, Number)) return Value;
+  return std::nullopt;
 }
 
 // The forward list: lines in the order added; a forward class line only once.
@@ -94,6 +114,7 @@ class TForwardList {
     }
     Add(std::move(ALine));
   }
+  bool Empty() const { return FLines.empty(); }
   void WriteTo(TLineBuffer& ABuffer) const {
     for (const std::string& L : FLines) ABuffer.Add(L);
   }
@@ -146,14 +167,16 @@ void DeclareField(pugi::xml_node F, std::string_view ATargetNamespace, TLineBuff
   if (Has(F, "__fieldexists") || !IsField(F)) return;
   const std::string_view Name = Attr(F, "__name");
   const std::string_view Type = Attr(F, "__type");
+  // The XML name in quotes stays what the first identifier rules made of it.
+  const std::string XmlName = PascalStringText(ListedIdentifier(Attr(F, "name")));
   if (Repeats(F)) {
     F.append_attribute("__array").set_value("True");
-    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {PascalStringText(Name)}));
+    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
     AText.Add(Fmt("    %s: array of %s;", {Name, Type}));
     return;
   }
   if (Has(F, "__arraytype")) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {PascalStringText(Name)}));
+    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
   } else if (LocalName(F.name()) == "attribute") {
     if (Has(F, "__textnode")) {
       AText.Add("    [XmlTextAttribute]");
@@ -166,7 +189,8 @@ void DeclareField(pugi::xml_node F, std::string_view ATargetNamespace, TLineBuff
   AText.Add(Fmt("    %s: %s;", {Name, Type}));
 }
 
-void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace, TForwardList& AForward,
+void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
+                  const std::set<std::string>& AClassNames, TForwardList& AForward,
                   TLineBuffer& AText) {
   const std::string_view Name = Attr(T, "__name");
   AForward.AddOnce(Fmt("  %s = class;", {Name}));
@@ -174,7 +198,8 @@ void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace, TForwardL
     AText.Add(Fmt("  [XmlTypeAttribute('%s')]", {PascalStringText(Attr(T, "name"))}));
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
-  if (Has(T, "base")) {
+  // An ancestor the unit does not declare cannot be named.
+  if (Has(T, "base") && AClassNames.contains(FoldedName(Attr(T, "__base")))) {
     AText.Add(Fmt("  %s = class(%s)", {Name, Attr(T, "__base")}));
   } else {
     AText.Add(Fmt("  %s = class", {Name}));
@@ -231,7 +256,13 @@ void WriteAfterConstruction(pugi::xml_node T, TLineBuffer& AText) {
     if (SameText(Attr(F, "__type"), "string")) {
       AText.Add(Fmt("  %s:= '%s';", {Field, PascalStringText(Fixed)}));
     } else {
-      AText.Add(Fmt("  %s:= %s;", {Field, FixedValueText(Fixed)}));
+      const std::optional<std::string> Value = FixedValueText(Fixed, Attr(F, "__type"));
+      if (Value) {
+        AText.Add(Fmt("  %s:= %s;", {Field, *Value}));
+      } else {
+        AText.Add(Fmt("  // %s: the fixed value %s is no value of type %s",
+                      {Field, CommentText(Fixed), Attr(F, "__type")}));
+      }
     }
   }
   AText.Add("end;");
@@ -245,7 +276,15 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
                                            TLineBuffer&) {
   if (FDebugMode && FDelphiXML) SaveDebugSnapshot(*FDelphiXML, "tessel_d");
 
-  AInterfaceText.Add("type");
+  // The names the unit declares as classes, and as classes or array types.
+  std::set<std::string> ClassNames, Declared;
+  for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
+    if (!IsTypeNode(T)) continue;
+    const std::string Name = FoldedName(Attr(T, "__name"));
+    if (!IsArrayWrapper(T)) ClassNames.insert(Name);
+    Declared.insert(Name);
+  }
+
   TForwardList Forward;
   TLineBuffer ClassText;
   auto DeclareArrayType = [&](pugi::xml_node T) {
@@ -253,15 +292,14 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     const std::string_view ItemName = Attr(E, "__name");
     const std::string_view ItemType = Attr(E, "__type");
     const bool SameNames = SameText(ItemName, ItemType);
-    const pugi::xml_node X = FindTypeNodeByName(ItemName);
-    const std::string_view Kind = LocalName(X.name());
-    if (!X || Kind == "simpleType") {
-      if (!SameNames) Forward.Add(Fmt("  %s = %s;", {ItemName, ItemType}));
-    } else if (Kind == "complexType") {
+    if (ClassNames.contains(FoldedName(ItemType))) {
       Forward.AddOnce(Fmt("  %s = class;", {ItemType}));
       if (!SameNames) {
-        Forward.Add(Fmt("  [XMLElementAttribute('%s')]", {PascalStringText(ItemName)}));
+        Forward.Add(Fmt("  [XMLElementAttribute('%s')]",
+                        {PascalStringText(ListedIdentifier(Attr(E, "name")))}));
       }
+    } else if (!SameNames && !ItemName.empty() && Declared.insert(FoldedName(ItemName)).second) {
+      Forward.Add(Fmt("  %s = %s;", {ItemName, ItemType}));
     }
     Forward.Add(Fmt("  %s = array of %s;", {Attr(T, "__name"), ItemType}));
   };
@@ -270,12 +308,17 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     if (IsArrayWrapper(T)) {
       DeclareArrayType(T);
     } else {
-      DeclareClass(T, FtargetNamespace, Forward, ClassText);
+      DeclareClass(T, FtargetNamespace, ClassNames, Forward, ClassText);
     }
   }
-  Forward.WriteTo(AInterfaceText);
-  AInterfaceText.Add("");
-  AInterfaceText.AddText(ClassText.Text());
+  // "type" only in front of a declaration.
+  FTypeSectionOpen = !Forward.Empty();
+  if (FTypeSectionOpen) {
+    AInterfaceText.Add("type");
+    Forward.WriteTo(AInterfaceText);
+    AInterfaceText.Add("");
+    AInterfaceText.AddText(ClassText.Text());
+  }
 
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T) || IsArrayWrapper(T)) continue;

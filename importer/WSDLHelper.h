@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -138,6 +139,8 @@ class TWSDLHelper {
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
+  // Whether the type declarations wrote "type" (no declaration, no "type").
+  bool FTypeSectionOpen = false;
 
   // ---- built-in type map ----
   static std::string MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,
@@ -179,6 +182,8 @@ class TWSDLHelper {
   // The attributes that every node made from the schema FInheritedFor starts with.
   pugi::xml_node FInheritedFor;
   std::vector<std::pair<std::string, std::string>> FInherited;
+  void NameReferenceMembers(pugi::xml_node N);
+  void MakeFieldNamesUnique(pugi::xml_node N);
 
   // ---- type finalization ----
   struct TTypeIndex;
@@ -194,6 +199,7 @@ class TWSDLHelper {
   void DetectSoapVersions();
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
+  static std::string PartTypeName(pugi::xml_node APart);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
   void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
                           pugi::xml_node ANode);
@@ -254,6 +260,19 @@ void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 
 // Text for a "//" comment line: CR and LF become blanks.
 std::string CommentText(std::string_view AText);
+
+// A name as a Pascal identifier that compiles: dots removed, other characters
+// that cannot stand in an identifier made "_", "_" before a leading digit and
+// after a reserved word.
+std::string ValidIdentifier(std::string_view AName);
+// A name as the first rules made it an identifier (dots removed, "_" after a
+// word of the reserved word list); XML names written in quotes keep it.
+std::string ListedIdentifier(std::string_view AName);
+// AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
+// (letter case ignored); the result is added to ATaken.
+std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
+// The key under which names that differ in letter case only are the same.
+std::string FoldedName(std::string_view AName);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,
 // each character below 32 written as #nn outside the quotes ('a'#13#10'b').

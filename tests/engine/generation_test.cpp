@@ -198,7 +198,7 @@ procedure myOrder.AfterConstruction;
 begin
   inherited;
   count:= 3;
-  hack:= '0);Halt;//';
+  // hack: the fixed value 0);Halt;// is no value of type integer
   text:= 'it''s'#10'ok';
   opt:= 'abc';
   flag:= TRUE;
@@ -225,10 +225,10 @@ end;
   EXPECT_FALSE(G.Root().find_child_by_attribute("complexType", "name", "Item").first_child().attribute("__array"));
 }
 
-TEST(TypeDeclarations, EmptyTreeWritesOnlyTheTypeLine) {
+TEST(TypeDeclarations, EmptyTreeWritesNoTypeSection) {
   Generator G("<ROOT><element name=\"e\" __name=\"e\" __type=\"string\"/></ROOT>");
   G.Types();
-  EXPECT_EQ(G.Interface.Text(), "type\r\n\r\n");
+  EXPECT_EQ(G.Interface.Text(), "");
   EXPECT_TRUE(G.Implementation.Empty());
 }
 
@@ -303,7 +303,9 @@ TEST(ServiceInterfaces, InterfacesAndFactories) {
   G.Services();
 
   int Guids = 0;
-  EXPECT_EQ(Lf(WithoutGuids(G.Interface.Text(), &Guids)), R"(  // ************************************************************************ //
+  // Without type declarations before them, the interfaces open the type section.
+  EXPECT_EQ(Lf(WithoutGuids(G.Interface.Text(), &Guids)), R"(type
+  // ************************************************************************ //
   // Namespace : urn:t
   // binding   : ShopBinding
   // service   : Shop

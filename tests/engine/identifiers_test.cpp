@@ -5,16 +5,37 @@
 namespace tessel {
 namespace {
 
-TEST(Identifiers, MakeValidIdentifierFollowsTheReservedWordList) {
+TEST(Identifiers, MakeValidIdentifierGivesIdentifiersThatCompile) {
   TWSDLHelper H;
   TWSDLHelperTestAccess A{H};
   const std::pair<const char*, const char*> Cases[] = {
-      {"type", "type_"},     {"Type", "Type"},   {"begin", "begin_"}, {"string", "string_"},
-      {"my.type", "mytype"}, {"a.b.c", "abc"},   {"ver.2", "ver2"},   {"end-file", "end-file_"},
-      {"end-x", "end-x"},    {"", ""},           {"do", "do_"},       {"d", "d"},
-      {"true", "true_"},     {"result", "result"}, {"in.line", "inline_"},
+      // words of the reserved word list, letter case significant
+      {"type", "type_"}, {"begin", "begin_"}, {"string", "string_"}, {"do", "do_"},
+      {"true", "true_"}, {"self", "self_"}, {"d", "d"}, {"result", "result"},
+      // Delphi's reserved words in any letter case, and the visibility words
+      {"Type", "Type_"}, {"END", "END_"}, {"Label", "Label_"}, {"Private", "Private_"},
+      {"strict", "strict_"}, {"True", "True"}, {"Self", "Self"},
+      // dots removed first, then the other characters
+      {"my.type", "mytype"}, {"a.b.c", "abc"}, {"ver.2", "ver2"}, {"in.line", "inline_"},
+      {"end-file", "end_file"}, {"end-x", "end_x"}, {"a b", "a_b"}, {"x:y", "x_y"},
+      {"2nd", "_2nd"}, {".5", "_5"}, {"", ""},
+      // non-ASCII letters stay; other non-ASCII characters and broken UTF-8 do not
+      {"Größe", "Größe"}, {"Адрес", "Адрес"}, {"a\u2013b", "a_b"}, {"a\xff" "b", "a_b"},
   };
   for (const auto& [In, Out] : Cases) EXPECT_EQ(A.MakeValidIdentifier(In), Out) << In;
+}
+
+TEST(Identifiers, QuotedNamesKeepTheListedRulesAndSuffixesAreUnique) {
+  const std::pair<const char*, const char*> Listed[] = {
+      {"type", "type_"}, {"Type", "Type"}, {"end-file", "end-file_"}, {"my.type", "mytype"}};
+  for (const auto& [In, Out] : Listed) EXPECT_EQ(ListedIdentifier(In), Out) << In;
+
+  std::set<std::string> Taken;
+  const char* const Names[] = {"Item", "item", "ITEM", "Item2", "Other"};
+  const char* const Unique[] = {"Item", "item2", "ITEM3", "Item22", "Other"};
+  for (std::size_t I = 0; I < std::size(Names); ++I) {
+    EXPECT_EQ(UniqueIdentifier(Names[I], Taken), Unique[I]) << Names[I];
+  }
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ TEST(ServiceExtraction, OperationsParamsAndHeaders) {
       R"(<operation name="Pair" soapAction=""><header/>)"
       R"(<input><param name="Pair" type="PairField" form="qualified"/></input></operation>)"
       R"(<operation name="Rpc" soapAction=""><header/>)"
-      R"(<input><param name="string" type=""/><param name="Code" type="string"/></input>)"
-      R"(<output><param name="Flag" type=""/></output></operation>)"
+      R"(<input><param name="city" type="string"/><param name="Code" type="string"/></input>)"
+      R"(<output><param name="Flag" type="string"/></output></operation>)"
       R"(<operation name="Lost" soapAction=""><header/><input/></operation></port>)";
   EXPECT_EQ(TreeText(X.Services().child("service").child("port")), Expected);
 

@@ -143,7 +143,7 @@ TEST_F(TreeTest, AnonymousTypesFollowTheNodesAlreadyThere) {
             R"(<element name="part" type="OrderlineFieldpartField" __name="part" __type="OrderlineFieldpartField" __isobject="True"/></complexType>)"
             R"(<complexType name="OrderlineFieldpartField" __name="OrderlineFieldpartField" __type=""/>)"
             R"(<element name="E" type="EField" __name="E" __type="EField" __isobject="True"/>)"
-            R"(<complexType name="EField" __name="EField" __type=""/>)");
+            R"(<complexType name="EField" __name="EField2" __type=""/>)");
 }
 
 TEST_F(TreeTest, ContentThatIsNotUnderstoodLeavesNoTrace) {
@@ -158,7 +158,7 @@ TEST_F(TreeTest, ContentThatIsNotUnderstoodLeavesNoTrace) {
       </xs:restriction></xs:complexContent></xs:complexType>
       <xs:element name="S"><xs:simpleType><xs:restriction base="xs:string"/></xs:simpleType></xs:element>)"),
             R"(<complexType name="T" base="tns:R" __basefrom="restriction" __name="T" __type="" __base="R"/>)"
-            R"(<complexType name="Enc" base="soapenc:Array" __basefrom="restriction" __name="Enc" __type="" __base="Array"/>)"
+            R"(<complexType name="Enc" base="soapenc:Array" __basefrom="restriction" __name="Enc" __type="" __base="Array_"/>)"
             R"(<element name="S" type="S" __name="S" __type="string"/>)");
 }
 

@@ -28,8 +28,6 @@ interface
 uses
   vtSOAPClient, vtNullable, vtAttribute;
 
-type
-
 
 
 

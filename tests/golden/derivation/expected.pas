@@ -31,7 +31,8 @@ type
 
   Square = class(Rectangle)
     Side: Double;
-    Label: string;
+    [XmlElementAttribute('Label')]
+    Label_: string;
   end;
 
 

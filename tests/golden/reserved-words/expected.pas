@@ -21,7 +21,8 @@ type
     type_: string;
     [XmlElementAttribute('begin')]
     begin_: TDateTime;
-    End: TDateTime;
+    [XmlElementAttribute('End')]
+    End_: TDateTime;
     [XmlElementAttribute('string')]
     string_: string;
     [XmlElementAttribute('unit.price')]

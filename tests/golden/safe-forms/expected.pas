@@ -80,7 +80,7 @@ procedure EchoField.AfterConstruction;
 begin
   inherited;
   greeting:= 'it''s'';Halt;//';
-  count:= '0;Halt';
+  // count: the fixed value 0;Halt is no value of type integer
   tab:= 'a'#9'b';
 end;
 

@@ -13,7 +13,8 @@ uses
 
 type
   GetForecastField = class;
-  Forecast = DayForecast;
+  DayForecast = class;
+  [XMLElementAttribute('Forecast')]
   GetForecastResponseField = array of DayForecast;
   GetStationsField = class;
   GetStationsResponseField = class;
@@ -21,7 +22,6 @@ type
   Location = class;
   Station = class;
   Temperature = class;
-  DayForecast = class;
 
   GetForecastField = class
     City: string;
