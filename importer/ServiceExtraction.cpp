@@ -226,9 +226,8 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
       N = ExtractLocalName(Attr(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
       // An element the schemas do not declare still passes a value.
-      if (!E) Y = "string";
+      Y = E ? Attr(E, "__type") : "string";
       if (E) {
-        Y = Attr(E, "__type");
         C = FindComplexTypeByName(Y);
         if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", Attr(C, "__name"))) {
           SetAttr(C, "__header", "true");
@@ -272,28 +271,23 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     if (P.attribute("element")) {
       N = ExtractLocalName(Attr(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
-      // The result is then the element's own type, or a string when the
-      // schemas do not declare the element.
-      if (!E) {
-        AddParam(ANode, N, "string");
+      if (E) C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
+      // Without a class the result is the element's own type, or a string
+      // when the schemas do not declare the element.
+      if (!C) {
+        AddParam(ANode, N, E ? Attr(E, "__type") : "string");
         continue;
       }
-      if (E) {
-        C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
-        if (!C) {
-          AddParam(ANode, N, Attr(E, "__type"));
-          continue;
-        }
-        if (C && ChildCount(C) == 1) {
-          const pugi::xml_node M = C.first_child();
-          if (M.attribute("maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
-            SetAttr(C, "__array", "True");
-          }
+      if (ChildCount(C) == 1) {
+        const pugi::xml_node M = C.first_child();
+        if (M.attribute("maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
+          SetAttr(C, "__array", "True");
         }
       }
     } else if (P.attribute("type")) {
       N = ExtractLocalName(Attr(P, "type"));
       C = FindTypeNodeByName(N);
+      // A built-in type (or one of a schema not loaded): the part's own name.
       if (!C) {
         AddParam(ANode, Attr(P, "name"), PartTypeName(P));
         continue;
@@ -302,19 +296,10 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
       continue;  // a part without element or type names nothing to return
     }
 
-    if (C) {
-      const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
-      const std::string T(Attr(UnwrapMember ? C.first_child() : C, "__name"));
-      // A simple type is not declared: the result has the type it stands for.
-      AddParam(ANode, T, IsComplexType(C) ? T : std::string(Attr(C, "__type")));
-    } else {
-      std::string Y;
-      if (const pugi::xml_node X = FindTypeNodeByName(N)) {
-        Y = MapSchemaType(GetTypeNamespace(X), Attr(X, "type"),
-                          SameText(Attr(X, "nillable"), "true"));
-      }
-      AddParam(ANode, N, Y);
-    }
+    const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
+    const std::string T(Attr(UnwrapMember ? C.first_child() : C, "__name"));
+    // A simple type is not declared: the result has the type it stands for.
+    AddParam(ANode, T, IsComplexType(C) ? T : std::string(Attr(C, "__type")));
   }
 }
 
