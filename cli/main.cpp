@@ -22,6 +22,8 @@ struct Options {
   long Timeout = 0;
   bool Reproducible = false;
   bool Verbose = false;
+  bool Quiet = false;
+  bool WarningsAsErrors = false;
 };
 
 constexpr int ExitFailure = 1;
@@ -98,6 +100,14 @@ int Run(const Options& O) {
   H.TransformSchemas();
   std::ostringstream Unit;
   H.GeneratePasStream(Unit);
+  if (!O.Quiet) {
+    for (const tessel::TWarning& W : H.Warnings()) std::cerr << W.ToString() << "\n";
+  }
+  if (O.WarningsAsErrors && !H.Warnings().empty()) {
+    const std::size_t N = H.Warnings().size();
+    Fail(std::to_string(N) + (N == 1 ? " warning" : " warnings") +
+         " and --warnings-as-errors: no unit written");
+  }
 
   if (O.Output == "-") {
     std::cout << Unit.str() << std::flush;
@@ -148,6 +158,10 @@ int main(int argc, char** argv) {
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
   App.add_flag("-v,--verbose", O.Verbose, "Print each document loaded to standard error");
+  App.add_flag("-q,--quiet", O.Quiet,
+               "Do not print warnings (constructs the unit leaves out or cannot resolve)");
+  App.add_flag("--warnings-as-errors", O.WarningsAsErrors,
+               "Fail (exit status 1, no unit written) when there is any warning");
 
   try {
     App.parse(argc, argv);

@@ -2,6 +2,9 @@
 // appended to its first types element.
 #include "WSDLHelper.h"
 
+#include <algorithm>
+#include <set>
+
 namespace tessel {
 
 void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
@@ -16,6 +19,13 @@ bool TWSDLHelper::Combine() {
   FTypes = pugi::xml_node();
   if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
   FCombineXML->reset(*FUriList.front()->XmlDoc);
+  for (pugi::xml_node C = FCombineXML->first_child(), S = FUriList.front()->XmlDoc->first_child();
+       C && S; C = C.next_sibling(), S = S.next_sibling()) {
+    for (pugi::xml_node CC = C.first_child(), SC = S.first_child(); CC && SC;
+         CC = CC.next_sibling(), SC = SC.next_sibling()) {
+      RecordCopy(CC, SC);
+    }
+  }
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
   const pugi::xml_node Root = FCombineXML->document_element();
   if (LocalName(Root.name()) != "definitions") throw Exception("Can not find \"definitions\" tag.");
@@ -26,6 +36,13 @@ bool TWSDLHelper::Combine() {
     }
   }
   ProcessImports(FUriList.front().get());
+  for (std::size_t I = 1; I < FUriList.size(); ++I) {
+    TURIInfo* Info = FUriList[I].get();
+    if (std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Info->URI) !=
+        FWsdlImportLocations.end()) {
+      MergeImportedDescription(Info);
+    }
+  }
   return true;
 }
 
@@ -38,11 +55,145 @@ void TWSDLHelper::ProcessImports(TURIInfo* AInfo) {
     if (!Target) continue;
     ProcessImports(Target);
     if (!Target->DocImported && FTypes) {
-      FTypes.append_copy(Target->XmlDoc->document_element());
+      RecordCopy(FTypes.append_copy(Target->XmlDoc->document_element()),
+                 Target->XmlDoc->document_element());
       Target->DocImported = true;
     }
   }
   AInfo->ImportNodes.clear();
+}
+
+namespace {
+
+// The prefixes that names and attributes below ANode use, and whether an
+// unprefixed element name (the default namespace) is among them.
+std::set<std::string> UsedPrefixes(pugi::xml_node ANode) {
+  std::set<std::string> Used;
+  auto Add = [&](std::string_view AQName, bool AElement) {
+    const auto Colon = AQName.find(':');
+    if (Colon == std::string_view::npos) {
+      if (AElement) Used.insert("");
+    } else if (Colon > 0) {
+      Used.insert(std::string(AQName.substr(0, Colon)));
+    }
+  };
+  for (pugi::xml_node N = ANode; N;) {
+    if (N.type() == pugi::node_element) {
+      Add(N.name(), true);
+      for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+        const std::string_view Name = A.name();
+        if (Name == "xmlns" || Name.starts_with("xmlns:")) continue;
+        if (Name.find(':') != std::string_view::npos) Add(Name, false);
+        // Values that are qualified names: any text before a colon may be a prefix.
+        const std::string_view Value = A.value();
+        if (Value.find(':') != std::string_view::npos) Add(Value, false);
+      }
+    }
+    if (N.first_child()) {
+      N = N.first_child();
+      continue;
+    }
+    while (N && N != ANode && !N.next_sibling()) N = N.parent();
+    if (!N || N == ANode) break;
+    N = N.next_sibling();
+  }
+  return Used;
+}
+
+// Declares on ACopy the prefixes it uses that were declared above ASource in
+// its own document and that mean something else (or nothing) where ACopy stands.
+void CarryNamespaces(pugi::xml_node ASource, pugi::xml_node ACopy) {
+  for (const std::string& Prefix : UsedPrefixes(ASource)) {
+    const std::string Name = Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix;
+    if (ASource.attribute(Name.c_str()) || Prefix == "xml") continue;
+    const std::string Uri = LookupNamespaceUri(ASource, Prefix);
+    if (Uri.empty() && Prefix.empty()) continue;
+    if (Uri.empty()) continue;  // not a prefix in that document
+    if (LookupNamespaceUri(ACopy.parent(), Prefix) == Uri) continue;
+    ACopy.append_attribute(Name.c_str()).set_value(Uri.c_str());
+  }
+}
+
+// The order of a description's top-level elements.
+constexpr std::string_view DescriptionOrder[] = {"documentation", "import", "types", "message",
+                                                 "portType",      "binding", "service"};
+
+int OrderOf(std::string_view AKind) {
+  for (int I = 0; I < static_cast<int>(std::size(DescriptionOrder)); ++I) {
+    if (DescriptionOrder[I] == AKind) return I;
+  }
+  return -1;
+}
+
+// The element after which a new child of kind AKind belongs: the last child of
+// that kind, else the last child of a kind that comes before it.
+pugi::xml_node InsertionPoint(pugi::xml_node ARoot, std::string_view AKind) {
+  const int Order = OrderOf(AKind);
+  pugi::xml_node Same, Before;
+  for (pugi::xml_node C = ARoot.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element) continue;
+    const std::string_view Kind = LocalName(C.name());
+    if (Kind == AKind) Same = C;
+    const int O = OrderOf(Kind);
+    if (O >= 0 && O < Order) Before = C;
+  }
+  return Same ? Same : Before;
+}
+
+}  // namespace
+
+pugi::xml_node TWSDLHelper::EnsureTypes() {
+  if (FTypes) return FTypes;
+  pugi::xml_node Root = FCombineXML->document_element();
+  const std::string_view RootName = Root.name();
+  const auto Colon = RootName.find(':');
+  const std::string Name =
+      Colon == std::string_view::npos ? "types" : std::string(RootName.substr(0, Colon)) + ":types";
+  const pugi::xml_node After = InsertionPoint(Root, "types");
+  FTypes = After ? Root.insert_child_after(Name.c_str(), After)
+                 : Root.prepend_child(Name.c_str());
+  return FTypes;
+}
+
+void TWSDLHelper::MergeImportedDescription(TURIInfo* AInfo) {
+  const pugi::xml_node Source = AInfo->XmlDoc->document_element();
+  const std::string_view Kind = LocalName(Source.name());
+  if (Kind == "schema") {
+    if (!AInfo->DocImported) {
+      pugi::xml_node Types = EnsureTypes();
+      RecordCopy(Types.append_copy(Source), Source);
+      AInfo->DocImported = true;
+    }
+    ProcessImports(AInfo);
+    return;
+  }
+  if (Kind != "definitions") {
+    Warn(Source, "document imported as a service description is neither definitions nor schema; "
+                 "nothing of it is in the unit");
+    return;
+  }
+  pugi::xml_node Root = FCombineXML->document_element();
+  for (pugi::xml_node C = Source.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element) continue;
+    const std::string_view CKind = LocalName(C.name());
+    if (CKind == "types") {
+      for (pugi::xml_node S = C.first_child(); S; S = S.next_sibling()) {
+        if (S.type() != pugi::node_element || LocalName(S.name()) != "schema") continue;
+        pugi::xml_node Types = EnsureTypes();
+        const pugi::xml_node Copy = Types.append_copy(S);
+        CarryNamespaces(S, Copy);
+        RecordCopy(Copy, S);
+      }
+    } else if (CKind == "message" || CKind == "portType" || CKind == "binding" ||
+               CKind == "service") {
+      const pugi::xml_node After = InsertionPoint(Root, CKind);
+      const pugi::xml_node Copy = After ? Root.insert_copy_after(C, After) : Root.append_copy(C);
+      CarryNamespaces(C, Copy);
+      RecordCopy(Copy, C);
+    }
+  }
+  AInfo->DocImported = true;
+  ProcessImports(AInfo);
 }
 
 }  // namespace tessel

@@ -99,15 +99,46 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     throw Exception(DocName + ": elements are nested deeper than " +
                     std::to_string(MaxElementDepth) + " levels");
   }
+  RecordSource(*Info->XmlDoc, Bytes, DocName);
   Bytes.clear();
   Bytes.shrink_to_fit();
-  if (FFileType == ftXSD && FUriList.empty()) Info->XmlDoc = WrapBareSchema(*Info->XmlDoc);
+  if (FFileType == ftXSD && FUriList.empty()) {
+    std::unique_ptr<pugi::xml_document> Original = std::move(Info->XmlDoc);
+    Info->XmlDoc = WrapBareSchema(*Original);
+    RecordCopy(Info->XmlDoc->document_element().first_child().first_child(),
+               Original->document_element());
+    FBareSchemaSource = std::move(Original);
+  }
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
   CheckSchemas(Record);
+  LoadWsdlImports(Record);
   ResolveElementRefs(Record);
   return true;
+}
+
+// A definitions-level import brings in another description (or a schema):
+// loaded like a schema import, merged by Combine.
+void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
+  const pugi::xml_node Root = AUri->XmlDoc->document_element();
+  if (LocalName(Root.name()) != "definitions") return;
+  for (pugi::xml_node C = Root.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element || LocalName(C.name()) != "import") continue;
+    const pugi::xml_attribute Location = C.attribute("location");
+    if (!Location) {
+      Warn(C, std::string(C.name()) + " of '" + C.attribute("namespace").value() +
+                  "' without a location skipped; nothing is read for it");
+      continue;
+    }
+    const std::string Target = ResolveUri(AUri->URI, Location.value());
+    if (!GetURI(Target) &&
+        std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Target) ==
+            FWsdlImportLocations.end()) {
+      FWsdlImportLocations.push_back(Target);
+    }
+    LoadURI(C, AUri->URI, Location.value());
+  }
 }
 
 std::string TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {

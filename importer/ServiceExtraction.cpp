@@ -27,17 +27,23 @@ std::size_t ChildCount(pugi::xml_node ANode) {
 
 bool IsComplexType(pugi::xml_node ANode) { return LocalName(ANode.name()) == "complexType"; }
 
+// The SOAP version of an address element, by the namespace its prefix is bound to.
+TSoapProtocolVersion AddressVersion(pugi::xml_node AAddress) {
+  const std::string_view Name = AAddress.name();
+  const auto Colon = Name.find(':');
+  const std::string Uri =
+      LookupNamespaceUri(AAddress, Colon == std::string_view::npos ? "" : Name.substr(0, Colon));
+  if (Uri == Soap11Namespace) return spvSoap11;
+  if (Uri == Soap12Namespace) return spvSoap12;
+  return spvNone;
+}
+
 // Which SOAP versions an address child of APort is written in.
 TSoapProtocolVersions AddressVersions(pugi::xml_node APort) {
   TSoapProtocolVersions Used = 0;
   for (pugi::xml_node C = APort.first_child(); C; C = C.next_sibling()) {
     if (C.type() != pugi::node_element || LocalName(C.name()) != "address") continue;
-    const std::string_view Name = C.name();
-    const auto Colon = Name.find(':');
-    const std::string Uri =
-        LookupNamespaceUri(C, Colon == std::string_view::npos ? "" : Name.substr(0, Colon));
-    if (Uri == Soap11Namespace) Used |= SoapVersionBit(spvSoap11);
-    if (Uri == Soap12Namespace) Used |= SoapVersionBit(spvSoap12);
+    if (const TSoapProtocolVersion V = AddressVersion(C); V != spvNone) Used |= SoapVersionBit(V);
   }
   return Used;
 }
@@ -49,6 +55,7 @@ void TWSDLHelper::DetectSoapVersions() {
   FSupportedSoapVersions = 0;
   FSoap11Pre.clear();
   FSoap12Pre.clear();
+  FSoapFromAddress = false;
 
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   if (!Root || LocalName(Root.name()) != "definitions") return;
@@ -65,7 +72,11 @@ void TWSDLHelper::DetectSoapVersions() {
 
   const pugi::xml_node Service = FindChildNode(Root, "service", "", "");
   const pugi::xml_node Port = Service ? FindChildNode(Service, "port", "", "") : pugi::xml_node();
-  FSupportedSoapVersions &= Port ? AddressVersions(Port) : TSoapProtocolVersions{0};
+  const TSoapProtocolVersions Used = Port ? AddressVersions(Port) : TSoapProtocolVersions{0};
+  // Declared below the root (on the binding, the service or the address):
+  // the address's own namespace tells the version.
+  FSoapFromAddress = FSupportedSoapVersions == 0;
+  FSupportedSoapVersions = FSoapFromAddress ? Used : FSupportedSoapVersions & Used;
 
   const bool Has11 = FSupportedSoapVersions & SoapVersionBit(spvSoap11);
   const bool Has12 = FSupportedSoapVersions & SoapVersionBit(spvSoap12);
@@ -113,7 +124,11 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
   FindNodes(AService, "port", Ports);
   for (pugi::xml_node Port : Ports) {
     const pugi::xml_node Address = FindChildNode(Port, "address", "", "");
-    if (!Address || ExtractPrefix(Address.name()) != Prefix) continue;
+    if (!Address) continue;
+    if (FSoapFromAddress ? AddressVersion(Address) != FSelectedSoapVersion
+                         : ExtractPrefix(Address.name()) != Prefix) {
+      continue;
+    }
 
     pugi::xml_node PortNode = ANode.append_child("port");
     const std::string BindingName = ExtractLocalName(Attr(Port, "binding"));

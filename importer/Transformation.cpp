@@ -87,6 +87,7 @@ void TWSDLHelper::TransformSchemas() {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
   }
   FinalizeTypes();
+  FinishWarnings();
 }
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
@@ -98,6 +99,9 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
         DeclareImportedNamespace(C.attribute("namespace").value());
       }
       continue;
+    }
+    if (K == "redefine" || (K == "element" && C.attribute("substitutionGroup"))) {
+      WarnSchemaConstruct(C);
     }
     const bool Definition = (K == "group" || K == "attributeGroup") && C.attribute("name");
     if (K != "complexType" && K != "simpleType" && K != "element" && !Definition) continue;
@@ -228,6 +232,8 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attributeGroup") {
       if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
       TransformAttributeGroup(C, O);
+    } else if (K == "choice" || K == "anyAttribute") {
+      WarnSkippedContent(C, O);
     }
   }
 }
@@ -244,6 +250,8 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
       TransformElement(C, CreateMember(O, "element"));
     } else if (K == "attributeGroup") {
       TransformAttributeGroup(C, O);
+    } else if (K == "choice" || K == "any" || K == "sequence") {
+      WarnSkippedContent(C, O);
     }
   }
 }
@@ -287,7 +295,10 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
       W.Set(A.name(), ExtractLocalName(A.value()));
     }
     const pugi::xml_node R = FindTopLevelType(ExtractLocalName(Ref.value()));
-    if (!R) return;
+    if (!R) {
+      WarnUnresolved(X, Ref.value(), E.parent(), E);
+      return;
+    }
     std::vector<std::pair<std::string, std::string>> Attrs;
     for (pugi::xml_attribute A = R.first_attribute(); A; A = A.next_attribute()) {
       Attrs.emplace_back(UnprefixedName(A.name()), A.value());
@@ -334,6 +345,9 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
       TransformSequence(C, O);
+    } else if (K == "choice" || K == "all" || K == "group" || K == "attributeGroup" ||
+               K == "anyAttribute") {
+      WarnSkippedContent(C, O);
     }
   }
 }
@@ -348,7 +362,11 @@ void TWSDLHelper::TransformRestriction(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformSimpleType(pugi::xml_node X, pugi::xml_node O) {
   if (pugi::xml_attribute Name = X.attribute("name")) SetAttr(O, "name", Name.value());
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    if (Kind(C) == "restriction") TransformRestriction(C, O);
+    if (Kind(C) == "restriction") {
+      TransformRestriction(C, O);
+    } else if (Kind(C) == "list" || Kind(C) == "union") {
+      WarnSchemaConstruct(C, O);
+    }
   }
 }
 
@@ -357,6 +375,8 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
     SetAttr(O, "ref", Ref.value());
     if (const pugi::xml_node G = FindGroupDefinition(ExtractLocalName(Ref.value()))) {
       CopyMembers(G, O);
+    } else {
+      WarnUnresolved(X, Ref.value(), O);
     }
     return;
   }
@@ -366,6 +386,8 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
       TransformSequence(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
+    } else if (K == "choice") {
+      WarnSkippedContent(C, O);
     }
   }
 }
@@ -382,7 +404,11 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     }
   }
   if (IsReference) {
-    if (const pugi::xml_node R = FindTopLevelType(Ref)) CopyMembers(R, O);
+    if (const pugi::xml_node R = FindTopLevelType(Ref)) {
+      CopyMembers(R, O);
+    } else {
+      WarnUnresolved(X, Ref, O);
+    }
     return;
   }
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
@@ -391,6 +417,8 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
       TransformSequence(C, O);
+    } else if (K == "anyAttribute") {
+      WarnSkippedContent(C, O);
     }
   }
 }

@@ -50,6 +50,16 @@ constexpr std::size_t MaxDocumentsPerImport = 5000;
 constexpr std::uint64_t MaxTotalBytesPerImport = 1024ull * 1024 * 1024;
 constexpr std::size_t MaxElementDepth = 1000;
 
+// Something the unit leaves out or could not resolve, where it stands.
+struct TWarning {
+  std::string Document;  // as it may be shown: without a password
+  std::size_t Line = 0;
+  std::size_t Column = 0;
+  std::string Text;
+  // "document:line:column: warning: text"
+  std::string ToString() const;
+};
+
 // What one document load reports to a front end.
 struct TDocumentLoaded {
   std::string Location;  // as it may be shown: without a password
@@ -111,6 +121,9 @@ class TWSDLHelper {
   // The location given to LoadWSDL/LoadXSD as it may be shown (no password).
   std::string DisplayUri() const { return RedactLocation(FWsdlUri); }
 
+  // What this import left out or could not resolve, in the order it was met.
+  const std::vector<TWarning>& Warnings() const { return FWarnings; }
+
  private:
   friend struct TWSDLHelperTestAccess;
 
@@ -123,6 +136,38 @@ class TWSDLHelper {
 
   // ---- combination ----
   void ProcessImports(TURIInfo* AInfo);
+  // ---- service descriptions imported by a description ----
+  void LoadWsdlImports(TURIInfo* AUri);
+  void MergeImportedDescription(TURIInfo* AInfo);
+  pugi::xml_node EnsureTypes();
+  // Locations first reached through a definitions-level import.
+  std::vector<std::string> FWsdlImportLocations;
+  // A bare schema as parsed, before it was wrapped: where its nodes stand.
+  std::unique_ptr<pugi::xml_document> FBareSchemaSource;
+
+  // ---- warnings ----
+  struct TSourceMap;
+  std::shared_ptr<TSourceMap> FSources;
+  TSourceMap& Sources();
+  // Records where the parsed document's lines start (ABytes as parsed).
+  void RecordSource(const pugi::xml_document& ADoc, std::string_view ABytes,
+                    const std::string& ADocName);
+  // ACopy (and everything below it) was copied from ASource.
+  void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
+  void Warn(pugi::xml_node AAt, std::string AText);
+  // A warning whose text names the class of the tree node AOwner: AText's
+  // "%s" is filled once the tree's names are final.
+  void WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
+                    pugi::xml_node AMember = {});
+  void WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner);
+  void WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType = {});
+  void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
+                      pugi::xml_node AMember = {});
+  void FinishWarnings();
+  std::vector<TWarning> FWarnings;
+  // Ports are matched by the namespace their address is in, not by the
+  // prefixes of the root: the root declares neither SOAP namespace.
+  bool FSoapFromAddress = false;
 
   // ---- node and name helpers ----
   pugi::xml_node FindChildNode(pugi::xml_node Parent, std::string_view NodeName,

@@ -1,0 +1,304 @@
+// Warnings: what the unit leaves out, with the document, line and column of
+// the construct. Nodes of the combined document are copies; their positions
+// are found through the node they were copied from.
+#include "WSDLHelper.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+namespace tessel {
+
+namespace {
+
+// Stand for the owner's description, and a member's Pascal name and type,
+// until the tree's names are final.
+constexpr std::string_view OwnerMark = "\x01";
+constexpr std::string_view MemberNameMark = "\x02";
+constexpr std::string_view MemberTypeMark = "\x03";
+
+void ReplaceMark(std::string& AText, std::string_view AMark, std::string_view AValue) {
+  if (const auto At = AText.find(AMark); At != std::string::npos) {
+    AText.replace(At, AMark.size(), AValue);
+  }
+}
+
+std::string_view Lowered(std::string& AText) {
+  for (char& C : AText) {
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  }
+  return AText;
+}
+
+// The encoding named by an XML declaration, lower-cased; empty when none.
+std::string DeclaredEncoding(std::string_view ABytes) {
+  if (!ABytes.starts_with("<?xml")) return {};
+  std::string Decl(ABytes.substr(0, ABytes.find("?>")));
+  const auto Key = Decl.find("encoding");
+  if (Key == std::string::npos) return {};
+  const auto Open = Decl.find_first_of("\"'", Key);
+  if (Open == std::string::npos) return {};
+  const auto Close = Decl.find(Decl[Open], Open + 1);
+  if (Close == std::string::npos) return {};
+  std::string Name = Decl.substr(Open + 1, Close - Open - 1);
+  Lowered(Name);
+  return Name;
+}
+
+// The name iconv knows for the bytes' encoding when it is not UTF-8.
+std::string NonUtf8Encoding(std::string_view B) {
+  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
+  using namespace std::string_view_literals;
+  if (Starts("\xEF\xBB\xBF"sv)) return {};
+  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
+  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
+  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
+  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
+  const std::string Declared = DeclaredEncoding(B);
+  if (Declared.empty() || Declared == "utf-8" || Declared == "utf8" || Declared == "us-ascii" ||
+      Declared == "ascii") {
+    return {};
+  }
+  return Declared;
+}
+
+// The bytes as the parser saw them, in UTF-8; the bytes themselves when they
+// cannot be converted (positions are then approximate).
+std::string ParsedText(std::string_view ABytes) {
+  const std::string From = NonUtf8Encoding(ABytes);
+  if (From.empty()) return std::string(ABytes);
+  const iconv_t Cd = iconv_open("UTF-8", From.c_str());
+  if (Cd == reinterpret_cast<iconv_t>(-1)) return std::string(ABytes);
+  std::string Out(ABytes.size() * 4 + 16, '\0');
+  char* In = const_cast<char*>(ABytes.data());
+  std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
+  char* OutPtr = Out.data();
+  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+  iconv_close(Cd);
+  if (Rc == static_cast<std::size_t>(-1)) return std::string(ABytes);
+  Out.resize(Out.size() - OutLeft);
+  return Out;
+}
+
+std::size_t ChildIndex(pugi::xml_node ANode) {
+  std::size_t I = 0;
+  for (pugi::xml_node S = ANode.previous_sibling(); S; S = S.previous_sibling()) ++I;
+  return I;
+}
+
+pugi::xml_node NthChild(pugi::xml_node AParent, std::size_t AIndex) {
+  pugi::xml_node C = AParent.first_child();
+  for (; C && AIndex > 0; --AIndex) C = C.next_sibling();
+  return C;
+}
+
+
+// "'A'", "'A' and 'B'", "'A', 'B' and 'C'".
+std::string NameList(const std::vector<std::string>& ANames) {
+  std::string R;
+  for (std::size_t I = 0; I < ANames.size(); ++I) {
+    if (I > 0) R += I + 1 == ANames.size() ? " and " : ", ";
+    R += "'" + ANames[I] + "'";
+  }
+  return R;
+}
+
+// The names of the elements a construct offers, nested ones included.
+std::vector<std::string> OfferedElements(pugi::xml_node AConstruct) {
+  std::vector<std::string> Names;
+  for (pugi::xml_node N = AConstruct.first_child(); N;) {
+    bool Descend = true;
+    if (N.type() == pugi::node_element && LocalName(N.name()) == "element") {
+      const char* Name = N.attribute("name").value();
+      Names.emplace_back(*Name ? std::string(Name)
+                               : std::string(LocalName(N.attribute("ref").value())));
+      Descend = false;  // an element's own content is not offered here
+    }
+    if (Descend && N.first_child()) {
+      N = N.first_child();
+      continue;
+    }
+    while (N && N != AConstruct && !N.next_sibling()) N = N.parent();
+    if (!N || N == AConstruct) break;
+    N = N.next_sibling();
+  }
+  return Names;
+}
+
+}  // namespace
+
+std::string TWarning::ToString() const {
+  return Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+         ": warning: " + Text;
+}
+
+struct TWSDLHelper::TSourceMap {
+  struct TDocument {
+    std::string Name;
+    std::vector<std::size_t> LineStarts;
+  };
+  std::unordered_map<const void*, TDocument> Documents;  // by document node
+  std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
+  struct TPending {
+    std::size_t Index;
+    pugi::xml_node Owner;
+    pugi::xml_node Member;
+  };
+  std::vector<TPending> Pending;
+  std::set<std::string> Seen;
+
+  // The parsed node that ANode is, or was copied from.
+  pugi::xml_node Original(pugi::xml_node ANode) const {
+    for (int Hop = 0; Hop < 8 && ANode; ++Hop) {
+      if (Documents.contains(ANode.root().internal_object()) && ANode.offset_debug() >= 0) {
+        return ANode;
+      }
+      std::vector<std::size_t> Path;
+      pugi::xml_node A = ANode;
+      auto It = Copies.end();
+      while (A && (It = Copies.find(A.internal_object())) == Copies.end()) {
+        Path.push_back(ChildIndex(A));
+        A = A.parent();
+      }
+      if (!A) return {};
+      pugi::xml_node S = It->second;
+      for (auto P = Path.rbegin(); P != Path.rend() && S; ++P) S = NthChild(S, *P);
+      ANode = S;
+    }
+    return {};
+  }
+};
+
+TWSDLHelper::TSourceMap& TWSDLHelper::Sources() {
+  if (!FSources) FSources = std::make_shared<TSourceMap>();
+  return *FSources;
+}
+
+void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view ABytes,
+                               const std::string& ADocName) {
+  TSourceMap::TDocument D;
+  D.Name = ADocName;
+  const std::string Text = ParsedText(ABytes);
+  D.LineStarts.push_back(0);
+  for (std::size_t I = Text.find('\n'); I != std::string::npos; I = Text.find('\n', I + 1)) {
+    D.LineStarts.push_back(I + 1);
+  }
+  Sources().Documents[ADoc.root().internal_object()] = std::move(D);
+}
+
+void TWSDLHelper::RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource) {
+  if (ACopy && ASource) Sources().Copies[ACopy.internal_object()] = ASource;
+}
+
+void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
+  TWarning W;
+  W.Document = DisplayUri();
+  W.Text = std::move(AText);
+  TSourceMap& S = Sources();
+  if (const pugi::xml_node N = S.Original(AAt)) {
+    const TSourceMap::TDocument& D = S.Documents.at(N.root().internal_object());
+    std::size_t Offset = static_cast<std::size_t>(N.offset_debug());
+    if (N.type() == pugi::node_element && Offset > 0) --Offset;  // the '<' before the name
+    const auto Line = std::upper_bound(D.LineStarts.begin(), D.LineStarts.end(), Offset);
+    W.Document = D.Name;
+    W.Line = static_cast<std::size_t>(Line - D.LineStarts.begin());
+    W.Column = Offset - *(Line - 1) + 1;
+  }
+  if (!S.Seen.insert(W.ToString()).second) return;
+  FWarnings.push_back(std::move(W));
+}
+
+void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
+                               pugi::xml_node AMember) {
+  const std::size_t Before = FWarnings.size();
+  Warn(AAt, std::move(AText));
+  if (FWarnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
+}
+
+void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner) {
+  const std::string Construct = AConstruct.name();
+  const std::string_view Kind = LocalName(Construct);
+  const std::string Owner(OwnerMark);
+  if (Kind == "any") {
+    WarnForOwner(AConstruct, AOwner,
+                 Construct + " skipped; " + Owner + " has no field for the elements it allows");
+  } else if (Kind == "anyAttribute") {
+    WarnForOwner(AConstruct, AOwner,
+                 Construct + " skipped; " + Owner + " has no field for the attributes it allows");
+  } else {
+    const std::vector<std::string> Names = OfferedElements(AConstruct);
+    std::string Text = Construct + " skipped; ";
+    if (Names.empty()) {
+      Text += "its content is not part of " + Owner;
+    } else if (Names.size() == 1) {
+      Text += "its element " + NameList(Names) + " is not a field of " + Owner;
+    } else {
+      Text += "its elements " + NameList(Names) + " are not fields of " + Owner;
+    }
+    WarnForOwner(AConstruct, AOwner, std::move(Text));
+  }
+}
+
+void TWSDLHelper::WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType) {
+  const std::string Construct = AConstruct.name();
+  const std::string_view Kind = LocalName(Construct);
+  if (Kind == "redefine") {
+    Warn(AConstruct, Construct + " of '" + AConstruct.attribute("schemaLocation").value() +
+                         "' skipped; that document and what it redefines are not in the unit");
+  } else if (Kind == "element") {
+    Warn(AConstruct, "substitution group of '" +
+                         std::string(AConstruct.attribute("substitutionGroup").value()) +
+                         "' skipped; element '" + AConstruct.attribute("name").value() +
+                         "' is not accepted in its place");
+  } else {
+    const pugi::xml_node Type = AConstruct.parent();
+    std::string Name = Type.attribute("name").value();
+    if (Name.empty()) Name = Type.parent().attribute("name").value();
+    WarnForOwner(AConstruct, {},
+                 Construct + " skipped; simple type '" + Name + "' is written as " +
+                     std::string(MemberTypeMark),
+                 AType);
+  }
+}
+
+void TWSDLHelper::WarnUnresolved(pugi::xml_node AReference, std::string_view ARef,
+                                 pugi::xml_node AOwner, pugi::xml_node AMember) {
+  const std::string Construct = AReference.name();
+  const std::string_view Kind = LocalName(Construct);
+  const std::string Owner(OwnerMark);
+  std::string Text = Construct + " reference '" + std::string(ARef) + "' resolves to nothing; ";
+  if (Kind == "element") {
+    Text += "field '" + std::string(MemberNameMark) + "' of " + Owner + " is declared as " +
+            std::string(MemberTypeMark);
+  } else if (Kind == "group") {
+    Text += "its members are not fields of " + Owner;
+  } else {
+    Text += "its attributes are not fields of " + Owner;
+  }
+  WarnForOwner(AReference, AOwner, std::move(Text), AMember);
+}
+
+void TWSDLHelper::FinishWarnings() {
+  if (!FSources) return;
+  for (const TSourceMap::TPending& P : FSources->Pending) {
+    const std::string_view Kind = P.Owner.name();
+    std::string Owner;
+    if (Kind == "group") {
+      Owner = std::string("group '") + P.Owner.attribute("__groupname").value() + "'";
+    } else if (Kind == "attributeGroup") {
+      Owner = std::string("attribute group '") + P.Owner.attribute("name").value() + "'";
+    } else {
+      const char* Name = P.Owner.attribute("__name").value();
+      Owner = std::string("class ") + (*Name ? Name : P.Owner.attribute("name").value());
+    }
+    std::string& Text = FWarnings[P.Index].Text;
+    ReplaceMark(Text, OwnerMark, Owner);
+    ReplaceMark(Text, MemberNameMark, P.Member.attribute("__name").value());
+    ReplaceMark(Text, MemberTypeMark, P.Member.attribute("__type").value());
+  }
+  FSources->Pending.clear();
+}
+
+}  // namespace tessel
