@@ -7,6 +7,9 @@
 #include "uAboutBox.h"
 
 #include <QCloseEvent>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 // How far one import got; filled on the worker thread.
 struct TImportResult {
@@ -34,6 +38,7 @@ struct TImportResult {
   bool Generated = false;
   std::string UnitName;
   std::string Text;
+  std::vector<std::string> Warnings;
   std::exception_ptr Error;
 };
 
@@ -50,6 +55,7 @@ void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, 
     AHelper.GeneratePasStream(Stream);
     AResult.Text = std::move(Stream).str();
     AResult.Generated = true;
+    for (const tessel::TWarning& W : AHelper.Warnings()) AResult.Warnings.push_back(W.ToString());
   } catch (...) {
     AResult.Error = std::current_exception();
   }
@@ -102,6 +108,13 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
   FStatusLine->setObjectName(QStringLiteral("StatusLine"));
   FStatusLine->setFixedHeight(23);
   setStatusBar(FStatusLine);
+  FWarningsButton = new QPushButton(FStatusLine);
+  FWarningsButton->setObjectName(QStringLiteral("WarningsButton"));
+  FWarningsButton->setFlat(true);
+  FWarningsButton->setToolTip(QStringLiteral("What the unit leaves out or could not resolve"));
+  FWarningsButton->hide();
+  FStatusLine->addPermanentWidget(FWarningsButton);
+  connect(FWarningsButton, &QPushButton::clicked, this, &TMainForm::ShowWarnings);
 
   CreateMenus();
 
@@ -214,6 +227,9 @@ void TMainForm::FileOpen() {
         CurrentUnitName = QString::fromStdString(Result.UnitName);
         mOutput->clear();
         if (Result.Generated) SetOutputText(QString::fromUtf8(Result.Text));
+        QStringList Warnings;
+        for (const std::string& W : Result.Warnings) Warnings << QString::fromStdString(W);
+        SetWarnings(Warnings);
       }
       if (Result.Error) ShowError(ExceptionMessage(Result.Error));
     }
@@ -269,6 +285,37 @@ void TMainForm::RunImport(tessel::TWSDLHelper& AHelper, const std::string& ALoca
   Worker.join();
   AHelper.OnDocumentLoading = nullptr;
   FStatusLine->clearMessage();
+}
+
+void TMainForm::SetWarnings(QStringList AWarnings) {
+  FWarnings = std::move(AWarnings);
+  FWarningsButton->setText(FWarnings.size() == 1 ? QStringLiteral("1 warning")
+                                                 : QStringLiteral("%1 warnings").arg(FWarnings.size()));
+  FWarningsButton->setVisible(!FWarnings.isEmpty());
+  if (FWarningsWindow) FWarningsWindow->hide();
+}
+
+void TMainForm::ShowWarnings() {
+  if (!FWarningsWindow) {
+    FWarningsWindow = new QDialog(this);
+    FWarningsWindow->setObjectName(QStringLiteral("WarningsWindow"));
+    FWarningsWindow->setWindowTitle(QStringLiteral("Warnings"));
+    auto* List = new QPlainTextEdit(FWarningsWindow);
+    List->setObjectName(QStringLiteral("WarningsList"));
+    List->setReadOnly(true);
+    List->setLineWrapMode(QPlainTextEdit::NoWrap);
+    List->setFont(mOutput->font());
+    auto* Close = new QPushButton(QStringLiteral("Close"), FWarningsWindow);
+    connect(Close, &QPushButton::clicked, FWarningsWindow, &QDialog::hide);
+    auto* Layout = new QVBoxLayout(FWarningsWindow);
+    Layout->addWidget(List);
+    Layout->addWidget(Close, 0, Qt::AlignRight);
+    FWarningsWindow->resize(640, 300);
+  }
+  FWarningsWindow->findChild<QPlainTextEdit*>(QStringLiteral("WarningsList"))
+      ->setPlainText(FWarnings.join(u'\n'));
+  FWarningsWindow->show();
+  FWarningsWindow->raise();
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent) {

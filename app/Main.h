@@ -17,6 +17,8 @@ class QAction;
 class QFileDialog;
 class QPlainTextEdit;
 class QStatusBar;
+class QPushButton;
+class QDialog;
 class TAboutBox;
 class TFindDialog;
 struct TImportResult;
@@ -53,6 +55,11 @@ class TMainForm : public QMainWindow {
   // The text area's whole text, one '\n' per line break.
   QString OutputText() const;
   QStatusBar* StatusLine() const { return FStatusLine; }
+  // The count of the last import's warnings in the status line (hidden when
+  // there are none); clicking it opens the window that lists them.
+  QPushButton* WarningsButton() const { return FWarningsButton; }
+  const QStringList& Warnings() const { return FWarnings; }
+  QDialog* WarningsWindow() const { return FWarningsWindow; }
   QFileDialog* SaveDialog() const { return FSaveDialog; }
   TFindDialog* FindDialog() const { return FFindDialog; }
   bool Importing() const { return FImporting; }
@@ -76,6 +83,7 @@ class TMainForm : public QMainWindow {
 
  private slots:
   void FindDialogFind();
+  void ShowWarnings();
 
  private:
   void FormCreate();
@@ -83,12 +91,16 @@ class TMainForm : public QMainWindow {
   void RunImport(tessel::TWSDLHelper& AHelper, const std::string& ALocation, std::atomic<bool>& ACancel,
                  TImportResult& AResult);
   void SetOutputText(QString AText);
+  void SetWarnings(QStringList AWarnings);
   QString ChosenFile() const;
   void WriteOutput(const QString& AFileName);
   void ShowError(const QString& AMessage);
 
   QPlainTextEdit* mOutput;
   QStatusBar* FStatusLine;
+  QPushButton* FWarningsButton;
+  QStringList FWarnings;
+  QDialog* FWarningsWindow = nullptr;
   QFileDialog* FSaveDialog;
   TFindDialog* FFindDialog;
   // 1-based position of the last match; 0: the next search starts at the top.

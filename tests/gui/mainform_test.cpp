@@ -177,6 +177,7 @@ class TMainFormTest : public QObject {
   void soapVersionChoiceReachesImporter();
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
+  void warningsAreCountedAndListed();
 
  private:
   QTemporaryDir FDir;
@@ -601,6 +602,31 @@ void TMainFormTest::debugSwitchWritesSnapshots() {
     QVERIFY(QRegularExpression("^tessel_c\\d{14}\\.xml$").match(Files[0]).hasMatch());
     QVERIFY(QRegularExpression("^tessel_d\\d{14}\\.xml$").match(Files[1]).hasMatch());
   }
+}
+
+void TMainFormTest::warningsAreCountedAndListed() {
+  const QString Schema = FDir.filePath("choice.xsd");
+  QFile F(Schema);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:complexType name="T"><xs:choice><xs:element name="A" type="xs:int"/></xs:choice></xs:complexType>
+  <xs:complexType name="U"><xs:sequence><xs:any/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  F.close();
+  TWindow W;
+  W.Import(Schema);
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Form.WarningsButton()->isVisible());
+  QCOMPARE(W.Form.WarningsButton()->text(), QString("2 warnings"));
+  W.Form.WarningsButton()->click();
+  QVERIFY(W.Form.WarningsWindow()->isVisible());
+  QCOMPARE(W.Form.WarningsWindow()->findChild<QPlainTextEdit*>("WarningsList")->toPlainText(),
+           Schema + ":2:28: warning: xs:choice skipped; its element 'A' is not a field of class T\n" +
+               Schema + ":3:41: warning: xs:any skipped; class U has no field for the elements it allows");
+
+  W.Import(Copy("no-warnings"));
+  QVERIFY(!W.Form.WarningsButton()->isVisible());
+  QVERIFY(!W.Form.WarningsWindow()->isVisible());
 }
 
 QTEST_MAIN(TMainFormTest)
