@@ -257,9 +257,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const bool Batch = O.List || !O.Run.empty();
+  // Nothing is shown to anyone when no user answers the dialog: no display needed.
+  if (Batch && (O.Run.empty() || !O.Answer.empty())) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tessel-ide-host"));
-  const bool Batch = O.List || !O.Run.empty();
 
   auto Services = ToolsAPI::MakeInterfaced<TIDEServices>(*Version);
   TWizardLibrary Library;

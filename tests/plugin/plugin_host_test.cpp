@@ -89,8 +89,16 @@ const std::string UnloadedCleanly =
 class WizardLibrary : public ::testing::TestWithParam<TIDEVersion> {};
 
 TEST_P(WizardLibrary, GalleryListsTheWizardWithItsIcon) {
-  const THostRun R = Host(GetParam(), Library(GetParam()), "--list");
+  const TIDEVersion& V = GetParam();
+  const THostRun R = Host(V, Library(V), "--list");
   ASSERT_EQ(R.Status, 0) << R.Err;
+  // Only the builds up to XE5 carry a version resource.
+  const bool VersionResource = V.PackageVersion <= 190;
+  EXPECT_EQ(R.Out.rfind("Loaded " + Library(V) + " into IDE " + V.DisplayName +
+                            (VersionResource ? " (file version 1.0.0.0)\n" : "\n"),
+                        0),
+            0u)
+      << R.Out;
   EXPECT_NE(R.Out.find("Wizard 0: ZOVIDEDIZE.Wizard\n"
                        "  Name: ZovideDize Wizard\n"
                        "  State: enabled\n"
