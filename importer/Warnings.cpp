@@ -82,18 +82,6 @@ std::string ParsedText(std::string_view ABytes) {
   return Out;
 }
 
-std::size_t ChildIndex(pugi::xml_node ANode) {
-  std::size_t I = 0;
-  for (pugi::xml_node S = ANode.previous_sibling(); S; S = S.previous_sibling()) ++I;
-  return I;
-}
-
-pugi::xml_node NthChild(pugi::xml_node AParent, std::size_t AIndex) {
-  pugi::xml_node C = AParent.first_child();
-  for (; C && AIndex > 0; --AIndex) C = C.next_sibling();
-  return C;
-}
-
 
 // "'A'", "'A' and 'B'", "'A', 'B' and 'C'".
 std::string NameList(const std::vector<std::string>& ANames) {
@@ -148,6 +136,34 @@ struct TWSDLHelper::TSourceMap {
   };
   std::vector<TPending> Pending;
   std::set<std::string> Seen;
+  // The children of each parent asked about, in order: many warnings below
+  // one parent cost one walk over its children.
+  mutable std::unordered_map<const void*, std::vector<pugi::xml_node>> Children;
+  mutable std::unordered_map<const void*, std::size_t> Index;
+
+  const std::vector<pugi::xml_node>& ChildrenOf(pugi::xml_node AParent) const {
+    auto [It, New] = Children.try_emplace(AParent.internal_object());
+    if (New) {
+      for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
+        Index[C.internal_object()] = It->second.size();
+        It->second.push_back(C);
+      }
+    }
+    return It->second;
+  }
+
+  std::size_t ChildIndex(pugi::xml_node ANode) const {
+    ChildrenOf(ANode.parent());
+    if (const auto It = Index.find(ANode.internal_object()); It != Index.end()) return It->second;
+    std::size_t I = 0;
+    for (pugi::xml_node S = ANode.previous_sibling(); S; S = S.previous_sibling()) ++I;
+    return I;
+  }
+
+  pugi::xml_node NthChild(pugi::xml_node AParent, std::size_t AIndex) const {
+    const std::vector<pugi::xml_node>& C = ChildrenOf(AParent);
+    return AIndex < C.size() ? C[AIndex] : pugi::xml_node();
+  }
 
   // The parsed node that ANode is, or was copied from.
   pugi::xml_node Original(pugi::xml_node ANode) const {
