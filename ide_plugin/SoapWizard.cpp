@@ -53,6 +53,11 @@ void TVTSOAPWizard::Execute() {
   Dialog.reset();
 
   IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
+  // What the new unit leaves out, where the IDE shows messages.
+  TInterfacePtr<IOTAMessageServices> Messages;
+  if (Supports(IDEServices(), Messages)) {
+    for (const TWarning& W : Helper.Warnings()) Messages->AddTitleMessage(W.ToString());
+  }
 }
 
 std::string TVTSOAPWizard::GetAuthor() { return "VANTOR Software"; }

@@ -205,6 +205,16 @@ class IOTAModuleServices : public virtual IInterface {
   ~IOTAModuleServices() = default;
 };
 
+class IOTAMessageServices : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{0x3e1c0f9a, 0x5b7d, 0x4e21, {0x9c, 0x40, 0x6a, 0x2f, 0x81, 0xd3, 0x57, 0xb6}};
+  // Adds a line to the IDE's messages.
+  virtual void AddTitleMessage(const std::string& MessageStr) = 0;
+
+ protected:
+  ~IOTAMessageServices() = default;
+};
+
 class IOTAGalleryCategoryManager : public virtual IInterface {
  public:
   static constexpr TGUID IID{0x96e570b2, 0xae41, 0x46a2, {0x84, 0xf3, 0x87, 0xd2, 0x70, 0x72, 0x47, 0x45}};

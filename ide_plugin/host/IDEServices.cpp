@@ -30,7 +30,11 @@ TIDEServices::TIDEServices(const TIDEVersion& AVersion) : FVersion(AVersion) {}
 
 bool TIDEServices::QueryInterface(const TGUID& AIID, void** AObj) {
   return GetInterface<IBorlandIDEServices, IOTAWizardServices, IOTAModuleServices,
-                      IOTAGalleryCategoryManager>(this, AIID, AObj);
+                      IOTAGalleryCategoryManager, IOTAMessageServices>(this, AIID, AObj);
+}
+
+void TIDEServices::AddTitleMessage(const std::string& MessageStr) {
+  if (OnMessage) OnMessage(MessageStr);
 }
 
 std::vector<std::string> TIDEServices::Packages() const {

@@ -62,7 +62,8 @@ class TIDEServices : public ToolsAPI::TInterfacedObject,
                      public virtual ToolsAPI::IBorlandIDEServices,
                      public virtual ToolsAPI::IOTAWizardServices,
                      public virtual ToolsAPI::IOTAModuleServices,
-                     public virtual ToolsAPI::IOTAGalleryCategoryManager {
+                     public virtual ToolsAPI::IOTAGalleryCategoryManager,
+                     public virtual ToolsAPI::IOTAMessageServices {
  public:
   explicit TIDEServices(const ToolsAPI::TIDEVersion& AVersion);
 
@@ -76,6 +77,8 @@ class TIDEServices : public ToolsAPI::TInterfacedObject,
   // IOTAGalleryCategoryManager
   ToolsAPI::TInterfacePtr<ToolsAPI::IOTAGalleryCategory> FindCategory(
       const std::string& IDString) override;
+  // IOTAMessageServices
+  void AddTitleMessage(const std::string& MessageStr) override;
 
   const ToolsAPI::TIDEVersion& Version() const { return FVersion; }
   // The run-time packages this IDE provides.
@@ -91,6 +94,8 @@ class TIDEServices : public ToolsAPI::TInterfacedObject,
 
   // Called for every module a creator made.
   std::function<void(TNewModule&)> OnModuleCreated;
+  // Called for each message a wizard adds.
+  std::function<void(const std::string&)> OnMessage;
 
  private:
   ToolsAPI::TIDEVersion FVersion;

@@ -140,6 +140,9 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     PrintModule(M);
     AModules.push_back(M);
   };
+  AServices.OnMessage = [](const std::string& AMessage) {
+    std::cout << "Message: " << AMessage << "\n";
+  };
   bool Ok = true;
   const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAWizard> Wizard = AServices.Wizard(Index);
   std::cout << "Running wizard " << Index << ": " << Wizard->GetName() << std::endl;
@@ -150,6 +153,7 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     Ok = false;
   }
   AServices.OnModuleCreated = nullptr;
+  AServices.OnMessage = nullptr;
   if (Answerer) {
     Answerer->Stop();
     if (!Answerer->Error().isEmpty()) {

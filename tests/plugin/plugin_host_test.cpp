@@ -246,6 +246,22 @@ TEST(WizardRun, TypedCredentialsAreUsedForTheDownload) {
   }
 }
 
+TEST(WizardRun, WarningsAreReportedWithTheNewModule) {
+  TempDir D;
+  const std::string Schema = D.Write(
+      "choice.xsd",
+      R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:complexType name="T"><xs:choice/></xs:complexType></xs:schema>)");
+  const THostRun R = RunWizard(Newest(), D, "--answer ok --location " + Quote(Schema));
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  const std::size_t Module = R.Out.find("Module created: choice.pas\n");
+  const std::size_t Message = R.Out.find(
+      "Message: " + Schema + ":1:81: warning: xs:choice skipped; its content is not part of class T\n");
+  ASSERT_NE(Module, std::string::npos) << R.Out;
+  ASSERT_NE(Message, std::string::npos) << R.Out;
+  EXPECT_LT(Module, Message);
+  EXPECT_LT(Message, R.Out.find("Modules created: 1\n"));
+}
+
 TEST(Host, RefusesWhatIsNotAWizardLibrary) {
   TempDir D;
   const std::string Text = D.Write("notes.so", "not a library");
