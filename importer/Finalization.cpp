@@ -2,9 +2,9 @@
 #include "WSDLHelper.h"
 
 #include <charconv>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -27,12 +27,33 @@ int IntegerValue(std::string_view S) {
 
 bool HasOneChild(pugi::xml_node N) { return N.first_child() && !N.first_child().next_sibling(); }
 
-bool StandsAfter(pugi::xml_node B, pugi::xml_node N) {
-  for (pugi::xml_node C = N.next_sibling(); C; C = C.next_sibling()) {
-    if (C == B) return true;
+struct TNodeHash {
+  std::size_t operator()(pugi::xml_node N) const { return N.hash_value(); }
+};
+
+// The members of base types by Pascal name, as FindChildNode (B, "", "__name",
+// V) finds them: the first child with an attribute whose local name is __name
+// and whose value is V, both without regard to case. Pass 5 changes no
+// __name, so each base is indexed once.
+class TMemberIndex {
+ public:
+  pugi::xml_node Find(pugi::xml_node B, std::string_view AName) {
+    auto [It, New] = FMembers.try_emplace(B);
+    if (New) {
+      for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
+        for (pugi::xml_attribute A = F.first_attribute(); A; A = A.next_attribute()) {
+          if (SameText(LocalName(A.name()), "__name")) It->second.emplace(SameTextKey(A.value()), F);
+        }
+      }
+    }
+    const auto Found = It->second.find(SameTextKey(AName));
+    return Found == It->second.end() ? pugi::xml_node() : Found->second;
   }
-  return false;
-}
+
+ private:
+  std::unordered_map<pugi::xml_node, std::unordered_map<std::string, pugi::xml_node>, TNodeHash>
+      FMembers;
+};
 
 }  // namespace
 
@@ -204,26 +225,31 @@ void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
 void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   pugi::xml_node Root = TreeRoot();
   // A cycle of bases would otherwise swap its nodes for ever: each node moves once.
-  std::set<pugi::xml_node> Moved;
+  std::unordered_set<pugi::xml_node, TNodeHash> Moved;
+  // The nodes the walk has left behind: exactly those before N, since a
+  // node is only ever moved in front of N and then becomes N.
+  std::unordered_set<pugi::xml_node, TNodeHash> Passed;
+  TMemberIndex Members;
   pugi::xml_node N = Root.first_child();
   while (N) {
     if (IsKind(N, "complexType") && N.attribute("base")) {
       if (const pugi::xml_node B = AIndex.ComplexType(N.attribute("base").value())) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = C.attribute("__type");
-          const pugi::xml_node F = FindChildNode(B, "", "__name", C.attribute("__name").value());
+          const pugi::xml_node F = Members.Find(B, C.attribute("__name").value());
           if (F && *Type.value() &&
               std::string_view(Type.value()) == F.attribute("__type").value()) {
             SetAttr(C, "__fieldexists", "true");
           }
         }
-        if (!Moved.contains(B) && StandsAfter(B, N)) {
+        if (!Moved.contains(B) && B != N && !Passed.contains(B)) {
           N = Root.insert_move_before(B, N);
           Moved.insert(N);
           continue;
         }
       }
     }
+    Passed.insert(N);
     N = N.next_sibling();
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 namespace tessel {
 
@@ -209,6 +210,24 @@ void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
 // Walks every descendant of ANode in document order without recursion, so a
 // deeply nested document cannot exhaust the stack.
 void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema) {
+  // The schema's elements as FindChildNode (ASchema, "element", "name", V)
+  // finds them, indexed again after a resolved reference named one of them.
+  std::unordered_map<std::string, pugi::xml_node> Elements;
+  bool Indexed = false;
+  auto FindElement = [&](std::string_view AName) {
+    if (!Indexed) {
+      Elements.clear();
+      for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
+        if (LocalName(C.name()) != "element") continue;
+        for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) {
+          if (SameText(LocalName(A.name()), "name")) Elements.emplace(SameTextKey(A.value()), C);
+        }
+      }
+      Indexed = true;
+    }
+    const auto It = Elements.find(SameTextKey(AName));
+    return It == Elements.end() ? pugi::xml_node() : It->second;
+  };
   pugi::xml_node N = ANode.first_child();
   while (N) {
     if (N.first_child()) {
@@ -217,9 +236,16 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
     }
     if (pugi::xml_attribute Ref = N.attribute("ref")) {
       const std::string Local = ExtractLocalName(Ref.value());
-      if (pugi::xml_node Target = FindChildNode(ASchema, "element", "name", Local)) {
+      if (pugi::xml_node Target = FindElement(Local)) {
+        const pugi::xml_attribute Before = N.last_attribute();
         for (pugi::xml_attribute A = Target.first_attribute(); A; A = A.next_attribute()) {
           if (!N.attribute(A.name())) N.append_attribute(A.name()).set_value(A.value());
+        }
+        if (N.parent() == ASchema && LocalName(N.name()) == "element") {
+          for (pugi::xml_attribute A = Before ? Before.next_attribute() : N.first_attribute(); A;
+               A = A.next_attribute()) {
+            if (SameText(LocalName(A.name()), "name")) Indexed = false;
+          }
         }
         N.remove_attribute(Ref);
       }

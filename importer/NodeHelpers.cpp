@@ -1,7 +1,92 @@
 // Searches among children and top-level tree nodes, and qualified-name helpers.
 #include "WSDLHelper.h"
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 namespace tessel {
+
+namespace {
+
+struct TTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+};
+
+// Each key with the first node, in document order, filed under it.
+using TFirstNodes = std::unordered_map<std::string, pugi::xml_node, TTextHash, std::equal_to<>>;
+
+pugi::xml_node Lookup(const TFirstNodes& AMap, std::string_view AKey) {
+  const auto It = AMap.find(AKey);
+  return It == AMap.end() ? pugi::xml_node() : It->second;
+}
+
+// Files ANode under the folded value of every attribute whose local name is
+// AttrName without regard to case: the attribute test of FindChildNode.
+void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::string_view AttrName) {
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
+    if (SameText(LocalName(A.name()), AttrName)) AMap.emplace(SameTextKey(A.value()), ANode);
+  }
+}
+
+}  // namespace
+
+std::string SameTextKey(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) {
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  }
+  return R;
+}
+
+struct TWSDLHelper::TLookupIndexes {
+  explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {
+    for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
+      const char* Name = N.attribute("name").value();
+      ByName.emplace(Name, N);
+      const std::string_view Kind = LocalName(N.name());
+      if (Kind == "complexType") {
+        ComplexTypes.emplace(Name, N);
+        FileUnderAttributeTexts(ComplexTypeTexts, N, "name");
+      } else if (Kind == "element") {
+        FileUnderAttributeTexts(ElementTexts, N, "name");
+      }
+    }
+  }
+
+  pugi::xml_node Root;
+  TFirstNodes ByName;            // exact "name"
+  TFirstNodes ComplexTypes;      // exact "name" of complexType nodes
+  TFirstNodes ComplexTypeTexts;  // folded name texts of complexType nodes
+  TFirstNodes ElementTexts;      // folded name texts of element nodes
+  // FindStableChildNode: per parent, node name and attribute name.
+  std::map<std::tuple<pugi::xml_node, std::string, std::string>, TFirstNodes> Children;
+};
+
+TWSDLHelper::TLookupScope::TLookupScope(TWSDLHelper& AHelper) : FHelper(AHelper) {
+  FHelper.FLookups = std::make_shared<TLookupIndexes>(FHelper.TreeRoot());
+}
+
+TWSDLHelper::TLookupScope::~TLookupScope() { FHelper.FLookups.reset(); }
+
+pugi::xml_node TWSDLHelper::FindStableChildNode(pugi::xml_node Parent, std::string_view NodeName,
+                                                std::string_view AttrName,
+                                                std::string_view AttrValue) const {
+  if (!FLookups || (AttrName.empty() && AttrValue.empty())) {
+    return FindChildNode(Parent, NodeName, AttrName, AttrValue);
+  }
+  auto [It, New] = FLookups->Children.try_emplace(
+      std::make_tuple(Parent, std::string(NodeName), std::string(AttrName)));
+  if (New) {
+    for (pugi::xml_node C = Parent.first_child(); C; C = C.next_sibling()) {
+      if (NodeName.empty() || LocalName(C.name()) == NodeName) {
+        FileUnderAttributeTexts(It->second, C, AttrName);
+      }
+    }
+  }
+  return Lookup(It->second, SameTextKey(AttrValue));
+}
 
 pugi::xml_node TWSDLHelper::FindChildNode(pugi::xml_node Parent, std::string_view NodeName,
                                           std::string_view AttrName,
@@ -28,6 +113,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 }
 
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
+  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes, AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (LocalName(C.name()) == "complexType" && C.attribute("name").value() == AName) return C;
   }
@@ -35,11 +121,19 @@ pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const 
 }
 
 pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    return Lookup(FLookups->ElementTexts, SameTextKey(AName));
+  }
   return FindChildNode(TreeRoot(), "element", "name", AName);
 }
 
 pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (AName.empty()) return {};
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    const pugi::xml_node N = Lookup(FLookups->ByName, AName);
+    if (!N || LocalName(N.name()) != "element") return N;
+    return Lookup(FLookups->ComplexTypeTexts, SameTextKey(N.attribute("type").value()));
+  }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (C.attribute("name").value() != AName) continue;
     if (LocalName(C.name()) != "element") return C;

@@ -98,6 +98,8 @@ void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TL
   pugi::xml_node Services = TreeRoot().append_child("services");
   SetAttr(Services, "__hidden", "true");
   SetAttr(Services, "targetNamespace", Attr(Root, "targetNamespace"));
+  // From here on only annotations change, never a name the searches read.
+  const TLookupScope Lookups(*this);
 
   TInterfaceList ServiceElements;
   FindNodes(Root, "service", ServiceElements);
@@ -137,14 +139,14 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
     SetAttr(PortNode, "binding", BindingName);
     SetAttr(PortNode, "elementFormDefault", ElementForm);
 
-    const pugi::xml_node Binding = FindChildNode(Root, "binding", "name", BindingName);
+    const pugi::xml_node Binding = FindStableChildNode(Root, "binding", "name", BindingName);
     if (!Binding) throw Exception(Fmt("Binding not found: %s", {BindingName}));
     const std::string PortTypeName = ExtractLocalName(Attr(Binding, "type"));
     SetAttr(PortNode, "type", PortTypeName);
     if (!FindChildNode(Binding, "binding", "", "")) {
       throw Exception(Fmt("Can not detected transport for binding: %s ", {BindingName}));
     }
-    const pugi::xml_node PortType = FindChildNode(Root, "portType", "name", PortTypeName);
+    const pugi::xml_node PortType = FindStableChildNode(Root, "portType", "name", PortTypeName);
     if (!PortType) throw Exception(Fmt("Port type not found :%s", {PortTypeName}));
 
     TInterfaceList Operations;
@@ -159,14 +161,14 @@ pugi::xml_node TWSDLHelper::FindMessage(pugi::xml_node AReference) const {
   const pugi::xml_attribute Message = AReference.attribute("message");
   const std::string Name =
       ExtractLocalName(Message ? Message.value() : AReference.attribute("name").value());
-  return FindChildNode(FCombineXML->document_element(), "message", "name", Name);
+  return FindStableChildNode(FCombineXML->document_element(), "message", "name", Name);
 }
 
 void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
                                      pugi::xml_node ANode) {
   const std::string_view Name = Attr(AOperation, "name");
   SetAttr(ANode, "name", Name);
-  const pugi::xml_node BindingOperation = FindChildNode(ABinding, "operation", "name", Name);
+  const pugi::xml_node BindingOperation = FindStableChildNode(ABinding, "operation", "name", Name);
   const pugi::xml_node SoapOperation =
       BindingOperation ? FindChildNode(BindingOperation, "operation", "", "") : pugi::xml_node();
   SetAttr(ANode, "soapAction", Attr(SoapOperation, "soapAction"));
@@ -207,7 +209,7 @@ void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHe
   for (pugi::xml_node H = ABindingMessage.first_child(); H; H = H.next_sibling()) {
     if (LocalName(H.name()) != "header" || !H.attribute("message")) continue;
     const pugi::xml_node Message =
-        FindChildNode(Root, "message", "name", ExtractLocalName(Attr(H, "message")));
+        FindStableChildNode(Root, "message", "name", ExtractLocalName(Attr(H, "message")));
     if (!Message) continue;
     const pugi::xml_node Part =
         FindChildNode(Message, "part", "name", ExtractLocalName(Attr(H, "part")));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -107,12 +108,12 @@ std::optional<std::string> FixedValueText(std::string_view AValue, std::string_v
 // The forward list: lines in the order added; a forward class line only once.
 class TForwardList {
  public:
-  void Add(std::string ALine) { FLines.push_back(std::move(ALine)); }
+  void Add(std::string ALine) {
+    FFolded.insert(SameTextKey(ALine));
+    FLines.push_back(std::move(ALine));
+  }
   void AddOnce(std::string ALine) {
-    for (const std::string& L : FLines) {
-      if (SameText(L, ALine)) return;
-    }
-    Add(std::move(ALine));
+    if (!FFolded.contains(SameTextKey(ALine))) Add(std::move(ALine));
   }
   bool Empty() const { return FLines.empty(); }
   void WriteTo(TLineBuffer& ABuffer) const {
@@ -121,6 +122,7 @@ class TForwardList {
 
  private:
   std::vector<std::string> FLines;
+  std::unordered_set<std::string> FFolded;  // every line added so far
 };
 
 bool NeedsDestructor(pugi::xml_node T) {

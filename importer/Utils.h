@@ -72,6 +72,8 @@ class TNameValueList {
 // ---- string comparisons -------------------------------------------------------
 // SameText: equal ignoring the case of ASCII letters only.
 bool SameText(std::string_view A, std::string_view B);
+// The key under which SameText finds a text: its ASCII letters in lower case.
+std::string SameTextKey(std::string_view S);
 bool StartsWithText(std::string_view S, std::string_view Prefix);
 
 // ---- locations ----------------------------------------------------------------

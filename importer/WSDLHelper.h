@@ -180,6 +180,25 @@ class TWSDLHelper {
   static std::string ExtractPrefix(std::string_view AQName);
   static std::string GetTypeNamespace(pugi::xml_node ANode);
   pugi::xml_node TreeRoot() const;
+  // While a stage that leaves the names of ROOT's children alone runs, the
+  // searches over ROOT and over the combined document go through indexes
+  // that give the node the search would give; outside, they search.
+  struct TLookupIndexes;
+  std::shared_ptr<TLookupIndexes> FLookups;
+  class TLookupScope {
+   public:
+    explicit TLookupScope(TWSDLHelper& AHelper);
+    ~TLookupScope();
+    TLookupScope(const TLookupScope&) = delete;
+    TLookupScope& operator=(const TLookupScope&) = delete;
+
+   private:
+    TWSDLHelper& FHelper;
+  };
+  // FindChildNode for a parent whose children and attributes do not change
+  // while the scope lives.
+  pugi::xml_node FindStableChildNode(pugi::xml_node Parent, std::string_view NodeName,
+                                     std::string_view AttrName, std::string_view AttrValue) const;
 
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
