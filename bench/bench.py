@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Whole-process benchmark of tessel-import against the parse floor and wsdl2h.
+
+For each case: tessel-import (reproducible output to /dev/null), the floor
+program (reads and parses every file the import reads, taken from
+`tessel-import -v`) and, when installed, gSOAP's wsdl2h, run in turn RUNS
+times; prints medians of wall and CPU time, ratios and peak memory as a
+Markdown table, then the goals met or missed.
+
+    bench/bench.py [--build DIR] [--runs N] [--cases a,b,...] [--no-synthetic]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+CORPUS = os.environ.get("TESSEL_CORPUS", os.path.join(ROOT, "..", "shared", "corpus"))
+SYNTHETIC_SIZES = (1000, 4000, 16000)
+LOADED = re.compile(r"^tessel-import: (.*) \((\d+) bytes, [0-9.]+ ms\)$")
+
+
+def run(argv, cwd, timeout=300):
+    """Runs argv; returns (exit status, wall s, cpu s, peak KiB)."""
+    start = time.perf_counter()
+    with open(os.devnull, "wb") as null:
+        proc = subprocess.Popen(argv, cwd=cwd, stdout=null, stderr=null,
+                                env=dict(os.environ, SOURCE_DATE_EPOCH="0"))
+        deadline = start + timeout
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.perf_counter() > deadline:
+                proc.kill()
+                pid, status, usage = os.wait4(proc.pid, 0)
+                break
+            time.sleep(0.0005)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def build_floor(out_dir):
+    exe = os.path.join(out_dir, "floor")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "pugixml"],
+                           capture_output=True, text=True).stdout.split() or ["-lpugixml"]
+    subprocess.run(["c++", "-std=c++20", "-O2", "-o", exe, os.path.join(HERE, "floor.cpp")] + flags,
+                   check=True)
+    return exe
+
+
+def files_read(tessel, case_dir, entry):
+    """The files one import reads, from its -v lines; None when it fails."""
+    p = subprocess.run([tessel, "-v", "--reproducible", "--timeout", "5", "-o", os.devnull, entry],
+                       cwd=case_dir, capture_output=True, text=True,
+                       env=dict(os.environ, SOURCE_DATE_EPOCH="0"), timeout=300)
+    if p.returncode != 0:
+        return None
+    files = []
+    for line in p.stderr.splitlines():
+        m = LOADED.match(line)
+        if m:
+            if "://" in m.group(1):
+                return None  # not an offline case
+            files.append(m.group(1))
+    return files
+
+
+def corpus_cases():
+    cases = []
+    with open(os.path.join(CORPUS, "MANIFEST.tsv"), encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            fields = line.split("\t")
+            if len(fields) >= 2 and os.path.isfile(os.path.join(CORPUS, fields[0], fields[1])):
+                cases.append((fields[0], os.path.join(CORPUS, fields[0]), fields[1]))
+    return cases
+
+
+def measure(tools, runs):
+    """tools: name -> list of (argv, cwd); each run runs the whole list in sequence."""
+    results = {name: [] for name in tools}
+    for _ in range(runs):
+        for name, steps in tools.items():
+            wall = cpu = 0.0
+            peak = 0
+            ok = True
+            for argv, cwd in steps:
+                rc, w, c, m = run(argv, cwd)
+                wall, cpu, peak = wall + w, cpu + c, max(peak, m)
+                ok = ok and rc == 0
+            results[name].append((wall, cpu, peak, ok))
+    summary = {}
+    for name, rows in results.items():
+        summary[name] = dict(wall=statistics.median(r[0] for r in rows),
+                             cpu=statistics.median(r[1] for r in rows),
+                             peak=max(r[2] for r in rows), ok=all(r[3] for r in rows))
+    return summary
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"),
+                    help="build folder holding cli/tessel-import (a Release build)")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--cases", help="comma-separated corpus cases (default: all over 1 MB)")
+    ap.add_argument("--no-synthetic", action="store_true")
+    ap.add_argument("--no-sequence", action="store_true", help="skip the whole-corpus sequence")
+    args = ap.parse_args()
+
+    tessel = os.path.abspath(os.path.join(args.build, "cli", "tessel-import"))
+    if not os.access(tessel, os.X_OK):
+        sys.exit("no %s; build it first" % tessel)
+    wsdl2h = shutil.which("wsdl2h")
+    work = tempfile.mkdtemp(prefix="tessel-bench-")
+    floor = build_floor(work)
+
+    def tools_for(cases):
+        """cases: list of (dir, entry, files)."""
+        tools = {"tessel": [([tessel, "--reproducible", "-o", os.devnull, e], d) for d, e, _ in cases],
+                 "floor": [([floor] + fs, d) for d, _, fs in cases]}
+        if wsdl2h:
+            out = os.path.join(work, "wsdl2h.h")
+            tools["wsdl2h"] = [([wsdl2h, "-o", out, e], d) for d, e, _ in cases]
+        return tools
+
+    rows = []
+    offline = []
+    selected = set(args.cases.split(",")) if args.cases else None
+    for name, case_dir, entry in corpus_cases():
+        files = files_read(tessel, case_dir, entry)
+        if files is None:
+            continue
+        size = sum(os.path.getsize(f) for f in files)
+        offline.append((case_dir, entry, files))
+        if (selected is None and size > 1_000_000) or (selected and name in selected):
+            rows.append((name, len(files), size, measure(tools_for([(case_dir, entry, files)]),
+                                                          args.runs)))
+    if not args.no_sequence:
+        size = sum(sum(os.path.getsize(f) for f in fs) for _, _, fs in offline)
+        rows.append(("whole corpus, %d cases in sequence" % len(offline),
+                     sum(len(fs) for _, _, fs in offline), size,
+                     measure(tools_for(offline), max(1, args.runs // 2))))
+    synthetic = {}
+    if not args.no_synthetic:
+        for n in SYNTHETIC_SIZES:
+            path = os.path.join(work, "synthetic%d.wsdl" % n)
+            subprocess.run([sys.executable, os.path.join(HERE, "synth.py"), str(n), path], check=True)
+            r = measure(tools_for([(work, os.path.basename(path), [path])]), args.runs)
+            synthetic[n] = r
+            rows.append(("synthetic, %d complex types" % n, 1, os.path.getsize(path), r))
+
+    print("| case | files | input MB | tessel ms | floor ms | wsdl2h ms | tessel/floor | "
+          "wsdl2h/tessel | tessel CPU ms | floor CPU ms | wsdl2h CPU ms | tessel peak MB | "
+          "peak/input |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    failures = []
+    for name, nfiles, size, r in rows:
+        t, f, w = r["tessel"], r["floor"], r.get("wsdl2h")
+        peak_mb = t["peak"] / 1024
+        cells = [name, str(nfiles), "%.2f" % (size / 1e6), "%.0f" % (t["wall"] * 1e3),
+                 "%.0f" % (f["wall"] * 1e3), "%.0f" % (w["wall"] * 1e3) if w else "-",
+                 "%.2f" % (t["wall"] / f["wall"]), "%.1f" % (w["wall"] / t["wall"]) if w else "-",
+                 "%.0f" % (t["cpu"] * 1e3), "%.0f" % (f["cpu"] * 1e3),
+                 "%.0f" % (w["cpu"] * 1e3) if w else "-",
+                 "%.1f" % peak_mb, "%.1f" % (t["peak"] * 1024 / size)]
+        print("| " + " | ".join(cells) + " |")
+        if not t["ok"]:
+            failures.append("%s: tessel-import failed" % name)
+        if name.startswith("synthetic"):
+            continue
+        if t["wall"] > 2 * f["wall"]:
+            failures.append("%s: wall time %.2f x the floor (goal: at most 2)" % (name, t["wall"] / f["wall"]))
+        if w and w["wall"] < 5 * t["wall"]:
+            failures.append("%s: only %.1f x faster than wsdl2h (goal: 5)" % (name, w["wall"] / t["wall"]))
+        if t["peak"] * 1024 > 10 * size:
+            failures.append("%s: peak memory %.1f x the input (goal: at most 10)" %
+                            (name, t["peak"] * 1024 / size))
+    if synthetic:
+        lo, hi = synthetic[SYNTHETIC_SIZES[0]]["tessel"], synthetic[SYNTHETIC_SIZES[-1]]["tessel"]
+        growth = (hi["wall"] / lo["wall"], hi["cpu"] / lo["cpu"], hi["peak"] / lo["peak"])
+        print()
+        print("Synthetic growth from %d to %d complex types: wall time x%.1f, CPU time x%.1f, "
+              "peak memory x%.1f (goal: at most 20 each)" % ((SYNTHETIC_SIZES[0], SYNTHETIC_SIZES[-1]) + growth))
+        if growth[0] > 20 or growth[2] > 20:
+            failures.append("synthetic growth beyond 20 x")
+    print()
+    print("Goals missed:" if failures else "All goals met.")
+    for f in failures:
+        print("- " + f)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
