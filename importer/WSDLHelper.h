@@ -246,8 +246,6 @@ class TWSDLHelper {
   // The attributes that every node made from the schema FInheritedFor starts with.
   pugi::xml_node FInheritedFor;
   std::vector<std::pair<std::string, std::string>> FInherited;
-  void NameReferenceMembers(pugi::xml_node N);
-  void MakeFieldNamesUnique(pugi::xml_node N);
 
   // ---- type finalization ----
   struct TTypeIndex;
@@ -255,6 +253,8 @@ class TWSDLHelper {
   void FinalizeNames();
   void FinalizeComplexTypes(const TTypeIndex& AIndex);
   void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
+  void NameReferenceMembers(pugi::xml_node N);
+  void MakeFieldNamesUnique(pugi::xml_node N);
   void FinalizeElements(const TTypeIndex& AIndex);
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
@@ -263,7 +263,6 @@ class TWSDLHelper {
   void DetectSoapVersions();
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
-  static std::string PartTypeName(pugi::xml_node APart);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
   void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
                           pugi::xml_node ANode);
@@ -271,6 +270,7 @@ class TWSDLHelper {
   void ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode, bool AOutput);
   void ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput, pugi::xml_node ANode);
   void ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode);
+  static std::string PartTypeName(pugi::xml_node APart);
 
   // ---- type declarations ----
   void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
@@ -325,6 +325,13 @@ void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 // Text for a "//" comment line: CR and LF become blanks.
 std::string CommentText(std::string_view AText);
 
+// Text for between the quotes of a Pascal string literal: each quote doubled,
+// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
+std::string PascalStringText(std::string_view AText);
+
+// maxOccurs read as a decimal integer; 2 when the text is not one.
+int MaxOccursValue(std::string_view AText);
+
 // A name as a Pascal identifier that compiles: dots removed, other characters
 // that cannot stand in an identifier made "_", "_" before a leading digit and
 // after a reserved word.
@@ -337,13 +344,6 @@ std::string ListedIdentifier(std::string_view AName);
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
 // The key under which names that differ in letter case only are the same.
 std::string FoldedName(std::string_view AName);
-
-// Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
-std::string PascalStringText(std::string_view AText);
-
-// maxOccurs read as a decimal integer; 2 when the text is not one.
-int MaxOccursValue(std::string_view AText);
 
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
