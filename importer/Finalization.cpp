@@ -70,7 +70,7 @@ struct TWSDLHelper::TTypeIndex {
       FirstComplexType.emplace(Name, N);
       for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
         if (SameText(LocalName(A.name()), "name"))
-          FirstComplexTypeText.emplace(Folded(A.value()), N);
+          FirstComplexTypeText.emplace(SameTextKey(A.value()), N);
       }
     }
   }
@@ -85,7 +85,7 @@ struct TWSDLHelper::TTypeIndex {
     if (AName.empty()) return {};
     const pugi::xml_node N = Find(FirstByName, AName);
     if (!N || !IsKind(N, "element")) return N;
-    return Find(FirstComplexTypeText, Folded(N.attribute("type").value()));
+    return Find(FirstComplexTypeText, SameTextKey(N.attribute("type").value()));
   }
 
  private:
@@ -94,15 +94,6 @@ struct TWSDLHelper::TTypeIndex {
   static pugi::xml_node Find(const TMap& AMap, const std::string& AKey) {
     const auto It = AMap.find(AKey);
     return It == AMap.end() ? pugi::xml_node() : It->second;
-  }
-
-  // The key under which SameText finds a text: ASCII letters in lower case.
-  static std::string Folded(std::string_view AText) {
-    std::string R(AText);
-    for (char& C : R) {
-      if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    }
-    return R;
   }
 
   TMap FirstByName;

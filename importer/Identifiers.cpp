@@ -125,17 +125,9 @@ std::string ValidIdentifier(std::string_view AName) {
   return Result;
 }
 
-std::string FoldedName(std::string_view AName) {
-  std::string R(AName);
-  for (char& C : R) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return R;
-}
-
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken) {
   std::string Result(AName);
-  for (int N = 2; !ATaken.insert(FoldedName(Result)).second; ++N) {
+  for (int N = 2; !ATaken.insert(SameTextKey(Result)).second; ++N) {
     Result = std::string(AName) + std::to_string(N);
   }
   return Result;

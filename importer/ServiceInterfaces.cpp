@@ -111,7 +111,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   std::set<std::string> DeclaredNames;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !T.attribute("__hidden")) {
-      DeclaredNames.insert(FoldedName(Attr(T, "__name")));
+      DeclaredNames.insert(SameTextKey(Attr(T, "__name")));
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");

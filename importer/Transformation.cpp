@@ -444,15 +444,6 @@ struct TWSDLHelper::TTreeNames {
   static bool IsComplexType(pugi::xml_node N) { return std::string_view(N.name()) == "complexType"; }
   static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
 
-  // The key under which SameText finds a text: ASCII letters in lower case.
-  static std::string Folded(std::string_view AText) {
-    std::string R(AText);
-    for (char& C : R) {
-      if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    }
-    return R;
-  }
-
   static bool HasNameText(pugi::xml_node N, std::string_view AText) {
     for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
       if (SameText(LocalName(A.name()), "name") && SameText(A.value(), AText)) return true;
@@ -471,7 +462,7 @@ struct TWSDLHelper::TTreeNames {
     Keep(ByName, E.Node.attribute("name").value(), E);
     if (IsComplexType(E.Node)) {
       for (pugi::xml_attribute A = E.Node.first_attribute(); A; A = A.next_attribute()) {
-        if (SameText(LocalName(A.name()), "name")) Keep(ComplexTypeByText, Folded(A.value()), E);
+        if (SameText(LocalName(A.name()), "name")) Keep(ComplexTypeByText, SameTextKey(A.value()), E);
       }
     }
     if (IsGroup(E.Node) && E.Node.attribute(GroupNameAttr)) {
@@ -497,7 +488,7 @@ struct TWSDLHelper::TTreeNames {
   // The first complex type with an attribute named "name" (SameText) whose
   // value is AText (SameText).
   pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
-    TEntry Best = Lookup(ComplexTypeByText, Folded(AText));
+    TEntry Best = Lookup(ComplexTypeByText, SameTextKey(AText));
     for (const TEntry& E : Open) {
       if (Best.Node && Best.Seq < E.Seq) break;
       if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;

@@ -201,7 +201,7 @@ void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
   // An ancestor the unit does not declare cannot be named.
-  if (Has(T, "base") && AClassNames.contains(FoldedName(Attr(T, "__base")))) {
+  if (Has(T, "base") && AClassNames.contains(SameTextKey(Attr(T, "__base")))) {
     AText.Add(Fmt("  %s = class(%s)", {Name, Attr(T, "__base")}));
   } else {
     AText.Add(Fmt("  %s = class", {Name}));
@@ -282,7 +282,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   std::set<std::string> ClassNames, Declared;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
-    const std::string Name = FoldedName(Attr(T, "__name"));
+    const std::string Name = SameTextKey(Attr(T, "__name"));
     if (!IsArrayWrapper(T)) ClassNames.insert(Name);
     Declared.insert(Name);
   }
@@ -294,13 +294,13 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     const std::string_view ItemName = Attr(E, "__name");
     const std::string_view ItemType = Attr(E, "__type");
     const bool SameNames = SameText(ItemName, ItemType);
-    if (ClassNames.contains(FoldedName(ItemType))) {
+    if (ClassNames.contains(SameTextKey(ItemType))) {
       Forward.AddOnce(Fmt("  %s = class;", {ItemType}));
       if (!SameNames) {
         Forward.Add(Fmt("  [XMLElementAttribute('%s')]",
                         {PascalStringText(ListedIdentifier(Attr(E, "name")))}));
       }
-    } else if (!SameNames && !ItemName.empty() && Declared.insert(FoldedName(ItemName)).second) {
+    } else if (!SameNames && !ItemName.empty() && Declared.insert(SameTextKey(ItemName)).second) {
       Forward.Add(Fmt("  %s = %s;", {ItemName, ItemType}));
     }
     Forward.Add(Fmt("  %s = array of %s;", {Attr(T, "__name"), ItemType}));

@@ -342,9 +342,6 @@ std::string ListedIdentifier(std::string_view AName);
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
-// The key under which names that differ in letter case only are the same.
-std::string FoldedName(std::string_view AName);
-
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
 
