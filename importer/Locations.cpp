@@ -215,6 +215,14 @@ bool SameText(std::string_view A, std::string_view B) {
   return true;
 }
 
+std::string SameTextKey(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) {
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  }
+  return R;
+}
+
 bool StartsWithText(std::string_view S, std::string_view Prefix) {
   return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
 }

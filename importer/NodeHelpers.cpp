@@ -32,14 +32,6 @@ void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::strin
 
 }  // namespace
 
-std::string SameTextKey(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return R;
-}
-
 struct TWSDLHelper::TLookupIndexes {
   explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {
     for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
