@@ -2,11 +2,13 @@
 #include "Utils.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace tessel {
 
@@ -18,13 +20,63 @@ constexpr long MaxRedirects = 20;
 // Longer status lines or error details from a server are cut here.
 constexpr std::size_t MaxDetailLength = 300;
 
-void InitCurlOnce() {
-  static std::once_flag Once;
-  static CURLcode Result = CURLE_OK;
-  std::call_once(Once, [] { Result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (Result != CURLE_OK) {
-    throw Exception(std::string("HTTP retrieval cannot start: ") + curl_easy_strerror(Result));
+// libcurl and the many libraries it needs (TLS, Kerberos, LDAP, ...) are
+// loaded on the first HTTP(S) location only: an import of local files would
+// otherwise spend more time and memory starting up than reading its schemas.
+struct TCurlApi {
+  decltype(&curl_global_init) GlobalInit = nullptr;
+  decltype(&curl_easy_init) EasyInit = nullptr;
+  decltype(&curl_easy_setopt) EasySetopt = nullptr;
+  decltype(&curl_easy_perform) EasyPerform = nullptr;
+  decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_easy_strerror) EasyStrerror = nullptr;
+  decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+};
+
+TCurlApi LoadCurl(std::string& AError) {
+  TCurlApi Api;
+  void* Library = nullptr;
+  for (const char* Name : {TESSEL_CURL_LIBRARY, "libcurl.so.4", "libcurl.so"}) {
+    if ((Library = dlopen(Name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
   }
+  if (!Library) {
+    const char* Why = dlerror();
+    AError = std::string("libcurl cannot be loaded: ") + (Why ? Why : "not found");
+    return {};
+  }
+  bool Complete = true;
+  auto Bind = [&](auto& AFunction, const char* ASymbol) {
+    AFunction = reinterpret_cast<std::remove_reference_t<decltype(AFunction)>>(dlsym(Library, ASymbol));
+    Complete = Complete && AFunction != nullptr;
+  };
+  Bind(Api.GlobalInit, "curl_global_init");
+  Bind(Api.EasyInit, "curl_easy_init");
+  Bind(Api.EasySetopt, "curl_easy_setopt");
+  Bind(Api.EasyPerform, "curl_easy_perform");
+  Bind(Api.EasyGetinfo, "curl_easy_getinfo");
+  Bind(Api.EasyStrerror, "curl_easy_strerror");
+  Bind(Api.EasyCleanup, "curl_easy_cleanup");
+  if (!Complete) {
+    AError = "libcurl cannot be loaded: a function is missing from the library";
+    return {};
+  }
+  return Api;
+}
+
+// The loaded library, started once; throws when either cannot be done.
+const TCurlApi& Curl() {
+  static std::once_flag Once;
+  static TCurlApi Api;
+  static std::string Error;
+  std::call_once(Once, [] {
+    Api = LoadCurl(Error);
+    if (!Api.GlobalInit) return;
+    if (const CURLcode Result = Api.GlobalInit(CURL_GLOBAL_DEFAULT); Result != CURLE_OK) {
+      Error = std::string("HTTP retrieval cannot start: ") + Api.EasyStrerror(Result);
+    }
+  });
+  if (!Error.empty()) throw Exception(Error);
+  return Api;
 }
 
 // Text from a server or from curl made fit for a one-line message.
@@ -81,7 +133,7 @@ int OnProgress(void* AUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct TCurlDeleter {
-  void operator()(CURL* ACurl) const { curl_easy_cleanup(ACurl); }
+  void operator()(CURL* ACurl) const { Curl().EasyCleanup(ACurl); }
 };
 using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
 
@@ -121,7 +173,7 @@ long ExpiredTimeout(const TRetrievalSettings& ASettings, std::chrono::steady_clo
 
 // curl's text may quote the proxy address; its password is not shown.
 std::string CurlDetail(CURLcode ACode, const char* AErrorBuffer, const TRetrievalSettings& ASettings) {
-  std::string Detail = *AErrorBuffer ? AErrorBuffer : curl_easy_strerror(ACode);
+  std::string Detail = *AErrorBuffer ? AErrorBuffer : Curl().EasyStrerror(ACode);
   if (!ASettings.Proxy.empty()) {
     const std::string Shown = RedactLocation(ASettings.Proxy);
     for (auto At = Detail.find(ASettings.Proxy); At != std::string::npos;
@@ -137,7 +189,7 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
                          std::chrono::steady_clock::duration AElapsed) {
   const std::string Detail = CurlDetail(ACode, AErrorBuffer, ASettings);
   long Redirects = 0;
-  curl_easy_getinfo(ACurl, CURLINFO_REDIRECT_COUNT, &Redirects);
+  Curl().EasyGetinfo(ACurl, CURLINFO_REDIRECT_COUNT, &Redirects);
   if (ACode == CURLE_UNSUPPORTED_PROTOCOL && Redirects > 0) {
     return "redirect to a location that is not http or https refused";
   }
@@ -163,8 +215,8 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
 
 template <typename T>
 void SetOption(CURL* ACurl, CURLoption AOption, T AValue) {
-  if (const CURLcode Code = curl_easy_setopt(ACurl, AOption, AValue); Code != CURLE_OK) {
-    throw Exception(std::string("HTTP retrieval cannot be set up: ") + curl_easy_strerror(Code));
+  if (const CURLcode Code = Curl().EasySetopt(ACurl, AOption, AValue); Code != CURLE_OK) {
+    throw Exception(std::string("HTTP retrieval cannot be set up: ") + Curl().EasyStrerror(Code));
   }
 }
 
@@ -219,32 +271,37 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   const std::string& User = UseOwn ? Own.User : AUserName;
   const std::string& Password = UseOwn ? Own.Password : APassword;
 
-  InitCurlOnce();
-  TCurlHandle Curl(curl_easy_init());
-  if (!Curl) throw Exception(DocName + ": HTTP retrieval cannot be set up");
+  const TCurlApi* Api = nullptr;
+  try {
+    Api = &Curl();
+  } catch (const Exception& E) {
+    throw Exception(DocName + ": " + E.what());
+  }
+  TCurlHandle Handle(Api->EasyInit());
+  if (!Handle) throw Exception(DocName + ": HTTP retrieval cannot be set up");
 
   TTransfer Transfer;
   Transfer.Limit = ASettings.MaxResponseBytes;
   Transfer.Cancel = ASettings.Cancel;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   try {
-    Configure(Curl.get(), Url, User, Password, ASettings, Transfer, ErrorBuffer);
+    Configure(Handle.get(), Url, User, Password, ASettings, Transfer, ErrorBuffer);
   } catch (const Exception& E) {
     throw Exception(DocName + ": " + E.what());
   }
 
   const auto Start = std::chrono::steady_clock::now();
-  const CURLcode Code = curl_easy_perform(Curl.get());
+  const CURLcode Code = Api->EasyPerform(Handle.get());
   if (Code == CURLE_ABORTED_BY_CALLBACK && ASettings.Cancel && ASettings.Cancel->load()) {
     throw ECancelled(DocName + ": cancelled");
   }
   if (Code != CURLE_OK) {
     throw Exception(DocName + ": " +
-                    FailureCause(Curl.get(), Code, ErrorBuffer, Transfer, ASettings,
+                    FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings,
                                  std::chrono::steady_clock::now() - Start));
   }
   long Status = 0;
-  curl_easy_getinfo(Curl.get(), CURLINFO_RESPONSE_CODE, &Status);
+  Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
   if (Status < 200 || Status >= 300) {
     const std::string Line =
         Transfer.StatusLine.empty() ? "HTTP status " + std::to_string(Status) : Transfer.StatusLine;
@@ -252,7 +309,7 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   }
   if (AFinalUri) {
     const char* Effective = nullptr;
-    curl_easy_getinfo(Curl.get(), CURLINFO_EFFECTIVE_URL, &Effective);
+    Api->EasyGetinfo(Handle.get(), CURLINFO_EFFECTIVE_URL, &Effective);
     *AFinalUri = Effective ? Effective : Url;
   }
   AStream = std::move(Transfer.Body);
