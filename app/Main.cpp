@@ -51,9 +51,7 @@ void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, 
     AHelper.TransformSchemas();
     AResult.UnitName = AHelper.GetUnitFileName("");
     AResult.Transformed = true;
-    std::ostringstream Stream;
-    AHelper.GeneratePasStream(Stream);
-    AResult.Text = std::move(Stream).str();
+    AResult.Text = AHelper.GeneratePasText();
     AResult.Generated = true;
     for (const tessel::TWarning& W : AHelper.Warnings()) AResult.Warnings.push_back(W.ToString());
   } catch (...) {

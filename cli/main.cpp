@@ -98,8 +98,7 @@ int Run(const Options& O) {
   H.LoadWSDL(O.Location);
   H.Combine();
   H.TransformSchemas();
-  std::ostringstream Unit;
-  H.GeneratePasStream(Unit);
+  const std::string Unit = H.GeneratePasText();
   if (!O.Quiet) {
     for (const tessel::TWarning& W : H.Warnings()) std::cerr << W.ToString() << "\n";
   }
@@ -110,7 +109,8 @@ int Run(const Options& O) {
   }
 
   if (O.Output == "-") {
-    std::cout << Unit.str() << std::flush;
+    std::cout.write(Unit.data(), static_cast<std::streamsize>(Unit.size()));
+    std::cout.flush();
     if (!std::cout) Fail("cannot write the unit to standard output");
     return 0;
   }
@@ -122,7 +122,7 @@ int Run(const Options& O) {
     }
     Target = UnitName + ".pas";
   }
-  tessel::WriteFileAtomically(Target, Unit.str());
+  tessel::WriteFileAtomically(Target, Unit);
   return 0;
 }
 

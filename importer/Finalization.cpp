@@ -10,7 +10,7 @@ namespace tessel {
 
 namespace {
 
-bool IsNillable(pugi::xml_node N) { return SameText(N.attribute("nillable").value(), "true"); }
+bool IsNillable(pugi::xml_node N) { return SameText(TreeAttribute(N, "nillable").value(), "true"); }
 
 bool IsKind(pugi::xml_node N, std::string_view AKind) {
   return std::string_view(N.name()) == AKind;
@@ -41,9 +41,9 @@ class TMemberIndex {
     auto [It, New] = FMembers.try_emplace(B);
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
-        for (pugi::xml_attribute A = F.first_attribute(); A; A = A.next_attribute()) {
+        ForEachTreeAttribute(F, [&](pugi::xml_attribute A) {
           if (SameText(LocalName(A.name()), "__name")) It->second.emplace(SameTextKey(A.value()), F);
-        }
+        });
       }
     }
     const auto Found = It->second.find(SameTextKey(AName));
@@ -64,14 +64,14 @@ class TMemberIndex {
 struct TWSDLHelper::TTypeIndex {
   explicit TTypeIndex(pugi::xml_node ARoot) {
     for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
-      const char* Name = N.attribute("name").value();
+      const char* Name = TreeAttribute(N, "name").value();
       FirstByName.emplace(Name, N);
       if (!IsKind(N, "complexType")) continue;
       FirstComplexType.emplace(Name, N);
-      for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      ForEachTreeAttribute(N, [&](pugi::xml_attribute A) {
         if (SameText(LocalName(A.name()), "name"))
           FirstComplexTypeText.emplace(SameTextKey(A.value()), N);
-      }
+      });
     }
   }
 
@@ -85,7 +85,7 @@ struct TWSDLHelper::TTypeIndex {
     if (AName.empty()) return {};
     const pugi::xml_node N = Find(FirstByName, AName);
     if (!N || !IsKind(N, "element")) return N;
-    return Find(FirstComplexTypeText, SameTextKey(N.attribute("type").value()));
+    return Find(FirstComplexTypeText, SameTextKey(TreeAttribute(N, "type").value()));
   }
 
  private:
@@ -116,13 +116,13 @@ void TWSDLHelper::FinalizeNames() {
   std::set<std::string> TypeNames;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
-    std::string Name = MakeValidIdentifier(N.attribute("name").value());
-    if (IsKind(N, "complexType") && !N.attribute("__hidden") && !Name.empty()) {
+    std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
+    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden") && !Name.empty()) {
       Name = UniqueIdentifier(Name, TypeNames);
     }
     SetAttr(N, "__name", Name);
     SetAttr(N, "__type",
-            MapSchemaType(GetTypeNamespace(N), ExtractLocalName(N.attribute("type").value()),
+            MapSchemaType(GetTypeNamespace(N), ExtractLocalName(TreeAttribute(N, "type").value()),
                           IsNillable(N)));
   }
 }
@@ -130,12 +130,12 @@ void TWSDLHelper::FinalizeNames() {
 void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
-    SetAttr(N, "__type", MakeValidIdentifier(N.attribute("type").value()));
+    SetAttr(N, "__type", MakeValidIdentifier(TreeAttribute(N, "type").value()));
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
     MakeFieldNamesUnique(N);
     const pugi::xml_node M = N.first_child();
-    if (HasOneChild(N) && M.attribute("maxOccurs") && M.attribute("base") &&
-        IntegerValue(M.attribute("maxOccurs").value()) > 1) {
+    if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
+        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
       SetAttr(N, "__array", "True");
     }
   }
@@ -146,8 +146,8 @@ void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
 void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
-    const pugi::xml_attribute Ref = C.attribute("ref");
-    if (Ref && !C.attribute("name")) SetAttr(C, "name", ExtractLocalName(Ref.value()));
+    const pugi::xml_attribute Ref = TreeAttribute(C, "ref");
+    if (Ref && !TreeAttribute(C, "name")) SetAttr(C, "name", ExtractLocalName(Ref.value()));
   }
 }
 
@@ -156,7 +156,7 @@ void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
   std::set<std::string> FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
-    const std::string Name = C.attribute("__name").value();
+    const std::string Name = TreeAttribute(C, "__name").value();
     if (Name.empty()) continue;
     const std::string Unique = UniqueIdentifier(Name, FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
@@ -164,8 +164,8 @@ void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
 }
 
 void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
-  SetAttr(C, "__name", MakeValidIdentifier(C.attribute("name").value()));
-  const char* Type = C.attribute("type").value();
+  SetAttr(C, "__name", MakeValidIdentifier(TreeAttribute(C, "name").value()));
+  const char* Type = TreeAttribute(C, "type").value();
   if (IsKind(C, "attribute")) {
     SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
     return;
@@ -175,12 +175,12 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
   if (!X) {
     SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
   } else if (!IsKind(X, "complexType")) {
-    SetAttr(C, "__type", X.attribute("__type").value());
+    SetAttr(C, "__type", TreeAttribute(X, "__type").value());
   } else {
-    SetAttr(C, "__type", X.attribute("__name").value());
-    if (X.attribute("__array")) {
+    SetAttr(C, "__type", TreeAttribute(X, "__name").value());
+    if (TreeAttribute(X, "__array")) {
       SetAttr(C, "__arraytype", "True");
-      if (HasOneChild(X) && X.first_child().attribute("__isobject")) {
+      if (HasOneChild(X) && TreeAttribute(X.first_child(), "__isobject")) {
         SetAttr(C, "__isobject", "True");
       }
     } else {
@@ -192,10 +192,10 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
 void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "element")) continue;
-    const char* Type = N.attribute("type").value();
+    const char* Type = TreeAttribute(N, "type").value();
     if (const pugi::xml_node X = AIndex.ComplexType(ExtractLocalName(Type))) {
       SetAttr(N, "__isobject", "True");
-      SetAttr(N, "__type", X.attribute("__name").value());
+      SetAttr(N, "__type", TreeAttribute(X, "__name").value());
     } else {
       SetAttr(N, "__type", MapSchemaType(GetTypeNamespace(N), Type, IsNillable(N)));
     }
@@ -204,12 +204,12 @@ void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
 
 void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
-    if (!IsKind(N, "complexType") || !N.attribute("base")) continue;
+    if (!IsKind(N, "complexType") || !TreeAttribute(N, "base")) continue;
     // As GetDelphiTypeName.
-    const std::string Base = ExtractLocalName(N.attribute("base").value());
+    const std::string Base = ExtractLocalName(TreeAttribute(N, "base").value());
     const pugi::xml_node B = AIndex.ComplexType(Base);
     SetAttr(N, "__base",
-            B ? std::string(B.attribute("__name").value()) : MakeValidIdentifier(Base));
+            B ? std::string(TreeAttribute(B, "__name").value()) : MakeValidIdentifier(Base));
   }
 }
 
@@ -223,13 +223,13 @@ void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   TMemberIndex Members;
   pugi::xml_node N = Root.first_child();
   while (N) {
-    if (IsKind(N, "complexType") && N.attribute("base")) {
-      if (const pugi::xml_node B = AIndex.ComplexType(N.attribute("base").value())) {
+    if (IsKind(N, "complexType") && TreeAttribute(N, "base")) {
+      if (const pugi::xml_node B = AIndex.ComplexType(TreeAttribute(N, "base").value())) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
-          const pugi::xml_attribute Type = C.attribute("__type");
-          const pugi::xml_node F = Members.Find(B, C.attribute("__name").value());
+          const pugi::xml_attribute Type = TreeAttribute(C, "__type");
+          const pugi::xml_node F = Members.Find(B, TreeAttribute(C, "__name").value());
           if (F && *Type.value() &&
-              std::string_view(Type.value()) == F.attribute("__type").value()) {
+              std::string_view(Type.value()) == TreeAttribute(F, "__type").value()) {
             SetAttr(C, "__fieldexists", "true");
           }
         }

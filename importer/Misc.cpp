@@ -1,6 +1,8 @@
 // Name=value lists, line templates, time stamps and GUIDs.
 #include "WSDLHelper.h"
 
+#include <algorithm>
+
 #include <sys/random.h>
 
 #include <array>
@@ -33,6 +35,39 @@ void TNameValueList::SetValue(std::string_view AName, std::string_view AValue) {
   } else {
     FEntries.emplace_back(std::string(AName), std::string(AValue));
   }
+}
+
+void TLineBuffer::Append(std::string_view AText) {
+  if (FChunks.empty() || FChunks.back().capacity() - FChunks.back().size() < AText.size()) {
+    FChunks.emplace_back().reserve(std::max(ChunkSize, AText.size()));
+  }
+  FChunks.back().append(AText);
+}
+
+void TLineBuffer::AddText(TLineBuffer&& AText) {
+  if (&AText == this) return;
+  for (std::string& C : AText.FChunks) FChunks.push_back(std::move(C));
+  AText.FChunks.clear();
+}
+
+void TLineBuffer::Prepend(TLineBuffer&& AText) {
+  if (&AText == this) return;
+  AText.AddText(std::move(*this));
+  FChunks = std::move(AText.FChunks);
+  AText.FChunks.clear();
+}
+
+std::size_t TLineBuffer::Size() const {
+  std::size_t N = 0;
+  for (const std::string& C : FChunks) N += C.size();
+  return N;
+}
+
+std::string TLineBuffer::Text() const {
+  std::string R;
+  R.reserve(Size());
+  for (const std::string& C : FChunks) R += C;
+  return R;
 }
 
 std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs) {

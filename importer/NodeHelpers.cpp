@@ -25,9 +25,9 @@ pugi::xml_node Lookup(const TFirstNodes& AMap, std::string_view AKey) {
 // Files ANode under the folded value of every attribute whose local name is
 // AttrName without regard to case: the attribute test of FindChildNode.
 void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::string_view AttrName) {
-  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
+  ForEachTreeAttribute(ANode, [&](pugi::xml_attribute A) {
     if (SameText(LocalName(A.name()), AttrName)) AMap.emplace(SameTextKey(A.value()), ANode);
-  }
+  });
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::strin
 struct TWSDLHelper::TLookupIndexes {
   explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {
     for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
-      const char* Name = N.attribute("name").value();
+      const char* Name = TreeAttribute(N, "name").value();
       ByName.emplace(Name, N);
       const std::string_view Kind = LocalName(N.name());
       if (Kind == "complexType") {
@@ -86,8 +86,10 @@ pugi::xml_node TWSDLHelper::FindChildNode(pugi::xml_node Parent, std::string_vie
   for (pugi::xml_node C = Parent.first_child(); C; C = C.next_sibling()) {
     if (!NodeName.empty() && LocalName(C.name()) != NodeName) continue;
     if (AttrName.empty() && AttrValue.empty()) return C;
-    for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) {
-      if (SameText(LocalName(A.name()), AttrName) && SameText(A.value(), AttrValue)) return C;
+    if (FindTreeAttributeIf(C, [&](pugi::xml_attribute A) {
+          return SameText(LocalName(A.name()), AttrName) && SameText(A.value(), AttrValue);
+        })) {
+      return C;
     }
   }
   return {};
@@ -107,7 +109,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes, AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
-    if (LocalName(C.name()) == "complexType" && C.attribute("name").value() == AName) return C;
+    if (LocalName(C.name()) == "complexType" && TreeAttribute(C, "name").value() == AName) return C;
   }
   return {};
 }
@@ -124,18 +126,18 @@ pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) {
     const pugi::xml_node N = Lookup(FLookups->ByName, AName);
     if (!N || LocalName(N.name()) != "element") return N;
-    return Lookup(FLookups->ComplexTypeTexts, SameTextKey(N.attribute("type").value()));
+    return Lookup(FLookups->ComplexTypeTexts, SameTextKey(TreeAttribute(N, "type").value()));
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
-    if (C.attribute("name").value() != AName) continue;
+    if (TreeAttribute(C, "name").value() != AName) continue;
     if (LocalName(C.name()) != "element") return C;
-    return FindChildNode(TreeRoot(), "complexType", "name", C.attribute("type").value());
+    return FindChildNode(TreeRoot(), "complexType", "name", TreeAttribute(C, "type").value());
   }
   return {};
 }
 
 std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {
-  if (pugi::xml_node N = FindComplexTypeByName(ATypeName)) return N.attribute("__name").value();
+  if (pugi::xml_node N = FindComplexTypeByName(ATypeName)) return TreeAttribute(N, "__name").value();
   return MakeValidIdentifier(ATypeName);
 }
 
@@ -155,12 +157,13 @@ std::string TWSDLHelper::ExtractPrefix(std::string_view AQName) {
 
 std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
   std::string Result = XmlSchemaNamespace;
-  pugi::xml_attribute Type = ANode.attribute("type");
+  pugi::xml_attribute Type = TreeAttribute(ANode, "type");
   if (!Type) return Result;
   const std::string Prefix = ExtractPrefix(Type.value());
   if (Prefix.empty()) return Result;
-  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
-    if (ExtractLocalName(A.name()) == Prefix) return ExtractLocalName(A.value());
+  if (const pugi::xml_attribute A = FindTreeAttributeIf(
+          ANode, [&](pugi::xml_attribute B) { return ExtractLocalName(B.name()) == Prefix; })) {
+    return ExtractLocalName(A.value());
   }
   return Result;
 }

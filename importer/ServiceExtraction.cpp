@@ -9,7 +9,7 @@ constexpr std::string_view Soap11Namespace = "http://schemas.xmlsoap.org/wsdl/so
 constexpr std::string_view Soap12Namespace = "http://schemas.xmlsoap.org/wsdl/soap12/";
 
 std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return ANode.attribute(AName).value();
+  return TreeAttribute(ANode, AName).value();
 }
 
 void SetAttr(pugi::xml_node ANode, const char* AName, std::string_view AValue) {
@@ -158,9 +158,9 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
 }
 
 pugi::xml_node TWSDLHelper::FindMessage(pugi::xml_node AReference) const {
-  const pugi::xml_attribute Message = AReference.attribute("message");
+  const pugi::xml_attribute Message = TreeAttribute(AReference, "message");
   const std::string Name =
-      ExtractLocalName(Message ? Message.value() : AReference.attribute("name").value());
+      ExtractLocalName(Message ? Message.value() : TreeAttribute(AReference, "name").value());
   return FindStableChildNode(FCombineXML->document_element(), "message", "name", Name);
 }
 
@@ -207,13 +207,13 @@ void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHe
                               bool AOutput) {
   const pugi::xml_node Root = FCombineXML->document_element();
   for (pugi::xml_node H = ABindingMessage.first_child(); H; H = H.next_sibling()) {
-    if (LocalName(H.name()) != "header" || !H.attribute("message")) continue;
+    if (LocalName(H.name()) != "header" || !TreeAttribute(H, "message")) continue;
     const pugi::xml_node Message =
         FindStableChildNode(Root, "message", "name", ExtractLocalName(Attr(H, "message")));
     if (!Message) continue;
     const pugi::xml_node Part =
         FindChildNode(Message, "part", "name", ExtractLocalName(Attr(H, "part")));
-    if (!Part || !Part.attribute("element")) continue;
+    if (!Part || !TreeAttribute(Part, "element")) continue;
     const std::string N = ExtractLocalName(Attr(Part, "element"));
     const pugi::xml_node E = FindElementByName(N);
     if (!E) continue;
@@ -239,7 +239,7 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
   for (pugi::xml_node P : Parts) {
     std::string N, Y;
     pugi::xml_node C;
-    if (P.attribute("element")) {
+    if (TreeAttribute(P, "element")) {
       N = ExtractLocalName(Attr(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
       // An element the schemas do not declare still passes a value.
@@ -250,7 +250,7 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
           SetAttr(C, "__header", "true");
         }
       }
-    } else if (P.attribute("type")) {
+    } else if (TreeAttribute(P, "type")) {
       N = ExtractLocalName(Attr(P, "type"));
       C = FindTypeNodeByName(N);
       // A built-in type (or one of a schema not loaded): the part's own name.
@@ -264,12 +264,12 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
 
     if (C && IsComplexType(C)) {
       pugi::xml_node Param = AddParam(ANode, N, Attr(C, "__name"));
-      if (C.attribute("elementFormDefault")) SetAttr(Param, "form", Attr(C, "elementFormDefault"));
+      if (TreeAttribute(C, "elementFormDefault")) SetAttr(Param, "form", Attr(C, "elementFormDefault"));
       if (ChildCount(C) == 1) {
         const pugi::xml_node M = C.first_child();
         SetAttr(Param, "name", Attr(M, "__name"));
         SetAttr(Param, "type", Attr(M, "__type"));
-        if (M.attribute("form")) SetAttr(Param, "form", Attr(M, "form"));
+        if (TreeAttribute(M, "form")) SetAttr(Param, "form", Attr(M, "form"));
       }
     } else if (C) {
       AddParam(ANode, N, Attr(C, "__type"));
@@ -285,7 +285,7 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
   for (pugi::xml_node P : Parts) {
     std::string N;
     pugi::xml_node C;
-    if (P.attribute("element")) {
+    if (TreeAttribute(P, "element")) {
       N = ExtractLocalName(Attr(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
       if (E) C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
@@ -297,11 +297,11 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
       }
       if (ChildCount(C) == 1) {
         const pugi::xml_node M = C.first_child();
-        if (M.attribute("maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
+        if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
           SetAttr(C, "__array", "True");
         }
       }
-    } else if (P.attribute("type")) {
+    } else if (TreeAttribute(P, "type")) {
       N = ExtractLocalName(Attr(P, "type"));
       C = FindTypeNodeByName(N);
       // A built-in type (or one of a schema not loaded): the part's own name.

@@ -11,7 +11,7 @@ constexpr std::string_view CommentStarLine =
     "  // ************************************************************************ //";
 
 std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return ANode.attribute(AName).value();
+  return TreeAttribute(ANode, AName).value();
 }
 
 pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
@@ -110,7 +110,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   // An interface cannot share its name with a type of the unit or another interface.
   std::set<std::string> DeclaredNames;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
-    if (LocalName(T.name()) == "complexType" && !T.attribute("__hidden")) {
+    if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
       DeclaredNames.insert(SameTextKey(Attr(T, "__name")));
     }
   }
@@ -199,9 +199,9 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   }
 
   AInterfaceText.Add("");
-  AInterfaceText.AddText(Headings.Text());
+  AInterfaceText.AddText(std::move(Headings));
   AInterfaceText.Add("");
-  AImplementationText.Insert(0, Bodies.Text());
+  AImplementationText.Prepend(std::move(Bodies));
 }
 
 }  // namespace tessel

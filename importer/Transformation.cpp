@@ -82,6 +82,7 @@ void TWSDLHelper::TransformSchemas() {
   FTreeAttributes = 0;
   FInheritedFor = pugi::xml_node();
   FInherited.clear();
+  FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   if (FTypes) {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
@@ -147,9 +148,7 @@ void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
   if (!FActiveSchema || FInheritedFor != FActiveSchema) CollectInheritedAttributes();
   CountTreeAttributes(FInherited.size());
   if (!ANode.first_attribute()) {
-    for (const auto& [Name, Value] : FInherited) {
-      ANode.append_attribute(Name.c_str()).set_value(Value.c_str());
-    }
+    if (!FInherited.empty()) FInheritedModels.back()->Mark(ANode);
     return;
   }
   TAttributeWriter W(ANode);
@@ -180,6 +179,10 @@ void TWSDLHelper::CollectInheritedAttributes() {
   if (T.parent()) T = T.parent();
   Add(T);
   Add(FActiveSchema);
+
+  if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
+    FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
+  }
 }
 
 void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
@@ -300,9 +303,9 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
       return;
     }
     std::vector<std::pair<std::string, std::string>> Attrs;
-    for (pugi::xml_attribute A = R.first_attribute(); A; A = A.next_attribute()) {
+    ForEachTreeAttribute(R, [&](pugi::xml_attribute A) {
       Attrs.emplace_back(UnprefixedName(A.name()), A.value());
-    }
+    });
     CountTreeAttributes(Attrs.size());
     for (const auto& [Name, Value] : Attrs) W.Set(Name, Value);
     return;
@@ -312,11 +315,11 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
       if (SameText(ExtractPrefix(A.name()), "xmlns") == Declarations) W.Set(A.name(), A.value());
     }
   }
-  if (!E.attribute("type")) SetAttr(E, "type", E.attribute("name").value());
+  if (!TreeAttribute(E, "type")) SetAttr(E, "type", TreeValue(E, "name"));
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
     if (Kind(C) != "complexType") continue;
-    std::string T = E.parent().attribute("name").value();
-    T += E.attribute("name").value();
+    std::string T = TreeValue(E.parent(), "name");
+    T += TreeValue(E, "name");
     T += "Field";
     SetAttr(E, "type", T);
     const pugi::xml_node K = CreateMember(TreeRoot(), "complexType");
@@ -445,10 +448,9 @@ struct TWSDLHelper::TTreeNames {
   static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
 
   static bool HasNameText(pugi::xml_node N, std::string_view AText) {
-    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
-      if (SameText(LocalName(A.name()), "name") && SameText(A.value(), AText)) return true;
-    }
-    return false;
+    return FindTreeAttributeIf(N, [&](pugi::xml_attribute A) {
+      return SameText(LocalName(A.name()), "name") && SameText(A.value(), AText);
+    });
   }
 
   static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
@@ -459,14 +461,14 @@ struct TWSDLHelper::TTreeNames {
   void Close() {
     const TEntry E = Open.back();
     Open.pop_back();
-    Keep(ByName, E.Node.attribute("name").value(), E);
+    Keep(ByName, TreeValue(E.Node, "name"), E);
     if (IsComplexType(E.Node)) {
-      for (pugi::xml_attribute A = E.Node.first_attribute(); A; A = A.next_attribute()) {
+      ForEachTreeAttribute(E.Node, [&](pugi::xml_attribute A) {
         if (SameText(LocalName(A.name()), "name")) Keep(ComplexTypeByText, SameTextKey(A.value()), E);
-      }
+      });
     }
-    if (IsGroup(E.Node) && E.Node.attribute(GroupNameAttr)) {
-      Keep(Groups, E.Node.attribute(GroupNameAttr).value(), E);
+    if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
+      Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
     }
   }
 
@@ -480,7 +482,7 @@ struct TWSDLHelper::TTreeNames {
     TEntry Best = Lookup(ByName, AName);
     for (const TEntry& E : Open) {
       if (Best.Node && Best.Seq < E.Seq) break;
-      if (E.Node.attribute("name").value() == AName) return E.Node;
+      if (TreeValue(E.Node, "name") == AName) return E.Node;
     }
     return Best.Node;
   }
@@ -501,7 +503,7 @@ struct TWSDLHelper::TTreeNames {
     TEntry Best = Lookup(Groups, AName);
     for (const TEntry& E : Open) {
       if (Best.Node && Best.Seq < E.Seq) break;
-      if (IsGroup(E.Node) && E.Node.attribute(GroupNameAttr).value() == AName) return E.Node;
+      if (IsGroup(E.Node) && TreeValue(E.Node, GroupNameAttr) == AName) return E.Node;
     }
     return Best.Node;
   }
@@ -520,7 +522,7 @@ pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
   if (AName.empty()) return {};
   const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
   if (!N || std::string_view(N.name()) != "element") return N;
-  return FTreeNames->FirstComplexTypeText(N.attribute("type").value());
+  return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
 }
 
 pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
@@ -533,7 +535,7 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
   std::size_t Attributes = 0;
   for (pugi::xml_node C = ASource.first_child(); C; C = C.next_sibling()) {
     Members.push_back(C);
-    for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) ++Attributes;
+    Attributes += TreeAttributeCount(C);
   }
   FCopiedMembers += Members.size();
   if (FCopiedMembers > MaxCopiedMembers) {

@@ -43,10 +43,10 @@ int MaxOccursValue(std::string_view AText) {
 namespace {
 
 std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return ANode.attribute(AName).value();
+  return TreeAttribute(ANode, AName).value();
 }
 
-bool Has(pugi::xml_node ANode, const char* AName) { return ANode.attribute(AName); }
+bool Has(pugi::xml_node ANode, const char* AName) { return TreeAttribute(ANode, AName); }
 
 std::size_t ChildCount(pugi::xml_node ANode) {
   std::size_t N = 0;
@@ -276,7 +276,12 @@ void WriteAfterConstruction(pugi::xml_node T, TLineBuffer& AText) {
 void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
                                            TLineBuffer& AImplementationText, TLineBuffer&,
                                            TLineBuffer&) {
-  if (FDebugMode && FDelphiXML) SaveDebugSnapshot(*FDelphiXML, "tessel_d");
+  if (FDebugMode && FDelphiXML) {
+    pugi::xml_document Shown;
+    Shown.reset(*FDelphiXML);
+    ExpandTreeAttributes(Shown);
+    SaveDebugSnapshot(Shown, "tessel_d");
+  }
 
   // The names the unit declares as classes, and as classes or array types.
   std::set<std::string> ClassNames, Declared;
@@ -319,7 +324,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     AInterfaceText.Add("type");
     Forward.WriteTo(AInterfaceText);
     AInterfaceText.Add("");
-    AInterfaceText.AddText(ClassText.Text());
+    AInterfaceText.AddText(std::move(ClassText));
   }
 
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {

@@ -45,7 +45,7 @@ std::string TWSDLHelper::InterfaceGuid(std::string_view APortName) const {
   return NameBasedGuidText(FtargetNamespace + " " + std::string(APortName));
 }
 
-void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
+std::string TWSDLHelper::GeneratePasText() {
   TLineBuffer InterfaceText, ImplementationText, InitializationText, FinalizationText;
 
   FtargetNamespace.clear();
@@ -73,36 +73,39 @@ void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
   Unit.Add("uses");
   Unit.Add("  vtSOAPClient, vtNullable, vtAttribute;");
   Unit.Add("");
-  Unit.AddText(InterfaceText.Text());
+  Unit.AddText(std::move(InterfaceText));
   Unit.Add("");
   Unit.Add("implementation");
   Unit.Add("");
   Unit.Add("uses SysUtils;");
   Unit.Add("");
-  Unit.AddText(ImplementationText.Text());
+  Unit.AddText(std::move(ImplementationText));
   Unit.Add("");
   if (!InitializationText.Empty()) {
     Unit.Add("initialization");
-    Unit.AddText(InitializationText.Text());
+    Unit.AddText(std::move(InitializationText));
     Unit.Add("");
     Unit.Add("");
   }
   if (!FinalizationText.Empty()) {
     Unit.Add("finalization");
-    Unit.AddText(FinalizationText.Text());
+    Unit.AddText(std::move(FinalizationText));
     Unit.Add("");
     Unit.Add("");
   }
   Unit.Add("end.");
 
-  AStream.write(Unit.Text().data(), static_cast<std::streamsize>(Unit.Text().size()));
+  return Unit.Text();
+}
+
+void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
+  const std::string Text = GeneratePasText();
+  AStream.write(Text.data(), static_cast<std::streamsize>(Text.size()));
   if (!AStream) throw Exception("cannot write the generated unit");
 }
 
 void TWSDLHelper::GeneratePasFile(const std::string& AFileName) {
-  std::ostringstream Text;
-  GeneratePasStream(Text);
-  WriteFileAtomically(AFileName, Text.str());
+  WriteFileAtomically(AFileName, GeneratePasText());
 }
 
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) {

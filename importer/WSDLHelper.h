@@ -1,6 +1,7 @@
 // The importer: one object per import, from the service description to the unit.
 #pragma once
 
+#include "TreeAttributes.h"
 #include "Utils.h"
 #include "vtBuiltinTypes.h"
 
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel {
 
@@ -25,20 +27,34 @@ constexpr TSoapProtocolVersions SoapVersionBit(TSoapProtocolVersion V) {
   return static_cast<TSoapProtocolVersions>(1u << V);
 }
 
-// One generated line per call; every line ends with CR LF.
+// One generated line per call; every line ends with CR LF. The text is held
+// in chunks, so that a unit of megabytes grows without being copied again and
+// again, and buffers join by handing over their chunks.
 class TLineBuffer {
  public:
   void Add(std::string_view ALine) {
-    FText.append(ALine);
-    FText.append("\r\n");
+    Append(ALine);
+    Append("\r\n");
   }
-  void AddText(std::string_view AText) { FText.append(AText); }
-  void Insert(std::size_t APos, std::string_view AText) { FText.insert(APos, AText); }
-  const std::string& Text() const { return FText; }
-  bool Empty() const { return FText.empty(); }
+  void AddText(std::string_view AText) { Append(AText); }
+  // AText's lines follow; AText is left empty.
+  void AddText(TLineBuffer&& AText);
+  // AText's lines go in front of this buffer's; AText is left empty.
+  void Prepend(TLineBuffer&& AText);
+  std::string Text() const;
+  std::size_t Size() const;
+  bool Empty() const { return Size() == 0; }
+  template <typename Write>
+  void ForEachChunk(Write AWrite) const {
+    for (const std::string& C : FChunks) {
+      if (!C.empty()) AWrite(std::string_view(C));
+    }
+  }
 
  private:
-  std::string FText;
+  static constexpr std::size_t ChunkSize = 64 * 1024;
+  void Append(std::string_view AText);
+  std::vector<std::string> FChunks;
 };
 
 // Replaces each "%s" of ATemplate, in order, by the next argument.
@@ -86,6 +102,8 @@ class TWSDLHelper {
   void TransformSchemas();
   std::string GetUnitFileName(std::string AURL) const;
   void GeneratePasStream(std::ostream& AStream);
+  // The unit GeneratePasStream writes, as one text.
+  std::string GeneratePasText();
   void GeneratePasFile(const std::string& AFileName);
 
   // ---- properties ----
@@ -243,9 +261,11 @@ class TWSDLHelper {
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
   std::size_t FTreeAttributes = 0;
-  // The attributes that every node made from the schema FInheritedFor starts with.
+  // The attributes that every node made from the schema FInheritedFor starts
+  // with, in order, and the same held for the nodes to name (the last one).
   pugi::xml_node FInheritedFor;
   std::vector<std::pair<std::string, std::string>> FInherited;
+  std::vector<std::unique_ptr<TInheritedAttributes>> FInheritedModels;
 
   // ---- type finalization ----
   struct TTypeIndex;

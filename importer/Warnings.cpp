@@ -99,9 +99,9 @@ std::vector<std::string> OfferedElements(pugi::xml_node AConstruct) {
   for (pugi::xml_node N = AConstruct.first_child(); N;) {
     bool Descend = true;
     if (N.type() == pugi::node_element && LocalName(N.name()) == "element") {
-      const char* Name = N.attribute("name").value();
+      const char* Name = TreeAttribute(N, "name").value();
       Names.emplace_back(*Name ? std::string(Name)
-                               : std::string(LocalName(N.attribute("ref").value())));
+                               : std::string(LocalName(TreeAttribute(N, "ref").value())));
       Descend = false;  // an element's own content is not offered here
     }
     if (Descend && N.first_child()) {
@@ -261,17 +261,17 @@ void TWSDLHelper::WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node 
   const std::string Construct = AConstruct.name();
   const std::string_view Kind = LocalName(Construct);
   if (Kind == "redefine") {
-    Warn(AConstruct, Construct + " of '" + AConstruct.attribute("schemaLocation").value() +
+    Warn(AConstruct, Construct + " of '" + TreeAttribute(AConstruct, "schemaLocation").value() +
                          "' skipped; that document and what it redefines are not in the unit");
   } else if (Kind == "element") {
     Warn(AConstruct, "substitution group of '" +
-                         std::string(AConstruct.attribute("substitutionGroup").value()) +
-                         "' skipped; element '" + AConstruct.attribute("name").value() +
+                         std::string(TreeAttribute(AConstruct, "substitutionGroup").value()) +
+                         "' skipped; element '" + TreeAttribute(AConstruct, "name").value() +
                          "' is not accepted in its place");
   } else {
     const pugi::xml_node Type = AConstruct.parent();
-    std::string Name = Type.attribute("name").value();
-    if (Name.empty()) Name = Type.parent().attribute("name").value();
+    std::string Name = TreeAttribute(Type, "name").value();
+    if (Name.empty()) Name = TreeAttribute(Type.parent(), "name").value();
     WarnForOwner(AConstruct, {},
                  Construct + " skipped; simple type '" + Name + "' is written as " +
                      std::string(MemberTypeMark),
@@ -302,17 +302,17 @@ void TWSDLHelper::FinishWarnings() {
     const std::string_view Kind = P.Owner.name();
     std::string Owner;
     if (Kind == "group") {
-      Owner = std::string("group '") + P.Owner.attribute("__groupname").value() + "'";
+      Owner = std::string("group '") + TreeAttribute(P.Owner, "__groupname").value() + "'";
     } else if (Kind == "attributeGroup") {
-      Owner = std::string("attribute group '") + P.Owner.attribute("name").value() + "'";
+      Owner = std::string("attribute group '") + TreeAttribute(P.Owner, "name").value() + "'";
     } else {
-      const char* Name = P.Owner.attribute("__name").value();
-      Owner = std::string("class ") + (*Name ? Name : P.Owner.attribute("name").value());
+      const char* Name = TreeAttribute(P.Owner, "__name").value();
+      Owner = std::string("class ") + (*Name ? Name : TreeAttribute(P.Owner, "name").value());
     }
     std::string& Text = FWarnings[P.Index].Text;
     ReplaceMark(Text, OwnerMark, Owner);
-    ReplaceMark(Text, MemberNameMark, P.Member.attribute("__name").value());
-    ReplaceMark(Text, MemberTypeMark, P.Member.attribute("__type").value());
+    ReplaceMark(Text, MemberNameMark, TreeAttribute(P.Member, "__name").value());
+    ReplaceMark(Text, MemberTypeMark, TreeAttribute(P.Member, "__type").value());
   }
   FSources->Pending.clear();
 }

@@ -33,6 +33,7 @@ inline pugi::xml_node BuildTree(TWSDLHelper& AHelper, const TempDir& ADir, std::
 inline std::string Short(pugi::xml_node ANode) {
   pugi::xml_document D;
   pugi::xml_node Copy = D.append_copy(ANode);
+  ExpandTreeAttributes(Copy);
   auto Strip = [](pugi::xml_node N) {
     for (pugi::xml_attribute A = N.first_attribute(); A;) {
       const pugi::xml_attribute Next = A.next_attribute();

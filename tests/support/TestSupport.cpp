@@ -47,8 +47,20 @@ std::string ImportToText(const std::string& ALocation, bool AReproducible) {
 }
 
 std::string TreeText(const pugi::xml_node& ANode) {
+  // The tree's nodes as they read: inherited attributes written out.
+  pugi::xml_document Copy;
+  if (ANode.type() == pugi::node_document) {
+    for (pugi::xml_node C : ANode.children()) Copy.append_copy(C);
+  } else {
+    Copy.append_copy(ANode);
+  }
+  ExpandTreeAttributes(Copy);
   std::ostringstream Out;
-  ANode.print(Out, "", pugi::format_raw);
+  if (ANode.type() == pugi::node_document) {
+    Copy.print(Out, "", pugi::format_raw);
+  } else {
+    Copy.first_child().print(Out, "", pugi::format_raw);
+  }
   return Out.str();
 }
 

@@ -1,0 +1,111 @@
+// Attributes of the annotated type tree: inherited ones held once per schema.
+#include "TreeAttributes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace tessel {
+
+TInheritedAttributes::TInheritedAttributes(
+    const std::vector<std::pair<std::string, std::string>>& AAttrs) {
+  pugi::xml_node Holder = FDoc.append_child("inherited");
+  FAttrs.reserve(AAttrs.size());
+  for (const auto& [Name, Value] : AAttrs) {
+    pugi::xml_attribute A = Holder.append_attribute(Name.c_str());
+    A.set_value(Value.c_str());
+    FIndex.emplace(std::string_view(A.name()), FAttrs.size());
+    FAttrs.push_back(A);
+  }
+  static constexpr char Digits[] = "0123456789abcdef";
+  auto Address = reinterpret_cast<std::uintptr_t>(this);
+  std::string Hex;
+  do {
+    Hex.insert(Hex.begin(), Digits[Address & 0xF]);
+    Address >>= 4;
+  } while (Address);
+  FMark = Hex;
+}
+
+bool TInheritedAttributes::Holds(
+    const std::vector<std::pair<std::string, std::string>>& AAttrs) const {
+  if (AAttrs.size() != FAttrs.size()) return false;
+  for (std::size_t I = 0; I < FAttrs.size(); ++I) {
+    if (AAttrs[I].first != FAttrs[I].name() || AAttrs[I].second != FAttrs[I].value()) return false;
+  }
+  return true;
+}
+
+void TInheritedAttributes::Mark(pugi::xml_node ANode) const {
+  ANode.prepend_attribute(MarkName).set_value(FMark.c_str());
+}
+
+const TInheritedAttributes* TInheritedAttributes::Of(pugi::xml_attribute AFirst) {
+  if (!IsMark(AFirst) || std::strcmp(AFirst.name(), MarkName) != 0) return nullptr;
+  std::uintptr_t Address = 0;
+  for (const char* C = AFirst.value(); *C; ++C) {
+    Address = Address * 16 + static_cast<std::uintptr_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
+  }
+  return reinterpret_cast<const TInheritedAttributes*>(Address);
+}
+
+namespace tree_detail {
+
+TOwnAttributes::TOwnAttributes(const TInheritedAttributes& AInherited,
+                               pugi::xml_attribute AFirstOwn) {
+  for (pugi::xml_attribute A = AFirstOwn; A; A = A.next_attribute()) {
+    const std::size_t At = AInherited.IndexOf(A.name());
+    const bool Taken =
+        At == TInheritedAttributes::npos ||
+        std::any_of(Replacing.begin(), Replacing.end(), [&](const auto& R) { return R.first == At; });
+    if (Taken) {
+      Others.push_back(A);
+    } else {
+      Replacing.emplace_back(At, A);
+    }
+  }
+  std::sort(Replacing.begin(), Replacing.end(),
+            [](const auto& L, const auto& R) { return L.first < R.first; });
+}
+
+}  // namespace tree_detail
+
+std::size_t TreeAttributeCount(pugi::xml_node ANode) {
+  std::size_t N = 0;
+  ForEachTreeAttribute(ANode, [&](pugi::xml_attribute) { ++N; });
+  return N;
+}
+
+pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName) {
+  const pugi::xml_attribute First = ANode.first_attribute();
+  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
+  if (!Inherited) return ANode.attribute(AName);
+  for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
+    if (std::strcmp(A.name(), AName) == 0) return A;
+  }
+  const std::size_t At = Inherited->IndexOf(AName);
+  return At == TInheritedAttributes::npos ? pugi::xml_attribute() : Inherited->At(At);
+}
+
+pugi::xml_attribute OwnAttribute(pugi::xml_node ANode, const char* AName) {
+  return ANode.attribute(AName);
+}
+
+void ExpandTreeAttributes(pugi::xml_node ANode) {
+  for (pugi::xml_node N = ANode; N;) {
+    if (N.type() == pugi::node_element && TInheritedAttributes::Of(N.first_attribute())) {
+      std::vector<std::pair<std::string, std::string>> Attrs;
+      ForEachTreeAttribute(N, [&](pugi::xml_attribute A) { Attrs.emplace_back(A.name(), A.value()); });
+      while (N.first_attribute()) N.remove_attribute(N.first_attribute());
+      for (const auto& [Name, Value] : Attrs) N.append_attribute(Name.c_str()).set_value(Value.c_str());
+    }
+    if (N.first_child()) {
+      N = N.first_child();
+      continue;
+    }
+    while (N && N != ANode && !N.next_sibling()) N = N.parent();
+    if (!N || N == ANode) break;
+    N = N.next_sibling();
+  }
+}
+
+}  // namespace tessel

@@ -1,0 +1,122 @@
+// Attributes of the annotated type tree.
+//
+// Every node made from a schema starts with the attributes of its schema's
+// definitions, types and schema elements (namespace declarations included,
+// often dozens of them). Copied onto each node they would make most of the
+// tree; instead they are held once per schema by a TInheritedAttributes, and
+// a node carries, as its first attribute, a mark naming them, followed by the
+// attributes set on the node itself.
+//
+// Read through TreeAttribute and FindTreeAttributeIf, a node looks exactly as
+// if the inherited attributes had been copied onto it first and every later
+// attribute of the same name had replaced the copy's value in place: the
+// inherited ones in their order, each with the node's own value where it has
+// one, then the node's other attributes in the order they were set.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tessel {
+
+class TInheritedAttributes {
+ public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  explicit TInheritedAttributes(const std::vector<std::pair<std::string, std::string>>& AAttrs);
+  TInheritedAttributes(const TInheritedAttributes&) = delete;
+  TInheritedAttributes& operator=(const TInheritedAttributes&) = delete;
+
+  std::size_t Count() const { return FAttrs.size(); }
+  pugi::xml_attribute At(std::size_t AIndex) const { return FAttrs[AIndex]; }
+  // The position of the attribute named AName, or npos.
+  std::size_t IndexOf(std::string_view AName) const {
+    const auto It = FIndex.find(AName);
+    return It == FIndex.end() ? npos : It->second;
+  }
+
+  // Whether these are AAttrs, in the same order.
+  bool Holds(const std::vector<std::pair<std::string, std::string>>& AAttrs) const;
+  // Makes a node without attributes one that starts with these.
+  void Mark(pugi::xml_node ANode) const;
+  // The inherited attributes the node's first attribute names, if it is a mark.
+  static const TInheritedAttributes* Of(pugi::xml_attribute AFirst);
+  static bool IsMark(pugi::xml_attribute A) { return A && A.name()[0] == MarkName[0]; }
+
+ private:
+  static constexpr const char* MarkName = "\x01inherited";
+  pugi::xml_document FDoc;
+  std::vector<pugi::xml_attribute> FAttrs;
+  std::unordered_map<std::string_view, std::size_t> FIndex;
+  std::string FMark;
+};
+
+namespace tree_detail {
+
+// A marked node's own attributes: those that replace an inherited one (the
+// first of each name), by the position they take, and the others in order.
+struct TOwnAttributes {
+  TOwnAttributes(const TInheritedAttributes& AInherited, pugi::xml_attribute AFirstOwn);
+  std::vector<std::pair<std::size_t, pugi::xml_attribute>> Replacing;
+  std::vector<pugi::xml_attribute> Others;
+};
+
+}  // namespace tree_detail
+
+// The first attribute of ANode, in the order described above, for which
+// AStop returns true; an empty attribute when there is none.
+template <typename Stop>
+pugi::xml_attribute FindTreeAttributeIf(pugi::xml_node ANode, Stop AStop) {
+  const pugi::xml_attribute First = ANode.first_attribute();
+  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
+  if (!Inherited) {
+    for (pugi::xml_attribute A = First; A; A = A.next_attribute()) {
+      if (AStop(A)) return A;
+    }
+    return {};
+  }
+  const tree_detail::TOwnAttributes Own(*Inherited, First.next_attribute());
+  auto Replacing = Own.Replacing.begin();
+  for (std::size_t I = 0; I < Inherited->Count(); ++I) {
+    pugi::xml_attribute A = Inherited->At(I);
+    if (Replacing != Own.Replacing.end() && Replacing->first == I) A = (Replacing++)->second;
+    if (AStop(A)) return A;
+  }
+  for (const pugi::xml_attribute A : Own.Others) {
+    if (AStop(A)) return A;
+  }
+  return {};
+}
+
+// Calls AVisit for every attribute of ANode, in order.
+template <typename Visit>
+void ForEachTreeAttribute(pugi::xml_node ANode, Visit AVisit) {
+  FindTreeAttributeIf(ANode, [&](pugi::xml_attribute A) {
+    AVisit(A);
+    return false;
+  });
+}
+
+std::size_t TreeAttributeCount(pugi::xml_node ANode);
+
+// The attribute named AName: the node's own, else the inherited one.
+pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName);
+inline const char* TreeValue(pugi::xml_node ANode, const char* AName) {
+  return TreeAttribute(ANode, AName).value();
+}
+
+// The attribute named AName set on the node itself (never an inherited one).
+pugi::xml_attribute OwnAttribute(pugi::xml_node ANode, const char* AName);
+
+// Replaces the marks of ANode and every node below it by the attributes they
+// stand for, so that the nodes can be saved or printed as they read.
+void ExpandTreeAttributes(pugi::xml_node ANode);
+
+}  // namespace tessel
