@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <chrono>
 #include <sstream>
 
 namespace {
@@ -95,10 +96,27 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
 int Run(const Options& O) {
   tessel::TWSDLHelper H;
   Configure(H, O);
+  // With -v, the time each stage took.
+  auto Start = std::chrono::steady_clock::now();
+  auto Stage = [&](const char* AName) {
+    if (!O.Verbose) return;
+    const auto Now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double, std::milli> Took = Now - Start;
+    Start = Now;
+    std::ostringstream Line;
+    Line.setf(std::ios::fixed);
+    Line.precision(1);
+    Line << "tessel-import: " << AName << " in " << Took.count() << " ms\n";
+    std::cerr << Line.str();
+  };
   H.LoadWSDL(O.Location);
+  Stage("loaded");
   H.Combine();
+  Stage("combined");
   H.TransformSchemas();
+  Stage("transformed");
   const std::string Unit = H.GeneratePasText();
+  Stage("generated");
   if (!O.Quiet) {
     for (const tessel::TWarning& W : H.Warnings()) std::cerr << W.ToString() << "\n";
   }
@@ -157,7 +175,7 @@ int main(int argc, char** argv) {
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
-  App.add_flag("-v,--verbose", O.Verbose, "Print each document loaded to standard error");
+  App.add_flag("-v,--verbose", O.Verbose, "Print each document loaded, and the time each stage took, to standard error");
   App.add_flag("-q,--quiet", O.Quiet,
                "Do not print warnings (constructs the unit leaves out or cannot resolve)");
   App.add_flag("--warnings-as-errors", O.WarningsAsErrors,

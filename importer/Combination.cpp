@@ -14,18 +14,15 @@ void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
   }
 }
 
+// The combined document is the root description itself, not a copy of it:
+// imported schemas are not copied below its types element either, but listed
+// after its own schemas in FCombinedSchemas, and read where they were loaded.
 bool TWSDLHelper::Combine() {
-  FCombineXML = std::make_unique<pugi::xml_document>();
+  FCombineXML.reset();
   FTypes = pugi::xml_node();
+  FCombinedSchemas.clear();
   if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
-  FCombineXML->reset(*FUriList.front()->XmlDoc);
-  for (pugi::xml_node C = FCombineXML->first_child(), S = FUriList.front()->XmlDoc->first_child();
-       C && S; C = C.next_sibling(), S = S.next_sibling()) {
-    for (pugi::xml_node CC = C.first_child(), SC = S.first_child(); CC && SC;
-         CC = CC.next_sibling(), SC = SC.next_sibling()) {
-      RecordCopy(CC, SC);
-    }
-  }
+  FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
   const pugi::xml_node Root = FCombineXML->document_element();
   if (LocalName(Root.name()) != "definitions") throw Exception("Can not find \"definitions\" tag.");
@@ -35,6 +32,7 @@ bool TWSDLHelper::Combine() {
       break;
     }
   }
+  for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombinedSchemas.push_back(C);
   ProcessImports(FUriList.front().get());
   for (std::size_t I = 1; I < FUriList.size(); ++I) {
     TURIInfo* Info = FUriList[I].get();
@@ -55,8 +53,7 @@ void TWSDLHelper::ProcessImports(TURIInfo* AInfo) {
     if (!Target) continue;
     ProcessImports(Target);
     if (!Target->DocImported && FTypes) {
-      RecordCopy(FTypes.append_copy(Target->XmlDoc->document_element()),
-                 Target->XmlDoc->document_element());
+      AppendCombinedSchema(Target->XmlDoc->document_element());
       Target->DocImported = true;
     }
   }
@@ -142,6 +139,34 @@ pugi::xml_node InsertionPoint(pugi::xml_node ARoot, std::string_view AKind) {
 
 }  // namespace
 
+void TWSDLHelper::AppendCombinedSchema(pugi::xml_node ASchema) {
+  if (ASchema) FCombinedSchemas.push_back(ASchema);
+}
+
+const std::vector<pugi::xml_node>& TWSDLHelper::CombinedSchemas() const {
+  // A types element given without Combine (as tests do) stands for itself.
+  if (FCombinedSchemas.empty()) {
+    for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombinedSchemas.push_back(C);
+  }
+  return FCombinedSchemas;
+}
+
+std::unique_ptr<pugi::xml_document> TWSDLHelper::CombinedCopy() const {
+  auto Copy = std::make_unique<pugi::xml_document>();
+  if (!FCombineXML) return Copy;
+  Copy->reset(*FCombineXML);
+  if (!FTypes) return Copy;
+  // The same types element in the copy, by its place among the root's children.
+  pugi::xml_node Types = Copy->document_element().first_child();
+  for (pugi::xml_node C = FCombineXML->document_element().first_child(); C && C != FTypes;
+       C = C.next_sibling()) {
+    Types = Types.next_sibling();
+  }
+  while (Types.first_child()) Types.remove_child(Types.first_child());
+  for (const pugi::xml_node S : CombinedSchemas()) Types.append_copy(S);
+  return Copy;
+}
+
 pugi::xml_node TWSDLHelper::EnsureTypes() {
   if (FTypes) return FTypes;
   pugi::xml_node Root = FCombineXML->document_element();
@@ -160,8 +185,8 @@ void TWSDLHelper::MergeImportedDescription(TURIInfo* AInfo) {
   const std::string_view Kind = LocalName(Source.name());
   if (Kind == "schema") {
     if (!AInfo->DocImported) {
-      pugi::xml_node Types = EnsureTypes();
-      RecordCopy(Types.append_copy(Source), Source);
+      EnsureTypes();
+      AppendCombinedSchema(Source);
       AInfo->DocImported = true;
     }
     ProcessImports(AInfo);
@@ -183,6 +208,7 @@ void TWSDLHelper::MergeImportedDescription(TURIInfo* AInfo) {
         const pugi::xml_node Copy = Types.append_copy(S);
         CarryNamespaces(S, Copy);
         RecordCopy(Copy, S);
+        AppendCombinedSchema(Copy);
       }
     } else if (CKind == "message" || CKind == "portType" || CKind == "binding" ||
                CKind == "service") {

@@ -46,11 +46,14 @@ std::size_t ElementDepth(const pugi::xml_document& ADoc) {
   return Deepest;
 }
 
-std::unique_ptr<pugi::xml_document> WrapBareSchema(const pugi::xml_document& ASchemaDoc) {
-  auto Doc = std::make_unique<pugi::xml_document>();
-  pugi::xml_node Types = Doc->append_child("definitions").append_child("types");
-  if (pugi::xml_node Root = ASchemaDoc.document_element()) Types.append_copy(Root);
-  return Doc;
+// A bare schema becomes <definitions><types>schema</types></definitions> in
+// its own document: the schema is moved, not copied, and keeps its place in
+// the text; nothing else stays at the top.
+void WrapBareSchema(pugi::xml_document& ADoc) {
+  const pugi::xml_node Root = ADoc.document_element();
+  pugi::xml_node Types = ADoc.append_child("definitions").append_child("types");
+  if (Root) Types.append_move(Root);
+  while (ADoc.first_child() != Types.parent()) ADoc.remove_child(ADoc.first_child());
 }
 
 }  // namespace
@@ -94,7 +97,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Location;
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
-  Info->XmlDoc = std::make_unique<pugi::xml_document>();
+  Info->XmlDoc = std::make_shared<pugi::xml_document>();
   ParseXmlBytes(*Info->XmlDoc, Bytes, DocName);
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
@@ -103,13 +106,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   RecordSource(*Info->XmlDoc, Bytes, DocName);
   Bytes.clear();
   Bytes.shrink_to_fit();
-  if (FFileType == ftXSD && FUriList.empty()) {
-    std::unique_ptr<pugi::xml_document> Original = std::move(Info->XmlDoc);
-    Info->XmlDoc = WrapBareSchema(*Original);
-    RecordCopy(Info->XmlDoc->document_element().first_child().first_child(),
-               Original->document_element());
-    FBareSchemaSource = std::move(Original);
-  }
+  if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));

@@ -117,7 +117,7 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
   const std::string& Prefix = FSelectedSoapVersion == spvSoap11 ? FSoap11Pre : FSoap12Pre;
 
   std::size_t Qualified = 0, Unqualified = 0;
-  for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) {
+  for (const pugi::xml_node C : CombinedSchemas()) {
     ++(Attr(C, "elementFormDefault") == "qualified" ? Qualified : Unqualified);
   }
   const char* const ElementForm = Qualified > Unqualified ? "qualified" : "unqualified";

@@ -85,7 +85,7 @@ void TWSDLHelper::TransformSchemas() {
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   if (FTypes) {
-    for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) TransformSchema(C);
+    for (const pugi::xml_node C : CombinedSchemas()) TransformSchema(C);
   }
   FinalizeTypes();
   FinishWarnings();
@@ -171,12 +171,15 @@ void TWSDLHelper::CollectInheritedAttributes() {
       }
     }
   };
-  pugi::xml_node D = FActiveSchema;
-  if (D.parent()) D = D.parent();
-  if (D.parent()) D = D.parent();
-  Add(D);
+  // An imported schema stands in the combined types element as if copied there.
   pugi::xml_node T = FActiveSchema;
-  if (T.parent()) T = T.parent();
+  if (FTypes && FActiveSchema.parent() != FTypes) {
+    T = FTypes;
+  } else if (T.parent()) {
+    T = T.parent();
+  }
+  const pugi::xml_node D = T == FActiveSchema || !T.parent() ? T : T.parent();
+  Add(D);
   Add(T);
   Add(FActiveSchema);
 

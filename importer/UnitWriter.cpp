@@ -50,9 +50,17 @@ std::string TWSDLHelper::GeneratePasText() {
 
   FtargetNamespace.clear();
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
-  if (pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema")) {
-    FtargetNamespace = Schema.attribute("targetNamespace").value();
+  pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema");
+  if (FTypes && FTypes == FirstChildElement(Root, "types")) {
+    Schema = pugi::xml_node();
+    for (const pugi::xml_node S : CombinedSchemas()) {
+      if (S.type() == pugi::node_element && LocalName(S.name()) == "schema") {
+        Schema = S;
+        break;
+      }
+    }
   }
+  if (Schema) FtargetNamespace = Schema.attribute("targetNamespace").value();
   if (FtargetNamespace.empty()) FtargetNamespace = Root.attribute("targetNamespace").value();
 
   TransformServices(InterfaceText, ImplementationText, InitializationText, FinalizationText);

@@ -40,7 +40,8 @@ struct TURIInfo {
   TInterfaceList ImportNodes;
   TInterfaceList ImportSchema;
   TInterfaceList SchemaNodes;
-  std::unique_ptr<pugi::xml_document> XmlDoc;
+  // Shared with the combined document when this is the root description.
+  std::shared_ptr<pugi::xml_document> XmlDoc;
   // The address the document was finally read from (after redirects); relative
   // references inside it resolve against this one.
   std::string FinalURI;

@@ -108,7 +108,15 @@ class TWSDLHelper {
 
   // ---- properties ----
   const TUriInfoList& UriList() const { return FUriList; }
+  // The root description, which the combined document is: the imported
+  // schemas stand in CombinedSchemas, not copied below its types element.
   pugi::xml_document* CombineXML() const { return FCombineXML.get(); }
+  // The schemas of the combined document in order: its types element's own,
+  // then each appended (imported) one.
+  const std::vector<pugi::xml_node>& CombinedSchemas() const;
+  // A copy of the combined document with every schema of CombinedSchemas
+  // below its types element, as the debug snapshot shows it.
+  std::unique_ptr<pugi::xml_document> CombinedCopy() const;
   pugi::xml_document* DelphiXML() const { return FDelphiXML.get(); }
   const std::string& Username() const { return FUsername; }
   void SetUsername(std::string AValue) { FUsername = std::move(AValue); }
@@ -160,8 +168,9 @@ class TWSDLHelper {
   pugi::xml_node EnsureTypes();
   // Locations first reached through a definitions-level import.
   std::vector<std::string> FWsdlImportLocations;
-  // A bare schema as parsed, before it was wrapped: where its nodes stand.
-  std::unique_ptr<pugi::xml_document> FBareSchemaSource;
+  // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
+  void AppendCombinedSchema(pugi::xml_node ASchema);
+  mutable std::vector<pugi::xml_node> FCombinedSchemas;
 
   // ---- warnings ----
   struct TSourceMap;
@@ -311,7 +320,7 @@ class TWSDLHelper {
   std::string FWsdlUri;
   std::string FBaseLocation;
   TUriInfoList FUriList;
-  std::unique_ptr<pugi::xml_document> FCombineXML;
+  std::shared_ptr<pugi::xml_document> FCombineXML;
   std::unique_ptr<pugi::xml_document> FDelphiXML;
   pugi::xml_node FTypes;
   pugi::xml_node FActiveSchema;

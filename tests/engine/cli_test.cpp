@@ -104,7 +104,12 @@ TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
   EXPECT_TRUE(Err.starts_with("tessel-import: " + D.Path().string() + "/Small.xsd (" +
                               std::to_string(SmallSchema().size()) + " bytes, "))
       << Err;
-  EXPECT_TRUE(Err.ends_with(" ms)\n")) << Err;
+  // Then the time of each stage.
+  EXPECT_NE(Err.find(" ms)\ntessel-import: loaded in "), std::string::npos) << Err;
+  for (const char* Stage : {"combined", "transformed", "generated"}) {
+    EXPECT_NE(Err.find(std::string("\ntessel-import: ") + Stage + " in "), std::string::npos) << Err;
+  }
+  EXPECT_TRUE(Err.ends_with(" ms\n")) << Err;
 }
 
 TEST(CommandLine, PasswordIsNeverAnArgument) {

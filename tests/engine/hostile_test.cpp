@@ -61,7 +61,7 @@ TEST(HostileInput, EntitiesAndDoctypesAreNeverExpandedOrFetched) {
   H.LoadWSDL(Path);
   H.Combine();
   H.TransformSchemas();
-  const std::string Text = TreeText(H.CombineXML()->document_element());
+  const std::string Text = TreeText(H.CombinedCopy()->document_element());
   EXPECT_EQ(Text.find("TOPSECRET"), std::string::npos);
   EXPECT_EQ(Text.find("aaaaaaaa"), std::string::npos);
 }

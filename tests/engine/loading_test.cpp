@@ -32,9 +32,7 @@ std::vector<std::string> LoadedUris(const TWSDLHelper& H, const TempDir& D) {
 // The targetNamespace of every schema under the combined document's types element.
 std::vector<std::string> CombinedSchemas(const TWSDLHelper& H) {
   std::vector<std::string> R;
-  pugi::xml_node Types = H.CombineXML()->document_element().child("wsdl:types");
-  if (!Types) Types = H.CombineXML()->document_element().child("types");
-  for (pugi::xml_node S : Types.children()) R.push_back(S.attribute("targetNamespace").value());
+  for (pugi::xml_node S : H.CombinedSchemas()) R.push_back(S.attribute("targetNamespace").value());
   return R;
 }
 
@@ -76,9 +74,8 @@ TEST(Loading, ADocumentReferringBackToTheRootAppendsTheRootItself) {
   H.LoadWSDL((D.Path() / "a.xsd").string());
   ASSERT_EQ(H.UriList().size(), 2u);
   H.Combine();
-  const pugi::xml_node Types = H.CombineXML()->document_element().child("types");
   std::vector<std::string> Names;
-  for (pugi::xml_node C : Types.children()) Names.push_back(C.name());
+  for (pugi::xml_node C : H.CombinedSchemas()) Names.push_back(C.name());
   // The wrapped root's own schema, then a copy of the wrapper (reached from b
   // before b itself is appended), then b.
   EXPECT_EQ(Names, (std::vector<std::string>{"xs:schema", "definitions", "xs:schema"}));

@@ -93,8 +93,7 @@ std::vector<std::string> LoadedUris(const TWSDLHelper& AHelper) {
 // The targetNamespace of every schema in the combined document, sorted.
 std::vector<std::string> CombinedNamespaces(const TWSDLHelper& AHelper) {
   std::vector<std::string> R;
-  pugi::xml_node Types = AHelper.CombineXML()->document_element().child("wsdl:types");
-  for (pugi::xml_node S : Types.children()) R.push_back(S.attribute("targetNamespace").value());
+  for (pugi::xml_node S : AHelper.CombinedSchemas()) R.push_back(S.attribute("targetNamespace").value());
   std::sort(R.begin(), R.end());
   return R;
 }

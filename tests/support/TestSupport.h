@@ -46,7 +46,7 @@ struct TWSDLHelperTestAccess {
   std::string& WsdlUri() { return H.FWsdlUri; }
   std::string& BaseLocationField() { return H.FBaseLocation; }
   std::unique_ptr<pugi::xml_document>& DelphiXMLField() { return H.FDelphiXML; }
-  std::unique_ptr<pugi::xml_document>& CombineXMLField() { return H.FCombineXML; }
+  std::shared_ptr<pugi::xml_document>& CombineXMLField() { return H.FCombineXML; }
   pugi::xml_node& Types() { return H.FTypes; }
   pugi::xml_node& ActiveSchema() { return H.FActiveSchema; }
   TFileType& FileType() { return H.FFileType; }
