@@ -17,7 +17,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -26,25 +25,29 @@ SYNTHETIC_SIZES = (1000, 4000, 16000)
 LOADED = re.compile(r"^tessel-import: (.*) \((\d+) bytes, [0-9.]+ ms\)$")
 
 
+LAUNCH = None  # the launcher program, built by main()
+
+
 def run(argv, cwd, timeout=300):
-    """Runs argv; returns (exit status, wall s, cpu s, peak KiB)."""
-    start = time.perf_counter()
+    """Runs argv through the launcher; returns (exit status, wall s, cpu s, peak KiB)."""
+    report = os.path.join(tempfile.gettempdir(), "tessel-bench-%d.report" % os.getpid())
     with open(os.devnull, "wb") as null:
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=null, stderr=null,
-                                env=dict(os.environ, SOURCE_DATE_EPOCH="0"))
-        deadline = start + timeout
-        while True:
-            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.perf_counter() > deadline:
-                proc.kill()
-                pid, status, usage = os.wait4(proc.pid, 0)
-                break
-            time.sleep(0.0005)
-    wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return proc.returncode, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+        try:
+            subprocess.run([LAUNCH, report] + argv, cwd=cwd, stdout=null, stderr=null,
+                           env=dict(os.environ, SOURCE_DATE_EPOCH="0"), timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return 124, float(timeout), float(timeout), 0
+    with open(report) as f:
+        code, wall, cpu, peak = f.read().split()
+    os.unlink(report)
+    return int(code), float(wall), float(cpu), int(peak)
+
+
+def build_launcher(out_dir):
+    exe = os.path.join(out_dir, "launch")
+    subprocess.run(["c++", "-std=c++20", "-O2", "-o", exe, os.path.join(HERE, "launch.cpp")],
+                   check=True)
+    return exe
 
 
 def build_floor(out_dir):
@@ -120,6 +123,8 @@ def main():
     wsdl2h = shutil.which("wsdl2h")
     work = tempfile.mkdtemp(prefix="tessel-bench-")
     floor = build_floor(work)
+    global LAUNCH
+    LAUNCH = build_launcher(work)
 
     def tools_for(cases):
         """cases: list of (dir, entry, files)."""
