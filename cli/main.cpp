@@ -147,6 +147,7 @@ int Run(const Options& O) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tessel::PrepareHeapForImport();
   Options O;
   CLI::App App{
       "Writes an Object Pascal client unit for a SOAP service description (WSDL 1.1) or an XML "

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <unordered_set>
+
 namespace tessel {
 
 namespace {
@@ -14,6 +16,23 @@ constexpr std::string_view ReservedWordList =
     "to-type-unit-until-uses-var-while-with-xor-as-class-dispinterface-except-exports-finalization-"
     "finally-initialization-inline-is-library-on-out-packed-property-raise-resourcestring-threadvar-"
     "try-dispose-exit-false-new-true-";
+
+// Whether "-AWord-" stands in ReservedWordList.
+bool Listed(std::string_view AWord) {
+  if (AWord.find('-') != std::string_view::npos) {
+    return ReservedWordList.find("-" + std::string(AWord) + "-") != std::string_view::npos;
+  }
+  static const std::unordered_set<std::string_view> Words = [] {
+    std::unordered_set<std::string_view> W;
+    for (std::size_t Start = 1, End; (End = ReservedWordList.find('-', Start)) != std::string_view::npos;
+         Start = End + 1) {
+      W.insert(ReservedWordList.substr(Start, End - Start));
+    }
+    return W;
+  }();
+  return !AWord.empty() && Words.contains(AWord);
+}
+
 }  // namespace
 
 bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
@@ -26,10 +45,7 @@ std::string ListedIdentifier(std::string_view AName) {
   for (char C : AName) {
     if (C != '.') Result.push_back(C);
   }
-  std::string Candidate;
-  Candidate.reserve(Result.size() + 2);
-  Candidate.append("-").append(Result).append("-");
-  if (ReservedWordList.find(Candidate) != std::string_view::npos) Result.push_back('_');
+  if (Listed(Result)) Result.push_back('_');
   return Result;
 }
 
@@ -49,10 +65,13 @@ constexpr std::string_view DelphiReservedWords[] = {
     "private", "protected", "public", "published", "strict", "automated"};
 
 bool IsDelphiReservedWord(std::string_view AName) {
-  for (const std::string_view W : DelphiReservedWords) {
-    if (SameText(W, AName)) return true;
-  }
-  return false;
+  if (AName.size() > 14) return false;  // "resourcestring" is the longest
+  static const std::unordered_set<std::string> Words = [] {
+    std::unordered_set<std::string> W;
+    for (const std::string_view Word : DelphiReservedWords) W.insert(SameTextKey(Word));
+    return W;
+  }();
+  return Words.contains(SameTextKey(AName));
 }
 
 // Decodes one UTF-8 character at APos; ALength receives its length in bytes
@@ -118,8 +137,7 @@ std::string ValidIdentifier(std::string_view AName) {
     I += Length;
   }
   if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(0, "_");
-  const bool Listed = ReservedWordList.find("-" + Result + "-") != std::string_view::npos;
-  if (Listed || IsDelphiReservedWord(Result)) {
+  if (Listed(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }
   return Result;

@@ -40,7 +40,8 @@ void TInheritedAttributes::Mark(pugi::xml_node ANode) const {
 }
 
 const TInheritedAttributes* TInheritedAttributes::Of(pugi::xml_attribute AFirst) {
-  if (!IsMark(AFirst) || std::strcmp(AFirst.name(), MarkName) != 0) return nullptr;
+  // No parsed or generated name starts with a control character.
+  if (!IsMark(AFirst)) return nullptr;
   std::uintptr_t Address = 0;
   for (const char* C = AFirst.value(); *C; ++C) {
     Address = Address * 16 + static_cast<std::uintptr_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
@@ -76,12 +77,10 @@ std::size_t TreeAttributeCount(pugi::xml_node ANode) {
 }
 
 pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName) {
-  const pugi::xml_attribute First = ANode.first_attribute();
-  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
-  if (!Inherited) return ANode.attribute(AName);
-  for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
-    if (std::strcmp(A.name(), AName) == 0) return A;
-  }
+  // The mark's name is no name of an attribute that is looked up.
+  if (const pugi::xml_attribute Own = ANode.attribute(AName)) return Own;
+  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(ANode.first_attribute());
+  if (!Inherited) return {};
   const std::size_t At = Inherited->IndexOf(AName);
   return At == TInheritedAttributes::npos ? pugi::xml_attribute() : Inherited->At(At);
 }

@@ -152,4 +152,9 @@ std::string NewGuidText();
 // The name-based (version 5) UUID of AName in the URL namespace, in the same form.
 std::string NameBasedGuidText(std::string_view AName);
 
+// Tunes the process's heap for one large import (a command-line run): freed
+// memory is reused rather than returned, and the heap grows in one region of
+// AReserve bytes that the system may back with large pages.
+void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
+
 }  // namespace tessel

@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 
@@ -64,20 +65,22 @@ std::string NonUtf8Encoding(std::string_view B) {
   return Declared;
 }
 
-// The bytes as the parser saw them, in UTF-8; the bytes themselves when they
-// cannot be converted (positions are then approximate).
-std::string ParsedText(std::string_view ABytes) {
+// The bytes as the parser saw them, in UTF-8 (converted into AOut when they
+// are in another encoding); the bytes themselves when they cannot be
+// converted (positions are then approximate).
+std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
   const std::string From = NonUtf8Encoding(ABytes);
-  if (From.empty()) return std::string(ABytes);
+  if (From.empty()) return ABytes;
   const iconv_t Cd = iconv_open("UTF-8", From.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) return std::string(ABytes);
-  std::string Out(ABytes.size() * 4 + 16, '\0');
+  if (Cd == reinterpret_cast<iconv_t>(-1)) return ABytes;
+  std::string& Out = AOut;
+  Out.assign(ABytes.size() * 4 + 16, '\0');
   char* In = const_cast<char*>(ABytes.data());
   std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
   char* OutPtr = Out.data();
   const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
   iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) return std::string(ABytes);
+  if (Rc == static_cast<std::size_t>(-1)) return ABytes;
   Out.resize(Out.size() - OutLeft);
   return Out;
 }
@@ -125,7 +128,7 @@ std::string TWarning::ToString() const {
 struct TWSDLHelper::TSourceMap {
   struct TDocument {
     std::string Name;
-    std::vector<std::size_t> LineStarts;
+    std::vector<std::uint32_t> LineStarts;  // a document is far below 4 GB
   };
   std::unordered_map<const void*, TDocument> Documents;  // by document node
   std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
@@ -196,10 +199,12 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
                                const std::string& ADocName) {
   TSourceMap::TDocument D;
   D.Name = ADocName;
-  const std::string Text = ParsedText(ABytes);
+  std::string Converted;
+  const std::string_view Text = ParsedText(ABytes, Converted);
+  D.LineStarts.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
   D.LineStarts.push_back(0);
-  for (std::size_t I = Text.find('\n'); I != std::string::npos; I = Text.find('\n', I + 1)) {
-    D.LineStarts.push_back(I + 1);
+  for (std::size_t I = Text.find('\n'); I != std::string_view::npos; I = Text.find('\n', I + 1)) {
+    D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
   }
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }

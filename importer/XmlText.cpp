@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 
 namespace tessel {
@@ -118,6 +119,13 @@ std::size_t InvalidUtf8At(std::string_view B) {
     std::uint32_t Min = 0;
     if (C < 0x80) {
       ++I;
+      // Runs of ASCII, eight bytes at a time.
+      std::uint64_t Word = 0;
+      while (I + sizeof Word <= B.size()) {
+        std::memcpy(&Word, B.data() + I, sizeof Word);
+        if (Word & 0x8080808080808080ull) break;
+        I += sizeof Word;
+      }
       continue;
     } else if ((C & 0xE0) == 0xC0) {
       Len = 2, Min = 0x80;
