@@ -71,18 +71,19 @@ std::string TLineBuffer::Text() const {
 }
 
 std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs) {
+  std::size_t Size = ATemplate.size();
+  for (const std::string_view A : AArgs) Size += A.size();
   std::string R;
-  R.reserve(ATemplate.size() + 32);
+  R.reserve(Size);
   auto Arg = AArgs.begin();
-  for (std::size_t I = 0; I < ATemplate.size(); ++I) {
-    if (ATemplate[I] == '%' && I + 1 < ATemplate.size() && ATemplate[I + 1] == 's' &&
-        Arg != AArgs.end()) {
-      R.append(*Arg++);
-      ++I;
-    } else {
-      R.push_back(ATemplate[I]);
-    }
+  std::size_t From = 0;
+  for (std::size_t At = ATemplate.find("%s"); At != std::string_view::npos && Arg != AArgs.end();
+       At = ATemplate.find("%s", From)) {
+    R.append(ATemplate.substr(From, At - From));
+    R.append(*Arg++);
+    From = At + 2;
   }
+  R.append(ATemplate.substr(From));
   return R;
 }
 

@@ -59,7 +59,7 @@ class TAttributeWriter {
       if (New) It->second = FNode.append_attribute(Name.c_str());
       A = It->second;
     }
-    A.set_value(std::string(AValue).c_str());
+    A.set_value(AValue.data(), AValue.size());
   }
 
  private:

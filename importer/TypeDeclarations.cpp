@@ -1,15 +1,23 @@
 // Classes, array types, destructors and AfterConstruction methods.
 #include "WSDLHelper.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <regex>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tessel {
 
 std::string PascalStringText(std::string_view AText) {
+  const bool Plain = std::none_of(AText.begin(), AText.end(), [](char Ch) {
+    return Ch == '\'' || static_cast<unsigned char>(Ch) < 32;
+  });
+  if (Plain) return std::string(AText);
   std::string R;
   R.reserve(AText.size());
   bool InCodes = false;
@@ -48,6 +56,87 @@ std::string_view Attr(pugi::xml_node ANode, const char* AName) {
 
 bool Has(pugi::xml_node ANode, const char* AName) { return TreeAttribute(ANode, AName); }
 
+// The attributes of a member that the declarations read, taken in one pass
+// over its own attributes (a lookup each would search them again and again),
+// each as TreeAttribute gives it: the member's own first, else the inherited.
+enum TFieldKey {
+  fkName, fkPascalName, fkType, fkMaxOccurs, fkFieldExists, fkArrayType, fkIsObject,
+  fkTextNode, fkArray, fkNillable, fkElementFormDefault, fkForm, fkTargetNamespace, fkFixed,
+  fkCount
+};
+constexpr const char* FieldKeyNames[fkCount] = {
+    "name",       "__name",   "__type",   "maxOccurs",          "__fieldexists",
+    "__arraytype", "__isobject", "__textnode", "__array", "nillable", "elementFormDefault",
+    "form",       "targetNamespace", "fixed"};
+
+// The key an attribute name stands for, or fkCount.
+TFieldKey FieldKeyOf(const char* AName) {
+  auto Is = [&](TFieldKey K) { return std::strcmp(AName, FieldKeyNames[K]) == 0 ? K : fkCount; };
+  switch (AName[0]) {
+    case 'n':
+      return AName[1] == 'a' ? Is(fkName) : Is(fkNillable);
+    case 'm':
+      return Is(fkMaxOccurs);
+    case 'e':
+      return Is(fkElementFormDefault);
+    case 'f':
+      return AName[1] == 'o' ? Is(fkForm) : Is(fkFixed);
+    case 't':
+      return Is(fkTargetNamespace);
+    case '_':
+      if (AName[1] != '_') return fkCount;
+      switch (AName[2]) {
+        case 'n': return Is(fkPascalName);
+        case 't': return AName[3] == 'y' ? Is(fkType) : Is(fkTextNode);
+        case 'f': return Is(fkFieldExists);
+        case 'i': return Is(fkIsObject);
+        case 'a': return Is(fkArray) == fkArray ? fkArray : Is(fkArrayType);
+        default: return fkCount;
+      }
+    default:
+      return fkCount;
+  }
+}
+
+struct TField {
+  pugi::xml_node Node;
+  std::array<const char*, fkCount> Values{};  // nullptr: no such attribute
+
+  bool Has(TFieldKey K) const { return Values[K] != nullptr; }
+  std::string_view Attr(TFieldKey K) const { return Values[K] ? Values[K] : ""; }
+};
+
+class TFieldReader {
+ public:
+  TField Read(pugi::xml_node F) {
+    TField R;
+    R.Node = F;
+    const pugi::xml_attribute First = F.first_attribute();
+    const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
+    for (pugi::xml_attribute A = Inherited ? First.next_attribute() : First; A;
+         A = A.next_attribute()) {
+      const TFieldKey K = FieldKeyOf(A.name());
+      if (K != fkCount && !R.Values[K]) R.Values[K] = A.value();
+    }
+    if (Inherited) {
+      auto [It, New] = FInherited.try_emplace(Inherited);
+      if (New) {
+        for (int K = 0; K < fkCount; ++K) {
+          const std::size_t At = Inherited->IndexOf(FieldKeyNames[K]);
+          It->second[K] = At == TInheritedAttributes::npos ? nullptr : Inherited->At(At).value();
+        }
+      }
+      for (int K = 0; K < fkCount; ++K) {
+        if (!R.Values[K]) R.Values[K] = It->second[K];
+      }
+    }
+    return R;
+  }
+
+ private:
+  std::unordered_map<const TInheritedAttributes*, std::array<const char*, fkCount>> FInherited;
+};
+
 std::size_t ChildCount(pugi::xml_node ANode) {
   std::size_t N = 0;
   for (pugi::xml_node C = ANode.first_child(); C; C = C.next_sibling()) ++N;
@@ -67,8 +156,8 @@ bool IsField(pugi::xml_node F) {
   return Kind == "element" || Kind == "attribute";
 }
 
-bool Repeats(pugi::xml_node F) {
-  return Has(F, "maxOccurs") && MaxOccursValue(Attr(F, "maxOccurs")) > 1;
+bool Repeats(const TField& F) {
+  return F.Has(fkMaxOccurs) && MaxOccursValue(F.Attr(fkMaxOccurs)) > 1;
 }
 
 const char* BoolText(bool AValue) { return AValue ? "True" : "False"; }
@@ -93,7 +182,12 @@ std::optional<std::string> FixedValueText(std::string_view AValue, std::string_v
     }
     return false;
   };
-  if (IsOneOf({"string"})) return "'" + PascalStringText(AValue) + "'";
+  if (IsOneOf({"string"})) {
+    std::string Quoted(1, '\'');
+    Quoted += PascalStringText(AValue);
+    Quoted += '\'';
+    return Quoted;
+  }
   if (IsOneOf({"Boolean"}) && (SameText(AValue, "True") || SameText(AValue, "False"))) {
     return Value;
   }
@@ -125,65 +219,75 @@ class TForwardList {
   std::unordered_set<std::string> FFolded;  // every line added so far
 };
 
-bool NeedsDestructor(pugi::xml_node T) {
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    if (Has(F, "__fieldexists") || !IsField(F)) continue;
-    if (Repeats(F) || Has(F, "__arraytype") || Has(F, "__isobject")) return true;
+using TFields = std::vector<TField>;
+
+// The members of T as the declarations read them.
+TFields ReadFields(pugi::xml_node T, TFieldReader& AReader) {
+  TFields R;
+  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) R.push_back(AReader.Read(F));
+  return R;
+}
+
+bool NeedsDestructor(const TFields& AFields) {
+  for (const TField& F : AFields) {
+    if (F.Has(fkFieldExists) || !IsField(F.Node)) continue;
+    if (Repeats(F) || F.Has(fkArrayType) || F.Has(fkIsObject)) return true;
   }
   return false;
 }
 
-bool NeedsAfterConstruction(pugi::xml_node T) {
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    if (LocalName(F.name()) != "attribute") continue;
-    if (!Has(F, "__fieldexists") && !Has(F, "__textnode") && Has(F, "fixed")) return true;
+bool NeedsAfterConstruction(const TFields& AFields) {
+  for (const TField& F : AFields) {
+    if (LocalName(F.Node.name()) != "attribute") continue;
+    if (!F.Has(fkFieldExists) && !F.Has(fkTextNode) && F.Has(fkFixed)) return true;
   }
   return false;
 }
 
-void WriteElementAttribute(pugi::xml_node F, std::string_view ATargetNamespace,
+void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
                            TLineBuffer& AText) {
-  const bool Nillable = SameText(Attr(F, "nillable"), "true");
-  const bool DefaultQualified = SameText(Attr(F, "elementFormDefault"), "qualified");
+  const bool Nillable = SameText(F.Attr(fkNillable), "true");
+  const bool DefaultQualified = SameText(F.Attr(fkElementFormDefault), "qualified");
   const bool Qualified =
-      Has(F, "form") ? SameText(Attr(F, "form"), "qualified") : DefaultQualified;
+      F.Has(fkForm) ? SameText(F.Attr(fkForm), "qualified") : DefaultQualified;
   const bool FormDiffers = Qualified != DefaultQualified;
-  const bool SameNamespace = Attr(F, "targetNamespace") == ATargetNamespace;
-  const std::string Name = PascalStringText(Attr(F, "name"));
+  const bool SameNamespace = F.Attr(fkTargetNamespace) == ATargetNamespace;
+  const std::string Name = PascalStringText(F.Attr(fkName));
 
   if (!SameNamespace) {
     AText.Add(Fmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
                   {Name, BoolText(Nillable), FormText(Qualified),
-                   PascalStringText(Attr(F, "targetNamespace"))}));
+                   PascalStringText(F.Attr(fkTargetNamespace))}));
   } else if (FormDiffers) {
     AText.Add(Fmt("    [XmlElementAttribute('%s',%s,%s)]",
                   {Name, BoolText(Nillable), FormText(Qualified)}));
   } else if (Nillable) {
     AText.Add(Fmt("    [XmlElementAttribute('%s',True)]", {Name}));
-  } else if (Attr(F, "__name") != Attr(F, "name")) {
+  } else if (F.Attr(fkPascalName) != F.Attr(fkName)) {
     AText.Add(Fmt("    [XmlElementAttribute('%s')]", {Name}));
   }
 }
 
-void DeclareField(pugi::xml_node F, std::string_view ATargetNamespace, TLineBuffer& AText) {
-  if (Has(F, "__fieldexists") || !IsField(F)) return;
-  const std::string_view Name = Attr(F, "__name");
-  const std::string_view Type = Attr(F, "__type");
+void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& AText) {
+  if (F.Has(fkFieldExists) || !IsField(F.Node)) return;
+  const std::string_view Name = F.Attr(fkPascalName);
+  const std::string_view Type = F.Attr(fkType);
   // The XML name in quotes stays what the first identifier rules made of it.
-  const std::string XmlName = PascalStringText(ListedIdentifier(Attr(F, "name")));
+  const std::string XmlName = PascalStringText(ListedIdentifier(F.Attr(fkName)));
   if (Repeats(F)) {
-    F.append_attribute("__array").set_value("True");
+    F.Node.append_attribute("__array").set_value("True");
+    if (!F.Has(fkArray)) F.Values[fkArray] = "True";
     AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
     AText.Add(Fmt("    %s: array of %s;", {Name, Type}));
     return;
   }
-  if (Has(F, "__arraytype")) {
+  if (F.Has(fkArrayType)) {
     AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
-  } else if (LocalName(F.name()) == "attribute") {
-    if (Has(F, "__textnode")) {
+  } else if (LocalName(F.Node.name()) == "attribute") {
+    if (F.Has(fkTextNode)) {
       AText.Add("    [XmlTextAttribute]");
     } else {
-      AText.Add(Fmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(Attr(F, "name"))}));
+      AText.Add(Fmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))}));
     }
   } else {
     WriteElementAttribute(F, ATargetNamespace, AText);
@@ -193,7 +297,7 @@ void DeclareField(pugi::xml_node F, std::string_view ATargetNamespace, TLineBuff
 
 void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
                   const std::set<std::string>& AClassNames, TForwardList& AForward,
-                  TLineBuffer& AText) {
+                  TFieldReader& AReader, TLineBuffer& AText) {
   const std::string_view Name = Attr(T, "__name");
   AForward.AddOnce(Fmt("  %s = class;", {Name}));
   if (Name != Attr(T, "name")) {
@@ -206,20 +310,19 @@ void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
   } else {
     AText.Add(Fmt("  %s = class", {Name}));
   }
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    DeclareField(F, ATargetNamespace, AText);
-  }
-  if (NeedsAfterConstruction(T)) AText.Add("    procedure AfterConstruction; override;");
-  if (NeedsDestructor(T)) AText.Add("    destructor Destroy; override;");
+  TFields Fields = ReadFields(T, AReader);
+  for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText);
+  if (NeedsAfterConstruction(Fields)) AText.Add("    procedure AfterConstruction; override;");
+  if (NeedsDestructor(Fields)) AText.Add("    destructor Destroy; override;");
   AText.Add("  end;");
   AText.Add("");
 }
 
-void WriteDestructor(pugi::xml_node T, TLineBuffer& AText) {
+void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
   bool HasArrays = false, HasObjects = false;
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    HasArrays = HasArrays || Has(F, "__array") || Has(F, "__arraytype");
-    HasObjects = HasObjects || Has(F, "__isobject");
+  for (const TField& F : AFields) {
+    HasArrays = HasArrays || F.Has(fkArray) || F.Has(fkArrayType);
+    HasObjects = HasObjects || F.Has(fkIsObject);
   }
   const std::string_view Name = Attr(T, "__name");
   AText.Add(Fmt("{ %s }", {Name}));
@@ -229,16 +332,16 @@ void WriteDestructor(pugi::xml_node T, TLineBuffer& AText) {
     AText.Add("  I: Integer;");
   }
   AText.Add("begin");
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    if (!IsField(F)) continue;
-    const std::string_view Field = Attr(F, "__name");
-    const bool IsArray = Has(F, "__array") || Has(F, "__arraytype");
-    if (Has(F, "__isobject") && IsArray) {
+  for (const TField& F : AFields) {
+    if (!IsField(F.Node)) continue;
+    const std::string_view Field = F.Attr(fkPascalName);
+    const bool IsArray = F.Has(fkArray) || F.Has(fkArrayType);
+    if (F.Has(fkIsObject) && IsArray) {
       AText.Add(Fmt("  for I:= 0 to High(%s) do %s[I].Free; ", {Field, Field}));
       AText.Add(Fmt("  SetLength(%s,0);", {Field}));
     } else if (IsArray) {
       AText.Add(Fmt("  SetLength(%s,0);", {Field}));
-    } else if (Has(F, "__isobject")) {
+    } else if (F.Has(fkIsObject)) {
       AText.Add(Fmt("  FreeAndNil(%s);", {Field}));
     }
   }
@@ -247,23 +350,23 @@ void WriteDestructor(pugi::xml_node T, TLineBuffer& AText) {
   AText.Add("");
 }
 
-void WriteAfterConstruction(pugi::xml_node T, TLineBuffer& AText) {
+void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
   AText.Add(Fmt("procedure %s.AfterConstruction;", {Attr(T, "__name")}));
   AText.Add("begin");
   AText.Add("  inherited;");
-  for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) {
-    if (!IsField(F) || !Has(F, "fixed")) continue;
-    const std::string_view Field = Attr(F, "__name");
-    const std::string_view Fixed = Attr(F, "fixed");
-    if (SameText(Attr(F, "__type"), "string")) {
+  for (const TField& F : AFields) {
+    if (!IsField(F.Node) || !F.Has(fkFixed)) continue;
+    const std::string_view Field = F.Attr(fkPascalName);
+    const std::string_view Fixed = F.Attr(fkFixed);
+    if (SameText(F.Attr(fkType), "string")) {
       AText.Add(Fmt("  %s:= '%s';", {Field, PascalStringText(Fixed)}));
     } else {
-      const std::optional<std::string> Value = FixedValueText(Fixed, Attr(F, "__type"));
+      const std::optional<std::string> Value = FixedValueText(Fixed, F.Attr(fkType));
       if (Value) {
         AText.Add(Fmt("  %s:= %s;", {Field, *Value}));
       } else {
         AText.Add(Fmt("  // %s: the fixed value %s is no value of type %s",
-                      {Field, CommentText(Fixed), Attr(F, "__type")}));
+                      {Field, CommentText(Fixed), F.Attr(fkType)}));
       }
     }
   }
@@ -294,6 +397,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
 
   TForwardList Forward;
   TLineBuffer ClassText;
+  TFieldReader Reader;
   auto DeclareArrayType = [&](pugi::xml_node T) {
     const pugi::xml_node E = T.first_child();
     const std::string_view ItemName = Attr(E, "__name");
@@ -315,7 +419,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     if (IsArrayWrapper(T)) {
       DeclareArrayType(T);
     } else {
-      DeclareClass(T, FtargetNamespace, ClassNames, Forward, ClassText);
+      DeclareClass(T, FtargetNamespace, ClassNames, Forward, Reader, ClassText);
     }
   }
   // "type" only in front of a declaration.
@@ -329,8 +433,9 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
 
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T) || IsArrayWrapper(T)) continue;
-    if (NeedsDestructor(T)) WriteDestructor(T, AImplementationText);
-    if (NeedsAfterConstruction(T)) WriteAfterConstruction(T, AImplementationText);
+    const TFields Fields = ReadFields(T, Reader);
+    if (NeedsDestructor(Fields)) WriteDestructor(T, Fields, AImplementationText);
+    if (NeedsAfterConstruction(Fields)) WriteAfterConstruction(T, Fields, AImplementationText);
   }
 }
 
