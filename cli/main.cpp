@@ -113,9 +113,10 @@ int Run(const Options& O) {
   Stage("loaded");
   H.Combine();
   Stage("combined");
+  H.SetReleaseImportedDocuments(true);
   H.TransformSchemas();
   Stage("transformed");
-  const std::string Unit = H.GeneratePasText();
+  const tessel::TLineBuffer Unit = H.GeneratePasUnit();
   Stage("generated");
   if (!O.Quiet) {
     for (const tessel::TWarning& W : H.Warnings()) std::cerr << W.ToString() << "\n";
@@ -127,7 +128,9 @@ int Run(const Options& O) {
   }
 
   if (O.Output == "-") {
-    std::cout.write(Unit.data(), static_cast<std::streamsize>(Unit.size()));
+    Unit.ForEachChunk([](std::string_view AChunk) {
+      std::cout.write(AChunk.data(), static_cast<std::streamsize>(AChunk.size()));
+    });
     std::cout.flush();
     if (!std::cout) Fail("cannot write the unit to standard output");
     return 0;

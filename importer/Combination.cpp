@@ -21,6 +21,8 @@ bool TWSDLHelper::Combine() {
   FCombineXML.reset();
   FTypes = pugi::xml_node();
   FCombinedSchemas.clear();
+  FCombinedSummary = {};
+  FImportsReleased = false;
   if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
   FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
@@ -141,11 +143,53 @@ pugi::xml_node InsertionPoint(pugi::xml_node ARoot, std::string_view AKind) {
 
 void TWSDLHelper::AppendCombinedSchema(pugi::xml_node ASchema) {
   if (ASchema) FCombinedSchemas.push_back(ASchema);
+  FCombinedSummary = {};
+}
+
+const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
+  if (FCombinedSummary.Valid) return FCombinedSummary;
+  TCombinedSummary S;
+  for (const pugi::xml_node C : CombinedSchemas()) {
+    ++(std::string_view(C.attribute("elementFormDefault").value()) == "qualified" ? S.Qualified
+                                                                                  : S.Unqualified);
+    if (!S.HasSchema && C.type() == pugi::node_element && LocalName(C.name()) == "schema") {
+      S.HasSchema = true;
+      S.FirstNamespace = C.attribute("targetNamespace").value();
+    }
+  }
+  S.Valid = true;
+  FCombinedSummary = std::move(S);
+  return FCombinedSummary;
+}
+
+void TWSDLHelper::ReleaseDocumentOf(pugi::xml_node ANode) {
+  if (!ANode || (FCombineXML && ANode.root() == FCombineXML->root())) return;
+  for (std::size_t I = 1; I < FUriList.size(); ++I) {
+    TURIInfo& Info = *FUriList[I];
+    if (!Info.XmlDoc || Info.XmlDoc->root() != ANode.root()) continue;
+    ForgetSource(*Info.XmlDoc);
+    Info.ImportNodes.clear();
+    Info.ImportSchema.clear();
+    Info.SchemaNodes.clear();
+    Info.XmlDoc.reset();
+    return;
+  }
+}
+
+void TWSDLHelper::ReleaseImportedDocuments() {
+  if (FImportsReleased) return;
+  CombinedSummary();
+  // The list goes with the documents (what the unit reads of it is kept).
+  FCombinedSchemas.clear();
+  for (std::size_t I = 1; I < FUriList.size(); ++I) {
+    if (FUriList[I]->XmlDoc) ReleaseDocumentOf(FUriList[I]->XmlDoc->document_element());
+  }
+  FImportsReleased = true;
 }
 
 const std::vector<pugi::xml_node>& TWSDLHelper::CombinedSchemas() const {
   // A types element given without Combine (as tests do) stands for itself.
-  if (FCombinedSchemas.empty()) {
+  if (FCombinedSchemas.empty() && !FImportsReleased) {
     for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombinedSchemas.push_back(C);
   }
   return FCombinedSchemas;

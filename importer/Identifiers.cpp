@@ -20,7 +20,10 @@ constexpr std::string_view ReservedWordList =
 // Whether "-AWord-" stands in ReservedWordList.
 bool Listed(std::string_view AWord) {
   if (AWord.find('-') != std::string_view::npos) {
-    return ReservedWordList.find("-" + std::string(AWord) + "-") != std::string_view::npos;
+    std::string Dashed(1, '-');
+    Dashed.append(AWord);
+    Dashed += '-';
+    return ReservedWordList.find(Dashed) != std::string_view::npos;
   }
   static const std::unordered_set<std::string_view> Words = [] {
     std::unordered_set<std::string_view> W;
@@ -136,7 +139,7 @@ std::string ValidIdentifier(std::string_view AName) {
     }
     I += Length;
   }
-  if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(0, "_");
+  if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(Result.begin(), '_');
   if (Listed(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }

@@ -156,8 +156,11 @@ std::string NormaliseFilePath(std::string_view APath) {
     Pos = Next + 1;
   }
   std::string Result;
-  for (const std::string& Seg : Segments) Result += "/" + Seg;
-  if (Result.empty()) Result = "/";
+  for (const std::string& Seg : Segments) {
+    Result += '/';
+    Result += Seg;
+  }
+  if (Result.empty()) Result.assign(1, '/');
   // A trailing '/' names a folder; keep it so that it still reads as one.
   if (Path.size() > 1 && Path.back() == '/' && Result != "/") Result.push_back('/');
   return Result;

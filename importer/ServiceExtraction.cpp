@@ -116,11 +116,9 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
   const pugi::xml_node Root = FCombineXML->document_element();
   const std::string& Prefix = FSelectedSoapVersion == spvSoap11 ? FSoap11Pre : FSoap12Pre;
 
-  std::size_t Qualified = 0, Unqualified = 0;
-  for (const pugi::xml_node C : CombinedSchemas()) {
-    ++(Attr(C, "elementFormDefault") == "qualified" ? Qualified : Unqualified);
-  }
-  const char* const ElementForm = Qualified > Unqualified ? "qualified" : "unqualified";
+  const TCombinedSummary& Schemas = CombinedSummary();
+  const char* const ElementForm =
+      Schemas.Qualified > Schemas.Unqualified ? "qualified" : "unqualified";
 
   TInterfaceList Ports;
   FindNodes(AService, "port", Ports);

@@ -85,7 +85,15 @@ void TWSDLHelper::TransformSchemas() {
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   if (FTypes) {
-    for (const pugi::xml_node C : CombinedSchemas()) TransformSchema(C);
+    CombinedSummary();  // read before any document goes
+    for (const pugi::xml_node C : CombinedSchemas()) {
+      TransformSchema(C);
+      if (FReleaseImports) ReleaseDocumentOf(C);
+    }
+  }
+  if (FReleaseImports) {
+    ReleaseImportedDocuments();
+    FActiveSchema = FInheritedFor = pugi::xml_node();
   }
   FinalizeTypes();
   FinishWarnings();

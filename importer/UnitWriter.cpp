@@ -45,22 +45,18 @@ std::string TWSDLHelper::InterfaceGuid(std::string_view APortName) const {
   return NameBasedGuidText(FtargetNamespace + " " + std::string(APortName));
 }
 
-std::string TWSDLHelper::GeneratePasText() {
+std::string TWSDLHelper::GeneratePasText() { return GeneratePasUnit().Text(); }
+
+TLineBuffer TWSDLHelper::GeneratePasUnit() {
   TLineBuffer InterfaceText, ImplementationText, InitializationText, FinalizationText;
 
   FtargetNamespace.clear();
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
-  pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema");
   if (FTypes && FTypes == FirstChildElement(Root, "types")) {
-    Schema = pugi::xml_node();
-    for (const pugi::xml_node S : CombinedSchemas()) {
-      if (S.type() == pugi::node_element && LocalName(S.name()) == "schema") {
-        Schema = S;
-        break;
-      }
-    }
+    if (CombinedSummary().HasSchema) FtargetNamespace = CombinedSummary().FirstNamespace;
+  } else if (pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema")) {
+    FtargetNamespace = Schema.attribute("targetNamespace").value();
   }
-  if (Schema) FtargetNamespace = Schema.attribute("targetNamespace").value();
   if (FtargetNamespace.empty()) FtargetNamespace = Root.attribute("targetNamespace").value();
 
   TransformServices(InterfaceText, ImplementationText, InitializationText, FinalizationText);
@@ -102,35 +98,48 @@ std::string TWSDLHelper::GeneratePasText() {
     Unit.Add("");
   }
   Unit.Add("end.");
-
-  return Unit.Text();
+  return Unit;
 }
 
 void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
-  const std::string Text = GeneratePasText();
-  AStream.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  GeneratePasUnit().ForEachChunk([&](std::string_view AChunk) {
+    AStream.write(AChunk.data(), static_cast<std::streamsize>(AChunk.size()));
+  });
   if (!AStream) throw Exception("cannot write the generated unit");
 }
 
 void TWSDLHelper::GeneratePasFile(const std::string& AFileName) {
-  WriteFileAtomically(AFileName, GeneratePasText());
+  WriteFileAtomically(AFileName, GeneratePasUnit());
 }
 
-void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) {
+namespace {
+
+// Writes ABytes whole to AFd; false (errno set) when it cannot.
+bool WriteAll(int AFd, std::string_view ABytes) {
+  std::size_t Done = 0;
+  while (Done < ABytes.size()) {
+    const ssize_t N = ::write(AFd, ABytes.data() + Done, ABytes.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) return false;
+    Done += static_cast<std::size_t>(N);
+  }
+  return true;
+}
+
+// Writes the pieces APieces gives (through a callback taking each) to a
+// temporary file renamed to AFileName once all is written.
+template <typename Pieces>
+void WritePiecesAtomically(const std::string& AFileName, Pieces APieces) {
   std::string Temp = AFileName + ".XXXXXX";
   const int Fd = ::mkstemp(Temp.data());
   if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));
-  std::size_t Done = 0;
-  while (Done < ABytes.size()) {
-    const ssize_t N = ::write(Fd, ABytes.data() + Done, ABytes.size() - Done);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) {
-      const int Err = errno;
-      ::close(Fd);
-      ::unlink(Temp.c_str());
-      throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
-    }
-    Done += static_cast<std::size_t>(N);
+  bool Written = true;
+  APieces([&](std::string_view APiece) { Written = Written && WriteAll(Fd, APiece); });
+  if (!Written) {
+    const int Err = errno;
+    ::close(Fd);
+    ::unlink(Temp.c_str());
+    throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
   }
   ::fchmod(Fd, 0644);
   if (::close(Fd) != 0 || std::rename(Temp.c_str(), AFileName.c_str()) != 0) {
@@ -138,6 +147,16 @@ void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) 
     ::unlink(Temp.c_str());
     throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
   }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) {
+  WritePiecesAtomically(AFileName, [&](auto AWrite) { AWrite(ABytes); });
+}
+
+void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText) {
+  WritePiecesAtomically(AFileName, [&](auto AWrite) { AText.ForEachChunk(AWrite); });
 }
 
 }  // namespace tessel

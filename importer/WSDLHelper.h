@@ -102,8 +102,9 @@ class TWSDLHelper {
   void TransformSchemas();
   std::string GetUnitFileName(std::string AURL) const;
   void GeneratePasStream(std::ostream& AStream);
-  // The unit GeneratePasStream writes, as one text.
+  // The unit GeneratePasStream writes, as one text, or in the chunks it was made in.
   std::string GeneratePasText();
+  TLineBuffer GeneratePasUnit();
   void GeneratePasFile(const std::string& AFileName);
 
   // ---- properties ----
@@ -114,6 +115,12 @@ class TWSDLHelper {
   // The schemas of the combined document in order: its types element's own,
   // then each appended (imported) one.
   const std::vector<pugi::xml_node>& CombinedSchemas() const;
+  // Whether TransformSchemas lets each imported document go as soon as its
+  // schema is transformed (the unit reads only two facts of the schemas from
+  // then on, kept here), so that the documents and the tree never take their
+  // memory at once. For a program that imports once and ends (the command
+  // line): the imported documents and their combined schemas are gone after.
+  void SetReleaseImportedDocuments(bool AValue) { FReleaseImports = AValue; }
   // A copy of the combined document with every schema of CombinedSchemas
   // below its types element, as the debug snapshot shows it.
   std::unique_ptr<pugi::xml_document> CombinedCopy() const;
@@ -171,6 +178,21 @@ class TWSDLHelper {
   // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
   void AppendCombinedSchema(pugi::xml_node ASchema);
   mutable std::vector<pugi::xml_node> FCombinedSchemas;
+  // What the unit reads of the combined schemas: how many declare qualified
+  // elements, and the target namespace of the first.
+  struct TCombinedSummary {
+    bool Valid = false;
+    std::size_t Qualified = 0;
+    std::size_t Unqualified = 0;
+    bool HasSchema = false;
+    std::string FirstNamespace;
+  };
+  mutable TCombinedSummary FCombinedSummary;
+  const TCombinedSummary& CombinedSummary() const;
+  bool FReleaseImports = false;
+  bool FImportsReleased = false;
+  void ReleaseDocumentOf(pugi::xml_node ANode);
+  void ReleaseImportedDocuments();
 
   // ---- warnings ----
   struct TSourceMap;
@@ -179,6 +201,7 @@ class TWSDLHelper {
   // Records where the parsed document's lines start (ABytes as parsed).
   void RecordSource(const pugi::xml_document& ADoc, std::string_view ABytes,
                     const std::string& ADocName);
+  void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.
   void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
   void Warn(pugi::xml_node AAt, std::string AText);
@@ -350,6 +373,7 @@ void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix);
 // Writes ABytes to a temporary file beside AFileName, then renames it: the
 // file appears whole or not at all.
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
+void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
 // Text for a "//" comment line: CR and LF become blanks.
 std::string CommentText(std::string_view AText);

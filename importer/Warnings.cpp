@@ -209,6 +209,10 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }
 
+void TWSDLHelper::ForgetSource(const pugi::xml_document& ADoc) {
+  Sources().Documents.erase(ADoc.root().internal_object());
+}
+
 void TWSDLHelper::RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource) {
   if (ACopy && ASource) Sources().Copies[ACopy.internal_object()] = ASource;
 }

@@ -66,6 +66,34 @@ TEST(Loading, ImportsAndIncludesAcrossFoldersAreLoadedOnceInPreOrder) {
   for (const auto& Info : H.UriList()) EXPECT_TRUE(Info->ImportNodes.empty()) << Info->URI;
 }
 
+TEST(Loading, ImportedDocumentsLetGoDuringTheTransformationGiveTheSameUnit) {
+  TempDir D;
+  D.Write("root.xsd", Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation="a.xsd"/>
+      <xs:element name="Get" type="a:Order" xmlns:a="urn:a"/>)"));
+  D.Write("a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="b.xsd"/>
+      <xs:complexType name="Order"><xs:sequence><xs:element name="Line" type="tns:Line" maxOccurs="9"/>
+        <xs:choice><xs:element name="x" type="xs:string"/></xs:choice></xs:sequence></xs:complexType>)"));
+  D.Write("b.xsd", Schema("urn:a", R"(<xs:complexType name="Line"><xs:attribute name="n" type="xs:int"/></xs:complexType>)"));
+  auto Import = [&](bool ARelease, TWSDLHelper& H) {
+    H.SetReproducible(true);
+    H.SetReleaseImportedDocuments(ARelease);
+    H.LoadWSDL((D.Path() / "root.xsd").string());
+    H.Combine();
+    H.TransformSchemas();
+    std::string Text = H.GeneratePasText();
+    for (const TWarning& W : H.Warnings()) Text += W.ToString() + "\n";
+    return Text;
+  };
+  TWSDLHelper Kept, Released;
+  const std::string Expected = Import(false, Kept);
+  EXPECT_NE(Expected.find("a.xsd:3:"), std::string::npos) << Expected;  // the skipped choice
+  EXPECT_EQ(Import(true, Released), Expected);
+  ASSERT_EQ(Released.UriList().size(), 3u);
+  EXPECT_TRUE(Released.UriList()[0]->XmlDoc);
+  EXPECT_FALSE(Released.UriList()[1]->XmlDoc);
+  EXPECT_FALSE(Released.UriList()[2]->XmlDoc);
+}
+
 TEST(Loading, ADocumentReferringBackToTheRootAppendsTheRootItself) {
   TempDir D;
   D.Write("a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="b.xsd"/>)"));
