@@ -29,6 +29,8 @@ struct Options {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+// From this many bytes read, an import is large enough for large pages.
+constexpr std::size_t LargeImportBytes = 2 * 1024 * 1024;
 
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
   std::cerr << "tessel-import: error: " << AMessage << "\n";
@@ -81,16 +83,23 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   std::int64_t Epoch = 0;
   const bool FromEnvironment = SourceDateEpoch(Epoch);
   if (O.Reproducible || FromEnvironment) H.SetReproducible(true, Epoch);
-  if (O.Verbose) {
-    H.OnDocumentLoaded = [](const tessel::TDocumentLoaded& D) {
-      std::ostringstream Line;
-      Line.setf(std::ios::fixed);
-      Line.precision(1);
-      Line << "tessel-import: " << D.Location << " (" << D.Bytes << " bytes, " << D.Milliseconds
-           << " ms)\n";
-      std::cerr << Line.str();
-    };
-  }
+  H.OnDocumentLoaded = [Verbose = O.Verbose, Total = std::size_t{0}, Large = false](
+                           const tessel::TDocumentLoaded& D) mutable {
+    // A large import (its tree and unit take several times what it reads)
+    // gains more time from large pages than they cost in memory.
+    Total += D.Bytes;
+    if (!Large && Total >= LargeImportBytes) {
+      Large = true;
+      tessel::UseLargePagesForHeap();
+    }
+    if (!Verbose) return;
+    std::ostringstream Line;
+    Line.setf(std::ios::fixed);
+    Line.precision(1);
+    Line << "tessel-import: " << D.Location << " (" << D.Bytes << " bytes, " << D.Milliseconds
+         << " ms)\n";
+    std::cerr << Line.str();
+  };
 }
 
 int Run(const Options& O) {

@@ -33,25 +33,28 @@ bool HeapRange(std::uintptr_t& AStart, std::uintptr_t& AEnd) {
 
 }  // namespace
 
+void UseLargePagesForHeap() {
+  std::uintptr_t Start = 0, End = 0;
+  if (!HeapRange(Start, End)) return;
+  const std::uintptr_t Huge = 2 * 1024 * 1024;
+  Start = (Start + Huge - 1) & ~(Huge - 1);
+  if (End > Start) madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+}
+
 void PrepareHeapForImport(std::size_t AReserve) {
   // An import builds documents of many small blocks, frees some and builds
   // more: freed memory is kept for reuse instead of going back to the system,
   // which would have to hand out and zero fresh pages again.
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // the largest it takes
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-  // The heap grows by AReserve at once; as one region, the system can back it
-  // with large pages, so that touching it costs one fault per 2 MB instead of
-  // one per 4 KB. Pages never touched take no memory.
+  // The heap grows by AReserve at once, as one region that the system can
+  // back with large pages (UseLargePagesForHeap). Pages never touched take
+  // no memory.
   mallopt(M_TOP_PAD, static_cast<int>(AReserve));
   // A block larger than what the heap has left makes it grow now (volatile:
   // the compiler would otherwise drop an allocation that is never used).
   void* volatile Block = malloc(1024 * 1024);
   free(Block);
-  std::uintptr_t Start = 0, End = 0;
-  if (!HeapRange(Start, End)) return;
-  const std::uintptr_t Huge = 2 * 1024 * 1024;
-  Start = (Start + Huge - 1) & ~(Huge - 1);
-  if (End > Start) madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
 }
 
 }  // namespace tessel

@@ -152,9 +152,13 @@ std::string NewGuidText();
 // The name-based (version 5) UUID of AName in the URL namespace, in the same form.
 std::string NameBasedGuidText(std::string_view AName);
 
-// Tunes the process's heap for one large import (a command-line run): freed
-// memory is reused rather than returned, and the heap grows in one region of
-// AReserve bytes that the system may back with large pages.
+// Tunes the process's heap for one import (a command-line run): freed memory
+// is reused rather than returned, and the heap grows in one region of
+// AReserve bytes.
 void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
+// From now on the heap's untouched pages may come as 2 MB pages: one fault
+// per 2 MB instead of one per 4 KB, for up to 2 MB more memory. Worth it once
+// an import is large.
+void UseLargePagesForHeap();
 
 }  // namespace tessel
