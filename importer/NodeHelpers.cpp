@@ -161,8 +161,15 @@ std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
   if (!Type) return Result;
   const std::string Prefix = ExtractPrefix(Type.value());
   if (Prefix.empty()) return Result;
+  // ExtractLocalName of each name, without making a string of it.
+  auto LocalPart = [](std::string_view AQName) {
+    const auto Url = AQName.find("://");
+    if (Url != std::string_view::npos && Url >= 1) return AQName;
+    const auto Colon = AQName.find(':');
+    return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
+  };
   if (const pugi::xml_attribute A = FindTreeAttributeIf(
-          ANode, [&](pugi::xml_attribute B) { return ExtractLocalName(B.name()) == Prefix; })) {
+          ANode, [&](pugi::xml_attribute B) { return LocalPart(B.name()) == Prefix; })) {
     return ExtractLocalName(A.value());
   }
   return Result;

@@ -61,7 +61,7 @@ TOwnAttributes::TOwnAttributes(const TInheritedAttributes& AInherited,
     if (Taken) {
       Others.push_back(A);
     } else {
-      Replacing.emplace_back(At, A);
+      Replacing.push_back({At, A});
     }
   }
   std::sort(Replacing.begin(), Replacing.end(),

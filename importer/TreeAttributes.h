@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -62,10 +63,35 @@ namespace tree_detail {
 
 // A marked node's own attributes: those that replace an inherited one (the
 // first of each name), by the position they take, and the others in order.
+// A node has few attributes of its own: up to Inline of each kind are kept
+// without allocating.
+template <typename T, std::size_t Inline = 16>
+class TSmallList {
+ public:
+  void push_back(const T& AItem) {
+    if (FSize < Inline) {
+      FInline[FSize] = AItem;
+    } else {
+      if (FMore.empty()) FMore.assign(FInline.begin(), FInline.end());
+      FMore.push_back(AItem);
+    }
+    ++FSize;
+  }
+  T* begin() { return FSize <= Inline ? FInline.data() : FMore.data(); }
+  T* end() { return begin() + FSize; }
+  const T* begin() const { return FSize <= Inline ? FInline.data() : FMore.data(); }
+  const T* end() const { return begin() + FSize; }
+
+ private:
+  std::array<T, Inline> FInline{};
+  std::vector<T> FMore;
+  std::size_t FSize = 0;
+};
+
 struct TOwnAttributes {
   TOwnAttributes(const TInheritedAttributes& AInherited, pugi::xml_attribute AFirstOwn);
-  std::vector<std::pair<std::size_t, pugi::xml_attribute>> Replacing;
-  std::vector<pugi::xml_attribute> Others;
+  TSmallList<std::pair<std::size_t, pugi::xml_attribute>> Replacing;
+  TSmallList<pugi::xml_attribute> Others;
 };
 
 }  // namespace tree_detail
