@@ -44,6 +44,20 @@ void TLineBuffer::Append(std::string_view AText) {
   FChunks.back().append(AText);
 }
 
+void TLineBuffer::AddFmt(std::string_view ATemplate,
+                         std::initializer_list<std::string_view> AArgs) {
+  auto Arg = AArgs.begin();
+  std::size_t From = 0;
+  for (std::size_t At = ATemplate.find("%s"); At != std::string_view::npos && Arg != AArgs.end();
+       At = ATemplate.find("%s", From)) {
+    Append(ATemplate.substr(From, At - From));
+    Append(*Arg++);
+    From = At + 2;
+  }
+  Append(ATemplate.substr(From));
+  Append("\r\n");
+}
+
 void TLineBuffer::AddText(TLineBuffer&& AText) {
   if (&AText == this) return;
   for (std::string& C : AText.FChunks) FChunks.push_back(std::move(C));

@@ -168,6 +168,20 @@ std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
     const auto Colon = AQName.find(':');
     return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
   };
+  // In the order the node's attributes read: an inherited one (or the node's
+  // own of the same name) first, then the node's others.
+  const pugi::xml_attribute First = ANode.first_attribute();
+  if (const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First)) {
+    if (const std::size_t At = Inherited->FirstWithLocalName(Prefix, LocalPart);
+        At != TInheritedAttributes::npos) {
+      const pugi::xml_attribute Own = ANode.attribute(Inherited->At(At).name());
+      return ExtractLocalName((Own ? Own : Inherited->At(At)).value());
+    }
+    for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
+      if (LocalPart(A.name()) == Prefix) return ExtractLocalName(A.value());
+    }
+    return Result;
+  }
   if (const pugi::xml_attribute A = FindTreeAttributeIf(
           ANode, [&](pugi::xml_attribute B) { return LocalPart(B.name()) == Prefix; })) {
     return ExtractLocalName(A.value());

@@ -86,14 +86,14 @@ TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
       Headers.Append(std::string(Attr(H, "name")), std::string(Attr(H, "type")));
     }
     for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
-      AText.Add(Fmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second}));
+      AText.AddFmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second});
     }
     const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
     const char* const Kind = Result ? "function" : "procedure";
     std::string ResultText = Result ? Fmt(": %s", {Attr(Result, "type")}) : std::string();
     ResultText += "; stdcall;";
-    AText.Add(Fmt("    %s %s%s%s",
-                  {Kind, ValidIdentifier(Attr(O, "name")), ParameterText(O, PortForm), ResultText}));
+    AText.AddFmt("    %s %s%s%s",
+                  {Kind, ValidIdentifier(Attr(O, "name")), ParameterText(O, PortForm), ResultText});
   }
   return Headers;
 }
@@ -133,13 +133,13 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     AInterfaceText.Add("  // port      : " + CommentText(Attr(P, "name")));
     AInterfaceText.Add("  // URL       : " + CommentText(Attr(P, "location")));
     AInterfaceText.Add(CommentStarLine);
-    AInterfaceText.Add(Fmt("  %s = interface(IInvokable)", {PN}));
-    AInterfaceText.Add(Fmt("  ['%s']", {InterfaceGuid(Attr(P, "name"))}));
+    AInterfaceText.AddFmt("  %s = interface(IInvokable)", {PN});
+    AInterfaceText.AddFmt("  ['%s']", {InterfaceGuid(Attr(P, "name"))});
     const TNameValueList Headers = WriteOperations(P, AInterfaceText);
     for (const auto& [XmlName, Type] : Headers.Entries()) {
       const std::string Name = ValidIdentifier(XmlName);
-      AInterfaceText.Add(Fmt("    function GetHeader_%s : %s; stdcall;", {Name, Type}));
-      AInterfaceText.Add(Fmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type}));
+      AInterfaceText.AddFmt("    function GetHeader_%s : %s; stdcall;", {Name, Type});
+      AInterfaceText.AddFmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type});
       AInterfaceText.Add(
           Fmt("    property %s: %s read GetHeader_%s write SetHeader_%s;", {Name, Type, Name, Name}));
     }
@@ -176,21 +176,21 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     }
     Bodies.Add("  Service.WSAddressing.Enabled:=False;");
     for (const auto& [Uri, Prefix] : FNamespaceList.Entries()) {
-      Bodies.Add(Fmt("  Service.RegisterNamespace('%s','%s');",
-                     {PascalStringText(Uri), PascalStringText(Prefix)}));
+      Bodies.AddFmt("  Service.RegisterNamespace('%s','%s');",
+                     {PascalStringText(Uri), PascalStringText(Prefix)});
     }
-    Bodies.Add(Fmt("  Service.RegisterInterface( TypeInfo(%s), defNS);", {PN}));
+    Bodies.AddFmt("  Service.RegisterInterface( TypeInfo(%s), defNS);", {PN});
     if (Actions.Shared()) {
-      Bodies.Add(Fmt("  Service.RegisterSoapAction('%s','%s');",
-                     {"%OperationName%", PascalStringText(Actions.Last)}));
+      Bodies.AddFmt("  Service.RegisterSoapAction('%s','%s');",
+                     {"%OperationName%", PascalStringText(Actions.Last)});
     } else {
       for (const auto& [Operation, Action] : Actions.List.Entries()) {
-        Bodies.Add(Fmt("  Service.RegisterSoapAction('%s','%s');",
-                       {PascalStringText(Operation), PascalStringText(Action)}));
+        Bodies.AddFmt("  Service.RegisterSoapAction('%s','%s');",
+                       {PascalStringText(Operation), PascalStringText(Action)});
       }
     }
     for (const auto& [Name, Type] : Headers.Entries()) {
-      Bodies.Add(Fmt("  Service.RegisterSoapHeaderMethod('%s'); ", {PascalStringText(Name)}));
+      Bodies.AddFmt("  Service.RegisterSoapHeaderMethod('%s'); ", {PascalStringText(Name)});
     }
     Bodies.Add("");
     Bodies.Add("  Result := (Service as " + PN + ");");

@@ -43,6 +43,20 @@ class TInheritedAttributes {
     return It == FIndex.end() ? npos : It->second;
   }
 
+  // The position of the first attribute whose name ALocalPart maps to AWanted,
+  // or npos; remembered per AWanted (ALocalPart must be the same every call).
+  template <typename LocalPart>
+  std::size_t FirstWithLocalName(std::string_view AWanted, LocalPart ALocalPart) const {
+    const auto Known = FByLocalName.find(std::string(AWanted));
+    if (Known != FByLocalName.end()) return Known->second;
+    std::size_t Found = npos;
+    for (std::size_t I = 0; I < FAttrs.size() && Found == npos; ++I) {
+      if (ALocalPart(std::string_view(FAttrs[I].name())) == AWanted) Found = I;
+    }
+    FByLocalName.emplace(std::string(AWanted), Found);
+    return Found;
+  }
+
   // Whether these are AAttrs, in the same order.
   bool Holds(const std::vector<std::pair<std::string, std::string>>& AAttrs) const;
   // Makes a node without attributes one that starts with these.
@@ -56,6 +70,7 @@ class TInheritedAttributes {
   pugi::xml_document FDoc;
   std::vector<pugi::xml_attribute> FAttrs;
   std::unordered_map<std::string_view, std::size_t> FIndex;
+  mutable std::unordered_map<std::string, std::size_t> FByLocalName;
   std::string FMark;
 };
 

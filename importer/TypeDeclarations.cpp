@@ -255,16 +255,16 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   const std::string Name = PascalStringText(F.Attr(fkName));
 
   if (!SameNamespace) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
+    AText.AddFmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
                   {Name, BoolText(Nillable), FormText(Qualified),
-                   PascalStringText(F.Attr(fkTargetNamespace))}));
+                   PascalStringText(F.Attr(fkTargetNamespace))});
   } else if (FormDiffers) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s',%s,%s)]",
-                  {Name, BoolText(Nillable), FormText(Qualified)}));
+    AText.AddFmt("    [XmlElementAttribute('%s',%s,%s)]",
+                  {Name, BoolText(Nillable), FormText(Qualified)});
   } else if (Nillable) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s',True)]", {Name}));
+    AText.AddFmt("    [XmlElementAttribute('%s',True)]", {Name});
   } else if (F.Attr(fkPascalName) != F.Attr(fkName)) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {Name}));
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {Name});
   }
 }
 
@@ -277,22 +277,22 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
   if (Repeats(F)) {
     F.Node.append_attribute("__array").set_value("True");
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
-    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
-    AText.Add(Fmt("    %s: array of %s;", {Name, Type}));
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName});
+    AText.AddFmt("    %s: array of %s;", {Name, Type});
     return;
   }
   if (F.Has(fkArrayType)) {
-    AText.Add(Fmt("    [XmlElementAttribute('%s')]", {XmlName}));
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName});
   } else if (LocalName(F.Node.name()) == "attribute") {
     if (F.Has(fkTextNode)) {
       AText.Add("    [XmlTextAttribute]");
     } else {
-      AText.Add(Fmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))}));
+      AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))});
     }
   } else {
     WriteElementAttribute(F, ATargetNamespace, AText);
   }
-  AText.Add(Fmt("    %s: %s;", {Name, Type}));
+  AText.AddFmt("    %s: %s;", {Name, Type});
 }
 
 void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
@@ -301,14 +301,14 @@ void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
   const std::string_view Name = Attr(T, "__name");
   AForward.AddOnce(Fmt("  %s = class;", {Name}));
   if (Name != Attr(T, "name")) {
-    AText.Add(Fmt("  [XmlTypeAttribute('%s')]", {PascalStringText(Attr(T, "name"))}));
+    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(Attr(T, "name"))});
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
   // An ancestor the unit does not declare cannot be named.
   if (Has(T, "base") && AClassNames.contains(SameTextKey(Attr(T, "__base")))) {
-    AText.Add(Fmt("  %s = class(%s)", {Name, Attr(T, "__base")}));
+    AText.AddFmt("  %s = class(%s)", {Name, Attr(T, "__base")});
   } else {
-    AText.Add(Fmt("  %s = class", {Name}));
+    AText.AddFmt("  %s = class", {Name});
   }
   TFields Fields = ReadFields(T, AReader);
   for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText);
@@ -325,8 +325,8 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
     HasObjects = HasObjects || F.Has(fkIsObject);
   }
   const std::string_view Name = Attr(T, "__name");
-  AText.Add(Fmt("{ %s }", {Name}));
-  AText.Add(Fmt("destructor %s.Destroy;", {Name}));
+  AText.AddFmt("{ %s }", {Name});
+  AText.AddFmt("destructor %s.Destroy;", {Name});
   if (HasArrays && HasObjects) {
     AText.Add("var");
     AText.Add("  I: Integer;");
@@ -337,12 +337,12 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
     const std::string_view Field = F.Attr(fkPascalName);
     const bool IsArray = F.Has(fkArray) || F.Has(fkArrayType);
     if (F.Has(fkIsObject) && IsArray) {
-      AText.Add(Fmt("  for I:= 0 to High(%s) do %s[I].Free; ", {Field, Field}));
-      AText.Add(Fmt("  SetLength(%s,0);", {Field}));
+      AText.AddFmt("  for I:= 0 to High(%s) do %s[I].Free; ", {Field, Field});
+      AText.AddFmt("  SetLength(%s,0);", {Field});
     } else if (IsArray) {
-      AText.Add(Fmt("  SetLength(%s,0);", {Field}));
+      AText.AddFmt("  SetLength(%s,0);", {Field});
     } else if (F.Has(fkIsObject)) {
-      AText.Add(Fmt("  FreeAndNil(%s);", {Field}));
+      AText.AddFmt("  FreeAndNil(%s);", {Field});
     }
   }
   AText.Add("  inherited;");
@@ -351,7 +351,7 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
 }
 
 void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
-  AText.Add(Fmt("procedure %s.AfterConstruction;", {Attr(T, "__name")}));
+  AText.AddFmt("procedure %s.AfterConstruction;", {Attr(T, "__name")});
   AText.Add("begin");
   AText.Add("  inherited;");
   for (const TField& F : AFields) {
@@ -359,14 +359,14 @@ void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffe
     const std::string_view Field = F.Attr(fkPascalName);
     const std::string_view Fixed = F.Attr(fkFixed);
     if (SameText(F.Attr(fkType), "string")) {
-      AText.Add(Fmt("  %s:= '%s';", {Field, PascalStringText(Fixed)}));
+      AText.AddFmt("  %s:= '%s';", {Field, PascalStringText(Fixed)});
     } else {
       const std::optional<std::string> Value = FixedValueText(Fixed, F.Attr(fkType));
       if (Value) {
-        AText.Add(Fmt("  %s:= %s;", {Field, *Value}));
+        AText.AddFmt("  %s:= %s;", {Field, *Value});
       } else {
-        AText.Add(Fmt("  // %s: the fixed value %s is no value of type %s",
-                      {Field, CommentText(Fixed), F.Attr(fkType)}));
+        AText.AddFmt("  // %s: the fixed value %s is no value of type %s",
+                      {Field, CommentText(Fixed), F.Attr(fkType)});
       }
     }
   }

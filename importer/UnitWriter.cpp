@@ -71,7 +71,7 @@ TLineBuffer TWSDLHelper::GeneratePasUnit() {
   Unit.Add("// Date Time        :" + GenerationTimeText());
   Unit.Add("// Importer Version :1.01.118");
   Unit.Add(StarLine);
-  Unit.Add(Fmt("unit %s;", {GetUnitFileName("")}));
+  Unit.AddFmt("unit %s;", {GetUnitFileName("")});
   Unit.Add("");
   Unit.Add("interface");
   Unit.Add("uses");

@@ -37,6 +37,8 @@ class TLineBuffer {
     Append("\r\n");
   }
   void AddText(std::string_view AText) { Append(AText); }
+  // Add(Fmt(ATemplate, AArgs)), formatted straight into the buffer.
+  void AddFmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs);
   // AText's lines follow; AText is left empty.
   void AddText(TLineBuffer&& AText);
   // AText's lines go in front of this buffer's; AText is left empty.

@@ -201,11 +201,11 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
   D.Name = ADocName;
   std::string Converted;
   const std::string_view Text = ParsedText(ABytes, Converted);
-  D.LineStarts.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
   D.LineStarts.push_back(0);
   for (std::size_t I = Text.find('\n'); I != std::string_view::npos; I = Text.find('\n', I + 1)) {
     D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
   }
+  D.LineStarts.shrink_to_fit();
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }
 
