@@ -1,11 +1,14 @@
 // Reading local documents.
 #include "Utils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 namespace tessel {
 
@@ -29,6 +32,47 @@ std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes) {
   Bytes.resize(static_cast<std::size_t>(In.gcount()));
   if (In.bad()) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
   return Bytes;
+}
+
+TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes) {
+  const int Fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) {
+    const int Err = errno;
+    if (Err == ENOENT) throw Exception(APath + ": file not found");
+    throw Exception(APath + ": cannot read file: " + std::strerror(Err));
+  }
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } Closer{Fd};
+  struct stat St {};
+  if (::fstat(Fd, &St) != 0) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
+  if (S_ISDIR(St.st_mode)) throw Exception(APath + ": is a folder, not a document");
+  if (static_cast<std::uint64_t>(St.st_size) > AMaxBytes) {
+    throw Exception(APath + ": the document is larger than the limit of " +
+                    std::to_string(AMaxBytes) + " bytes");
+  }
+  TDocumentBytes R;
+  const std::size_t Size = static_cast<std::size_t>(St.st_size);
+  R.Data.reset(static_cast<char*>(std::malloc(Size + 1)));
+  if (!R.Data) throw std::bad_alloc();
+  while (R.Size < Size) {
+    const ssize_t N = ::read(Fd, R.Data.get() + R.Size, Size - R.Size);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
+    if (N == 0) break;  // the file became shorter meanwhile
+    R.Size += static_cast<std::size_t>(N);
+  }
+  return R;
+}
+
+TDocumentBytes CopyToBuffer(std::string_view ABytes) {
+  TDocumentBytes R;
+  R.Data.reset(static_cast<char*>(std::malloc(ABytes.size() + 1)));
+  if (!R.Data) throw std::bad_alloc();
+  std::memcpy(R.Data.get(), ABytes.data(), ABytes.size());
+  R.Size = ABytes.size();
+  return R;
 }
 
 }  // namespace tessel

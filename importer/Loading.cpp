@@ -91,21 +91,25 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   }
 
   std::string FinalUri;
-  std::string Bytes = ReadDocument(Location, &FinalUri);
+  TDocumentBytes Bytes = ReadDocument(Location, &FinalUri);
   const std::string DocName = RedactLocation(Location);
 
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Location;
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
-  ParseXmlBytes(*Info->XmlDoc, Bytes, DocName);
+  // Where the lines start, from the bytes as read (parsing in place changes them).
+  RecordSource(*Info->XmlDoc, Bytes.View(), DocName);
+  if (IsUrl(Location)) {
+    ParseXmlBytes(*Info->XmlDoc, Bytes.View(), DocName);
+  } else {
+    ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
+                   [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
+  }
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
                     std::to_string(MaxElementDepth) + " levels");
   }
-  RecordSource(*Info->XmlDoc, Bytes, DocName);
-  Bytes.clear();
-  Bytes.shrink_to_fit();
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
   TURIInfo* Record = Info.get();
@@ -139,11 +143,11 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
   }
 }
 
-std::string TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
+TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
   const std::string Shown = RedactLocation(ALocation);
   if (OnDocumentLoading) OnDocumentLoading(Shown);
   const auto Start = std::chrono::steady_clock::now();
-  std::string Bytes;
+  TDocumentBytes Bytes;
   if (IsUrl(ALocation)) {
     const TUrlCredentials Own = SplitUrlCredentials(ALocation);
     std::string User = Own.User, Password = Own.Password;
@@ -157,18 +161,20 @@ std::string TWSDLHelper::ReadDocument(const std::string& ALocation, std::string*
         Password = Root.Password;
       }
     }
-    DownloadUri(Own.Url, Bytes, User, Password, FRetrieval, AFinalUri);
+    std::string Body;
+    DownloadUri(Own.Url, Body, User, Password, FRetrieval, AFinalUri);
+    Bytes = CopyToBuffer(Body);
   } else {
-    Bytes = ReadFileBytes(ALocation, FRetrieval.MaxResponseBytes);
+    Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes);
   }
-  FTotalBytes += Bytes.size();
+  FTotalBytes += Bytes.Size;
   if (FTotalBytes > MaxTotalBytesPerImport) {
     throw Exception(Shown + ": the import reads more than " +
                     std::to_string(MaxTotalBytesPerImport) + " bytes in all");
   }
   if (OnDocumentLoaded) {
     const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
-    OnDocumentLoaded({Shown, Bytes.size(), Took.count()});
+    OnDocumentLoaded({Shown, Bytes.Size, Took.count()});
   }
   return Bytes;
 }

@@ -3,6 +3,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -127,6 +129,19 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
 // Reads a whole file; throws Exception naming the file and the cause.
 std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes);
 
+// A document's bytes in a block of malloc'ed memory, which the parser can
+// take over and parse where it stands (no copy).
+struct TDocumentBytes {
+  struct TFree {
+    void operator()(char* P) const { std::free(P); }
+  };
+  std::unique_ptr<char, TFree> Data;
+  std::size_t Size = 0;
+  std::string_view View() const { return {Data.get(), Size}; }
+};
+TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes);
+TDocumentBytes CopyToBuffer(std::string_view ABytes);
+
 // ---- XML ----------------------------------------------------------------------
 // Parse options used for every document: comments, processing instructions and
 // CDATA kept, blank-only text dropped, no DOCTYPE.
@@ -135,6 +150,11 @@ extern const unsigned int XmlParseOptions;
 // encoding iconv converts) into ADoc; a syntax error throws Exception with the
 // document's name, line and column.
 void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
+// As ParseXmlBytes, parsing UTF-8 where it stands (the document takes the
+// block over). In-place parsing leaves no text to place a syntax error in, so
+// on a syntax error ABytesAgain must give the same bytes once more.
+void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
+                    const std::function<std::string()>& ABytesAgain);
 // The document written out as XML text (UTF-8, indented the way the debug
 // snapshots are written).
 std::string XmlToText(const pugi::xml_node& ANode);

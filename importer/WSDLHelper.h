@@ -167,7 +167,7 @@ class TWSDLHelper {
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
-  std::string ReadDocument(const std::string& ALocation, std::string* AFinalUri);
+  TDocumentBytes ReadDocument(const std::string& ALocation, std::string* AFinalUri);
   bool LoadRoot(std::string AUri, TFileType AFileType);
 
   // ---- combination ----

@@ -167,10 +167,16 @@ void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALi
 
 }  // namespace
 
-void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName) {
+namespace {
+
+// Checks what the bytes declare and are; gives the encoding to parse them as
+// and, in AText, the text to parse (AConverted when they had to be converted).
+pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& ADocName,
+                                  std::string& AConverted, std::string_view& AText) {
   pugi::xml_encoding Encoding = pugi::encoding_auto;
-  std::string Converted;
-  std::string_view Text = ABytes;
+  std::string& Converted = AConverted;
+  std::string_view& Text = AText;
+  Text = ABytes;
   CheckBomAgainstDeclaration(ABytes, ADocName);
   if (!HasUnicodeSignature(ABytes)) {
     const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
@@ -197,6 +203,31 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
                       ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
   }
+  return Encoding;
+}
+
+}  // namespace
+
+void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
+                    const std::function<std::string()>& ABytesAgain) {
+  std::string Converted;
+  std::string_view Text;
+  const pugi::xml_encoding Encoding = PrepareXmlText(ABytes.View(), ADocName, Converted, Text);
+  if (Encoding != pugi::encoding_utf8 || Text.data() != ABytes.Data.get()) {
+    ParseXmlBytes(ADoc, ABytes.View(), ADocName);
+    return;
+  }
+  const std::size_t Size = ABytes.Size;
+  if (ADoc.load_buffer_inplace_own(ABytes.Data.release(), Size, XmlParseOptions, Encoding)) return;
+  // The text was parsed in place: the error is placed in the bytes read again.
+  ADoc.reset();
+  ParseXmlBytes(ADoc, ABytesAgain(), ADocName);
+}
+
+void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName) {
+  std::string Converted;
+  std::string_view Text;
+  const pugi::xml_encoding Encoding = PrepareXmlText(ABytes, ADocName, Converted, Text);
   const pugi::xml_parse_result R =
       ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
   if (R) return;
