@@ -184,9 +184,6 @@ void TWSDLHelper::ReleaseImportedDocuments() {
   for (std::size_t I = 1; I < FUriList.size(); ++I) {
     if (FUriList[I]->XmlDoc) ReleaseDocumentOf(FUriList[I]->XmlDoc->document_element());
   }
-  // So do the root description's own schemas; its messages, port types,
-  // bindings and services stay for the unit.
-  while (FTypes && FTypes.first_child()) FTypes.remove_child(FTypes.first_child());
   FImportsReleased = true;
 }
 

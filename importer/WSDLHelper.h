@@ -121,8 +121,8 @@ class TWSDLHelper {
   // schema is transformed (the unit reads only two facts of the schemas from
   // then on, kept here), so that the documents and the tree never take their
   // memory at once. For a program that imports once and ends (the command
-  // line): the imported documents, and the schemas of the combined document,
-  // are gone after.
+  // line): the imported documents and the list of combined schemas are gone
+  // after.
   void SetReleaseImportedDocuments(bool AValue) { FReleaseImports = AValue; }
   // A copy of the combined document with every schema of CombinedSchemas
   // below its types element, as the debug snapshot shows it.
