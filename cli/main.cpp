@@ -3,6 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <chrono>
@@ -118,6 +121,12 @@ int Run(const Options& O) {
     Line << "tessel-import: " << AName << " in " << Took.count() << " ms\n";
     std::cerr << Line.str();
   };
+  // A large local description: large pages before it is even read.
+  struct stat Root {};
+  if (!tessel::IsUrl(O.Location) && ::stat(O.Location.c_str(), &Root) == 0 &&
+      static_cast<std::uint64_t>(Root.st_size) >= LargeImportBytes) {
+    tessel::UseLargePagesForHeap();
+  }
   H.LoadWSDL(O.Location);
   Stage("loaded");
   H.Combine();

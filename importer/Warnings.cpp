@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <unordered_map>
 
@@ -202,8 +203,21 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
   std::string Converted;
   const std::string_view Text = ParsedText(ABytes, Converted);
   D.LineStarts.push_back(0);
-  for (std::size_t I = Text.find('\n'); I != std::string_view::npos; I = Text.find('\n', I + 1)) {
-    D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
+  // Eight bytes at a time: lines are short, a search per line costs more.
+  constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+  constexpr std::uint64_t Newlines = Ones * '\n';
+  std::size_t I = 0;
+  for (; I + 8 <= Text.size(); I += 8) {
+    std::uint64_t Word = 0;
+    std::memcpy(&Word, Text.data() + I, 8);
+    const std::uint64_t X = Word ^ Newlines;  // a zero byte where a newline was
+    if (((X - Ones) & ~X & Highs) == 0) continue;
+    for (std::size_t K = 0; K < 8; ++K) {
+      if (Text[I + K] == '\n') D.LineStarts.push_back(static_cast<std::uint32_t>(I + K + 1));
+    }
+  }
+  for (; I < Text.size(); ++I) {
+    if (Text[I] == '\n') D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
   }
   D.LineStarts.shrink_to_fit();
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
