@@ -41,8 +41,8 @@ class TMemberIndex {
     auto [It, New] = FMembers.try_emplace(B);
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
-        ForEachTreeAttribute(F, [&](pugi::xml_attribute A) {
-          if (SameText(LocalName(A.name()), "__name")) It->second.emplace(SameTextKey(A.value()), F);
+        ForEachTreeAttributeNamed(F, "__name", [&](pugi::xml_attribute A) {
+          It->second.emplace(SameTextKey(A.value()), F);
         });
       }
     }
@@ -68,9 +68,8 @@ struct TWSDLHelper::TTypeIndex {
       FirstByName.emplace(Name, N);
       if (!IsKind(N, "complexType")) continue;
       FirstComplexType.emplace(Name, N);
-      ForEachTreeAttribute(N, [&](pugi::xml_attribute A) {
-        if (SameText(LocalName(A.name()), "name"))
-          FirstComplexTypeText.emplace(SameTextKey(A.value()), N);
+      ForEachTreeAttributeNamed(N, "name", [&](pugi::xml_attribute A) {
+        FirstComplexTypeText.emplace(SameTextKey(A.value()), N);
       });
     }
   }

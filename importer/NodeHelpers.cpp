@@ -25,8 +25,8 @@ pugi::xml_node Lookup(const TFirstNodes& AMap, std::string_view AKey) {
 // Files ANode under the folded value of every attribute whose local name is
 // AttrName without regard to case: the attribute test of FindChildNode.
 void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::string_view AttrName) {
-  ForEachTreeAttribute(ANode, [&](pugi::xml_attribute A) {
-    if (SameText(LocalName(A.name()), AttrName)) AMap.emplace(SameTextKey(A.value()), ANode);
+  ForEachTreeAttributeNamed(ANode, AttrName, [&](pugi::xml_attribute A) {
+    AMap.emplace(SameTextKey(A.value()), ANode);
   });
 }
 
@@ -86,9 +86,8 @@ pugi::xml_node TWSDLHelper::FindChildNode(pugi::xml_node Parent, std::string_vie
   for (pugi::xml_node C = Parent.first_child(); C; C = C.next_sibling()) {
     if (!NodeName.empty() && LocalName(C.name()) != NodeName) continue;
     if (AttrName.empty() && AttrValue.empty()) return C;
-    if (FindTreeAttributeIf(C, [&](pugi::xml_attribute A) {
-          return SameText(LocalName(A.name()), AttrName) && SameText(A.value(), AttrValue);
-        })) {
+    if (FindTreeAttributeNamed(
+            C, AttrName, [&](pugi::xml_attribute A) { return SameText(A.value(), AttrValue); })) {
       return C;
     }
   }

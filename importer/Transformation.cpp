@@ -459,9 +459,8 @@ struct TWSDLHelper::TTreeNames {
   static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
 
   static bool HasNameText(pugi::xml_node N, std::string_view AText) {
-    return FindTreeAttributeIf(N, [&](pugi::xml_attribute A) {
-      return SameText(LocalName(A.name()), "name") && SameText(A.value(), AText);
-    });
+    return FindTreeAttributeNamed(
+        N, "name", [&](pugi::xml_attribute A) { return SameText(A.value(), AText); });
   }
 
   static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
@@ -474,8 +473,8 @@ struct TWSDLHelper::TTreeNames {
     Open.pop_back();
     Keep(ByName, TreeValue(E.Node, "name"), E);
     if (IsComplexType(E.Node)) {
-      ForEachTreeAttribute(E.Node, [&](pugi::xml_attribute A) {
-        if (SameText(LocalName(A.name()), "name")) Keep(ComplexTypeByText, SameTextKey(A.value()), E);
+      ForEachTreeAttributeNamed(E.Node, "name", [&](pugi::xml_attribute A) {
+        Keep(ComplexTypeByText, SameTextKey(A.value()), E);
       });
     }
     if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {

@@ -57,6 +57,19 @@ class TInheritedAttributes {
     return Found;
   }
 
+  // The positions of the attributes whose names AMatch accepts; remembered
+  // per AKey (AMatch must be the same for one AKey every call).
+  template <typename Match>
+  const std::vector<std::size_t>& PositionsWhereName(const std::string& AKey, Match AMatch) const {
+    auto [It, New] = FPositionsWhereName.try_emplace(AKey);
+    if (New) {
+      for (std::size_t I = 0; I < FAttrs.size(); ++I) {
+        if (AMatch(FAttrs[I].name())) It->second.push_back(I);
+      }
+    }
+    return It->second;
+  }
+
   // Whether these are AAttrs, in the same order.
   bool Holds(const std::vector<std::pair<std::string, std::string>>& AAttrs) const;
   // Makes a node without attributes one that starts with these.
@@ -71,6 +84,7 @@ class TInheritedAttributes {
   std::vector<pugi::xml_attribute> FAttrs;
   std::unordered_map<std::string_view, std::size_t> FIndex;
   mutable std::unordered_map<std::string, std::size_t> FByLocalName;
+  mutable std::unordered_map<std::string, std::vector<std::size_t>> FPositionsWhereName;
   std::string FMark;
 };
 
@@ -131,6 +145,39 @@ pugi::xml_attribute FindTreeAttributeIf(pugi::xml_node ANode, Stop AStop) {
     if (AStop(A)) return A;
   }
   for (const pugi::xml_attribute A : Own.Others) {
+    if (AStop(A)) return A;
+  }
+  return {};
+}
+
+// FindTreeAttributeIf for a test on the attribute's name (AMatchName) and
+// then on the attribute (AStop): only the inherited attributes of a matching
+// name are looked at, found once per schema under AKey (which stands for
+// AMatchName).
+template <typename MatchName, typename Stop>
+pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, const std::string& AKey,
+                                           MatchName AMatchName, Stop AStop) {
+  const pugi::xml_attribute First = ANode.first_attribute();
+  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
+  if (!Inherited) {
+    for (pugi::xml_attribute A = First; A; A = A.next_attribute()) {
+      if (AMatchName(A.name()) && AStop(A)) return A;
+    }
+    return {};
+  }
+  // An inherited attribute stands in its place, with the value of the node's
+  // first own attribute of its name if there is one; the node's other
+  // attributes follow.
+  for (const std::size_t I : Inherited->PositionsWhereName(AKey, AMatchName)) {
+    const pugi::xml_attribute Own = ANode.attribute(Inherited->At(I).name());
+    const pugi::xml_attribute A = Own ? Own : Inherited->At(I);
+    if (AStop(A)) return A;
+  }
+  for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
+    if (!AMatchName(A.name())) continue;
+    if (Inherited->IndexOf(A.name()) != TInheritedAttributes::npos && ANode.attribute(A.name()) == A) {
+      continue;  // stood in for the inherited one above
+    }
     if (AStop(A)) return A;
   }
   return {};

@@ -18,6 +18,24 @@
 
 namespace tessel {
 
+// The first attribute of a tree node whose local name is ALocalName (letter
+// case ignored) and for which AStop returns true, in the node's order.
+template <typename Stop>
+pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName,
+                                           Stop AStop) {
+  return FindTreeAttributeNamed(
+      ANode, std::string(ALocalName),
+      [ALocalName](const char* AName) { return SameText(LocalName(AName), ALocalName); }, AStop);
+}
+
+template <typename Visit>
+void ForEachTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName, Visit AVisit) {
+  FindTreeAttributeNamed(ANode, ALocalName, [&](pugi::xml_attribute A) {
+    AVisit(A);
+    return false;
+  });
+}
+
 enum TSoapProtocolVersion : std::uint8_t { spvNone = 0, spvSoap11 = 1, spvSoap12 = 2 };
 enum TFileType : std::uint8_t { ftWSDL = 0, ftXSD = 1 };
 
