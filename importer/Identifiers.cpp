@@ -118,7 +118,17 @@ bool IsNonAsciiLetter(long ACode) {
 std::string ValidIdentifier(std::string_view AName) {
   std::string Result;
   Result.reserve(AName.size() + 2);
-  for (std::size_t I = 0; I < AName.size();) {
+  // Most names are identifiers already: letters, digits and '_' only.
+  std::size_t Plain = 0;
+  while (Plain < AName.size()) {
+    const char C = AName[Plain];
+    if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_')) {
+      break;
+    }
+    ++Plain;
+  }
+  Result.append(AName.substr(0, Plain));
+  for (std::size_t I = Plain; I < AName.size();) {
     const char C = AName[I];
     const auto U = static_cast<unsigned char>(C);
     if (U < 0x80) {

@@ -204,18 +204,23 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
   const std::string_view Text = ParsedText(ABytes, Converted);
   D.LineStarts.push_back(0);
   // Eight bytes at a time: lines are short, a search per line costs more.
-  constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
-  constexpr std::uint64_t Newlines = Ones * '\n';
+  constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t Newlines = 0x0101010101010101ull * '\n';
   std::size_t I = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   for (; I + 8 <= Text.size(); I += 8) {
     std::uint64_t Word = 0;
     std::memcpy(&Word, Text.data() + I, 8);
     const std::uint64_t X = Word ^ Newlines;  // a zero byte where a newline was
-    if (((X - Ones) & ~X & Highs) == 0) continue;
-    for (std::size_t K = 0; K < 8; ++K) {
-      if (Text[I + K] == '\n') D.LineStarts.push_back(static_cast<std::uint32_t>(I + K + 1));
+    // The high bit of each zero byte of X, and of no other (no carry between bytes).
+    std::uint64_t Found = ~(((X & Lows) + Lows) | X | Lows);
+    while (Found) {
+      const auto Byte = static_cast<std::size_t>(__builtin_ctzll(Found)) / 8;  // little-endian
+      D.LineStarts.push_back(static_cast<std::uint32_t>(I + Byte + 1));
+      Found &= Found - 1;
     }
   }
+#endif
   for (; I < Text.size(); ++I) {
     if (Text[I] == '\n') D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
   }

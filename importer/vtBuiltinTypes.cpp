@@ -2,6 +2,8 @@
 
 #include "WSDLHelper.h"
 
+#include <unordered_map>
+
 namespace tessel {
 
 const char* const XmlSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
@@ -80,10 +82,15 @@ std::string FindBuiltinType(std::string_view ATypeName, bool ANillable) {
   std::string_view Local = ATypeName;
   const auto Colon = ATypeName.find(':');
   if (Colon != std::string_view::npos && Colon >= 1) Local = ATypeName.substr(Colon + 1);
-  for (const TSchemaTypeEntry& E : SchemaTypes()) {
-    if (E.SchemaTypeName == Local) return ANillable ? E.DelphiNillableTypeName : E.DelphiTypeName;
-  }
-  return {};
+  // The first row of each name, by name.
+  static const std::unordered_map<std::string_view, const TSchemaTypeEntry*> ByName = [] {
+    std::unordered_map<std::string_view, const TSchemaTypeEntry*> M;
+    for (const TSchemaTypeEntry& E : SchemaTypes()) M.emplace(E.SchemaTypeName, &E);
+    return M;
+  }();
+  const auto It = ByName.find(Local);
+  if (It == ByName.end()) return {};
+  return ANillable ? It->second->DelphiNillableTypeName : It->second->DelphiTypeName;
 }
 
 std::string TWSDLHelper::MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,
