@@ -296,7 +296,7 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
 }
 
 void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
-                  const std::set<std::string>& AClassNames, TForwardList& AForward,
+                  const std::unordered_set<std::string>& AClassNames, TForwardList& AForward,
                   TFieldReader& AReader, TLineBuffer& AText) {
   const std::string_view Name = Attr(T, "__name");
   AForward.AddOnce(Fmt("  %s = class;", {Name}));
@@ -387,7 +387,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   }
 
   // The names the unit declares as classes, and as classes or array types.
-  std::set<std::string> ClassNames, Declared;
+  std::unordered_set<std::string> ClassNames, Declared;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
     const std::string Name = SameTextKey(Attr(T, "__name"));
