@@ -33,6 +33,25 @@ TEST(TreeAttributes, ReadAsCopiedThenReplacedInPlace) {
                    .name(),
                "xmlns:t");
 
+  // Looking among the attributes of one local name (letter case ignored)
+  // finds what a look at every attribute finds.
+  N.append_attribute("t:Name").set_value("qualified");
+  N.append_attribute("NAME").set_value("upper");
+  for (const char* Local : {"name", "type", "t", "xmlns", "__array"}) {
+    std::string Named, All;
+    ForEachTreeAttributeNamed(N, Local, [&](pugi::xml_attribute A) { Named += std::string(A.name()) + "=" + A.value() + " "; });
+    ForEachTreeAttribute(N, [&](pugi::xml_attribute A) {
+      if (SameText(LocalName(A.name()), Local)) All += std::string(A.name()) + "=" + A.value() + " ";
+    });
+    EXPECT_EQ(Named, All) << Local;
+  }
+  EXPECT_STREQ(FindTreeAttributeNamed(N, "name", [](pugi::xml_attribute A) {
+                 return std::string_view(A.value()) == "upper";
+               }).name(),
+               "NAME");
+  N.remove_attribute("t:Name");
+  N.remove_attribute("NAME");
+
   // A copy reads the same, and expanded it shows what it reads.
   pugi::xml_document Other;
   pugi::xml_node Copy = Other.append_copy(N);
