@@ -162,17 +162,18 @@ const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
   return FCombinedSummary;
 }
 
+void TWSDLHelper::ReleaseDocument(TURIInfo& AInfo) {
+  if (!AInfo.XmlDoc || AInfo.XmlDoc == FCombineXML) return;
+  ForgetSource(*AInfo.XmlDoc);
+  AInfo.ImportNodes.clear();
+  AInfo.ImportSchema.clear();
+  AInfo.SchemaNodes.clear();
+  AInfo.XmlDoc.reset();
+}
+
 void TWSDLHelper::ReleaseDocumentOf(pugi::xml_node ANode) {
-  if (!ANode || (FCombineXML && ANode.root() == FCombineXML->root())) return;
-  for (std::size_t I = 1; I < FUriList.size(); ++I) {
-    TURIInfo& Info = *FUriList[I];
-    if (!Info.XmlDoc || Info.XmlDoc->root() != ANode.root()) continue;
-    ForgetSource(*Info.XmlDoc);
-    Info.ImportNodes.clear();
-    Info.ImportSchema.clear();
-    Info.SchemaNodes.clear();
-    Info.XmlDoc.reset();
-    return;
+  for (const auto& Info : FUriList) {
+    if (Info->XmlDoc && Info->XmlDoc->root() == ANode.root()) return ReleaseDocument(*Info);
   }
 }
 
@@ -181,9 +182,7 @@ void TWSDLHelper::ReleaseImportedDocuments() {
   CombinedSummary();
   // The list goes with the documents (what the unit reads of it is kept).
   FCombinedSchemas.clear();
-  for (std::size_t I = 1; I < FUriList.size(); ++I) {
-    if (FUriList[I]->XmlDoc) ReleaseDocumentOf(FUriList[I]->XmlDoc->document_element());
-  }
+  for (const auto& Info : FUriList) ReleaseDocument(*Info);
   FImportsReleased = true;
 }
 

@@ -7,32 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 namespace tessel {
-
-std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes) {
-  struct stat St {};
-  if (::stat(APath.c_str(), &St) != 0) {
-    const int Err = errno;
-    if (Err == ENOENT) throw Exception(APath + ": file not found");
-    throw Exception(APath + ": cannot read file: " + std::strerror(Err));
-  }
-  if (S_ISDIR(St.st_mode)) throw Exception(APath + ": is a folder, not a document");
-  if (static_cast<std::uint64_t>(St.st_size) > AMaxBytes) {
-    throw Exception(APath + ": the document is larger than the limit of " +
-                    std::to_string(AMaxBytes) + " bytes");
-  }
-  std::ifstream In(APath, std::ios::binary);
-  if (!In) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
-  std::string Bytes;
-  Bytes.resize(static_cast<std::size_t>(St.st_size));
-  In.read(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  Bytes.resize(static_cast<std::size_t>(In.gcount()));
-  if (In.bad()) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
-  return Bytes;
-}
 
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes) {
   const int Fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -66,13 +43,8 @@ TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes)
   return R;
 }
 
-TDocumentBytes CopyToBuffer(std::string_view ABytes) {
-  TDocumentBytes R;
-  R.Data.reset(static_cast<char*>(std::malloc(ABytes.size() + 1)));
-  if (!R.Data) throw std::bad_alloc();
-  std::memcpy(R.Data.get(), ABytes.data(), ABytes.size());
-  R.Size = ABytes.size();
-  return R;
+std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes) {
+  return std::string(ReadFileBuffer(APath, AMaxBytes).View());
 }
 
 }  // namespace tessel

@@ -100,12 +100,8 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
   // Where the lines start, from the bytes as read (parsing in place changes them).
   RecordSource(*Info->XmlDoc, Bytes.View(), DocName);
-  if (IsUrl(Location)) {
-    ParseXmlBytes(*Info->XmlDoc, Bytes.View(), DocName);
-  } else {
-    ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
-                   [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
-  }
+  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
+                 [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
                     std::to_string(MaxElementDepth) + " levels");
@@ -161,20 +157,18 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
         Password = Root.Password;
       }
     }
-    std::string Body;
-    DownloadUri(Own.Url, Body, User, Password, FRetrieval, AFinalUri);
-    Bytes = CopyToBuffer(Body);
+    DownloadUri(Own.Url, Bytes.Text, User, Password, FRetrieval, AFinalUri);
   } else {
     Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes);
   }
-  FTotalBytes += Bytes.Size;
+  FTotalBytes += Bytes.View().size();
   if (FTotalBytes > MaxTotalBytesPerImport) {
     throw Exception(Shown + ": the import reads more than " +
                     std::to_string(MaxTotalBytesPerImport) + " bytes in all");
   }
   if (OnDocumentLoaded) {
     const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
-    OnDocumentLoaded({Shown, Bytes.Size, Took.count()});
+    OnDocumentLoaded({Shown, Bytes.View().size(), Took.count()});
   }
   return Bytes;
 }

@@ -140,12 +140,20 @@ std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {
   return MakeValidIdentifier(ATypeName);
 }
 
-std::string TWSDLHelper::ExtractLocalName(std::string_view AQName) {
+namespace {
+
+// What ExtractLocalName gives, without a string of its own.
+std::string_view LocalPartOf(std::string_view AQName) {
   const auto Url = AQName.find("://");
-  if (Url != std::string_view::npos && Url >= 1) return std::string(AQName);
+  if (Url != std::string_view::npos && Url >= 1) return AQName;
   const auto Colon = AQName.find(':');
-  if (Colon != std::string_view::npos && Colon >= 1) return std::string(AQName.substr(Colon + 1));
-  return std::string(AQName);
+  return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
+}
+
+}  // namespace
+
+std::string TWSDLHelper::ExtractLocalName(std::string_view AQName) {
+  return std::string(LocalPartOf(AQName));
 }
 
 std::string TWSDLHelper::ExtractPrefix(std::string_view AQName) {
@@ -160,29 +168,13 @@ std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
   if (!Type) return Result;
   const std::string Prefix = ExtractPrefix(Type.value());
   if (Prefix.empty()) return Result;
-  // ExtractLocalName of each name, without making a string of it.
-  auto LocalPart = [](std::string_view AQName) {
-    const auto Url = AQName.find("://");
-    if (Url != std::string_view::npos && Url >= 1) return AQName;
-    const auto Colon = AQName.find(':');
-    return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
-  };
-  // In the order the node's attributes read: an inherited one (or the node's
-  // own of the same name) first, then the node's others.
-  const pugi::xml_attribute First = ANode.first_attribute();
-  if (const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First)) {
-    if (const std::size_t At = Inherited->FirstWithLocalName(Prefix, LocalPart);
-        At != TInheritedAttributes::npos) {
-      const pugi::xml_attribute Own = ANode.attribute(Inherited->At(At).name());
-      return ExtractLocalName((Own ? Own : Inherited->At(At)).value());
-    }
-    for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
-      if (LocalPart(A.name()) == Prefix) return ExtractLocalName(A.value());
-    }
-    return Result;
-  }
-  if (const pugi::xml_attribute A = FindTreeAttributeIf(
-          ANode, [&](pugi::xml_attribute B) { return LocalPart(B.name()) == Prefix; })) {
+  // The first attribute whose name's local part is the prefix (its
+  // declaration, usually inherited from the schema).
+  std::string Key(1, 'P');
+  Key += Prefix;
+  if (const pugi::xml_attribute A = FindTreeAttributeNamed(
+          ANode, Key, [&](const char* AName) { return LocalPartOf(AName) == Prefix; },
+          [](pugi::xml_attribute) { return true; })) {
     return ExtractLocalName(A.value());
   }
   return Result;

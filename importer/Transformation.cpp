@@ -152,15 +152,11 @@ void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
   FNamespaceList.SetValue(AUri, Prefix);
 }
 
+// ANode is new: the inherited attributes are its first.
 void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
   if (!FActiveSchema || FInheritedFor != FActiveSchema) CollectInheritedAttributes();
   CountTreeAttributes(FInherited.size());
-  if (!ANode.first_attribute()) {
-    if (!FInherited.empty()) FInheritedModels.back()->Mark(ANode);
-    return;
-  }
-  TAttributeWriter W(ANode);
-  for (const auto& [Name, Value] : FInherited) W.Set(Name, Value);
+  if (!FInherited.empty()) FInheritedModels.back()->Mark(ANode);
 }
 
 // The attributes of definitions, types and the schema, later ones of the same

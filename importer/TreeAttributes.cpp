@@ -41,34 +41,13 @@ void TInheritedAttributes::Mark(pugi::xml_node ANode) const {
 
 const TInheritedAttributes* TInheritedAttributes::Of(pugi::xml_attribute AFirst) {
   // No parsed or generated name starts with a control character.
-  if (!IsMark(AFirst)) return nullptr;
+  if (!AFirst || AFirst.name()[0] != MarkName[0]) return nullptr;
   std::uintptr_t Address = 0;
   for (const char* C = AFirst.value(); *C; ++C) {
     Address = Address * 16 + static_cast<std::uintptr_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
   }
   return reinterpret_cast<const TInheritedAttributes*>(Address);
 }
-
-namespace tree_detail {
-
-TOwnAttributes::TOwnAttributes(const TInheritedAttributes& AInherited,
-                               pugi::xml_attribute AFirstOwn) {
-  for (pugi::xml_attribute A = AFirstOwn; A; A = A.next_attribute()) {
-    const std::size_t At = AInherited.IndexOf(A.name());
-    const bool Taken =
-        At == TInheritedAttributes::npos ||
-        std::any_of(Replacing.begin(), Replacing.end(), [&](const auto& R) { return R.first == At; });
-    if (Taken) {
-      Others.push_back(A);
-    } else {
-      Replacing.push_back({At, A});
-    }
-  }
-  std::sort(Replacing.begin(), Replacing.end(),
-            [](const auto& L, const auto& R) { return L.first < R.first; });
-}
-
-}  // namespace tree_detail
 
 std::size_t TreeAttributeCount(pugi::xml_node ANode) {
   std::size_t N = 0;
@@ -83,10 +62,6 @@ pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName) {
   if (!Inherited) return {};
   const std::size_t At = Inherited->IndexOf(AName);
   return At == TInheritedAttributes::npos ? pugi::xml_attribute() : Inherited->At(At);
-}
-
-pugi::xml_attribute OwnAttribute(pugi::xml_node ANode, const char* AName) {
-  return ANode.attribute(AName);
 }
 
 void ExpandTreeAttributes(pugi::xml_node ANode) {

@@ -16,8 +16,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,20 +41,6 @@ class TInheritedAttributes {
     return It == FIndex.end() ? npos : It->second;
   }
 
-  // The position of the first attribute whose name ALocalPart maps to AWanted,
-  // or npos; remembered per AWanted (ALocalPart must be the same every call).
-  template <typename LocalPart>
-  std::size_t FirstWithLocalName(std::string_view AWanted, LocalPart ALocalPart) const {
-    const auto Known = FByLocalName.find(std::string(AWanted));
-    if (Known != FByLocalName.end()) return Known->second;
-    std::size_t Found = npos;
-    for (std::size_t I = 0; I < FAttrs.size() && Found == npos; ++I) {
-      if (ALocalPart(std::string_view(FAttrs[I].name())) == AWanted) Found = I;
-    }
-    FByLocalName.emplace(std::string(AWanted), Found);
-    return Found;
-  }
-
   // The positions of the attributes whose names AMatch accepts; remembered
   // per AKey (AMatch must be the same for one AKey every call).
   template <typename Match>
@@ -76,84 +60,20 @@ class TInheritedAttributes {
   void Mark(pugi::xml_node ANode) const;
   // The inherited attributes the node's first attribute names, if it is a mark.
   static const TInheritedAttributes* Of(pugi::xml_attribute AFirst);
-  static bool IsMark(pugi::xml_attribute A) { return A && A.name()[0] == MarkName[0]; }
 
  private:
   static constexpr const char* MarkName = "\x01inherited";
   pugi::xml_document FDoc;
   std::vector<pugi::xml_attribute> FAttrs;
   std::unordered_map<std::string_view, std::size_t> FIndex;
-  mutable std::unordered_map<std::string, std::size_t> FByLocalName;
   mutable std::unordered_map<std::string, std::vector<std::size_t>> FPositionsWhereName;
   std::string FMark;
 };
 
-namespace tree_detail {
-
-// A marked node's own attributes: those that replace an inherited one (the
-// first of each name), by the position they take, and the others in order.
-// A node has few attributes of its own: up to Inline of each kind are kept
-// without allocating.
-template <typename T, std::size_t Inline = 16>
-class TSmallList {
- public:
-  void push_back(const T& AItem) {
-    if (FSize < Inline) {
-      FInline[FSize] = AItem;
-    } else {
-      if (FMore.empty()) FMore.assign(FInline.begin(), FInline.end());
-      FMore.push_back(AItem);
-    }
-    ++FSize;
-  }
-  T* begin() { return FSize <= Inline ? FInline.data() : FMore.data(); }
-  T* end() { return begin() + FSize; }
-  const T* begin() const { return FSize <= Inline ? FInline.data() : FMore.data(); }
-  const T* end() const { return begin() + FSize; }
-
- private:
-  std::array<T, Inline> FInline{};
-  std::vector<T> FMore;
-  std::size_t FSize = 0;
-};
-
-struct TOwnAttributes {
-  TOwnAttributes(const TInheritedAttributes& AInherited, pugi::xml_attribute AFirstOwn);
-  TSmallList<std::pair<std::size_t, pugi::xml_attribute>> Replacing;
-  TSmallList<pugi::xml_attribute> Others;
-};
-
-}  // namespace tree_detail
-
-// The first attribute of ANode, in the order described above, for which
-// AStop returns true; an empty attribute when there is none.
-template <typename Stop>
-pugi::xml_attribute FindTreeAttributeIf(pugi::xml_node ANode, Stop AStop) {
-  const pugi::xml_attribute First = ANode.first_attribute();
-  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
-  if (!Inherited) {
-    for (pugi::xml_attribute A = First; A; A = A.next_attribute()) {
-      if (AStop(A)) return A;
-    }
-    return {};
-  }
-  const tree_detail::TOwnAttributes Own(*Inherited, First.next_attribute());
-  auto Replacing = Own.Replacing.begin();
-  for (std::size_t I = 0; I < Inherited->Count(); ++I) {
-    pugi::xml_attribute A = Inherited->At(I);
-    if (Replacing != Own.Replacing.end() && Replacing->first == I) A = (Replacing++)->second;
-    if (AStop(A)) return A;
-  }
-  for (const pugi::xml_attribute A : Own.Others) {
-    if (AStop(A)) return A;
-  }
-  return {};
-}
-
-// FindTreeAttributeIf for a test on the attribute's name (AMatchName) and
-// then on the attribute (AStop): only the inherited attributes of a matching
-// name are looked at, found once per schema under AKey (which stands for
-// AMatchName).
+// The first attribute of ANode, in the order described above, whose name
+// AMatchName accepts and for which AStop returns true; an empty attribute when
+// there is none. Only the inherited attributes of an accepted name are looked
+// at, found once per schema under AKey (which stands for AMatchName).
 template <typename MatchName, typename Stop>
 pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, const std::string& AKey,
                                            MatchName AMatchName, Stop AStop) {
@@ -183,6 +103,12 @@ pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, const std::stri
   return {};
 }
 
+// The first attribute of ANode for which AStop returns true.
+template <typename Stop>
+pugi::xml_attribute FindTreeAttributeIf(pugi::xml_node ANode, Stop AStop) {
+  return FindTreeAttributeNamed(ANode, "*", [](const char*) { return true; }, AStop);
+}
+
 // Calls AVisit for every attribute of ANode, in order.
 template <typename Visit>
 void ForEachTreeAttribute(pugi::xml_node ANode, Visit AVisit) {
@@ -199,9 +125,6 @@ pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName);
 inline const char* TreeValue(pugi::xml_node ANode, const char* AName) {
   return TreeAttribute(ANode, AName).value();
 }
-
-// The attribute named AName set on the node itself (never an inherited one).
-pugi::xml_attribute OwnAttribute(pugi::xml_node ANode, const char* AName);
 
 // Replaces the marks of ANode and every node below it by the attributes they
 // stand for, so that the nodes can be saved or printed as they read.

@@ -52,7 +52,7 @@ TLineBuffer TWSDLHelper::GeneratePasUnit() {
 
   FtargetNamespace.clear();
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
-  if (FTypes && FTypes == FirstChildElement(Root, "types")) {
+  if (FTypes) {
     if (CombinedSummary().HasSchema) FtargetNamespace = CombinedSummary().FirstNamespace;
   } else if (pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema")) {
     FtargetNamespace = Schema.attribute("targetNamespace").value();

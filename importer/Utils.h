@@ -137,10 +137,11 @@ struct TDocumentBytes {
   };
   std::unique_ptr<char, TFree> Data;
   std::size_t Size = 0;
-  std::string_view View() const { return {Data.get(), Size}; }
+  // Or the bytes as a download delivered them (Data empty).
+  std::string Text;
+  std::string_view View() const { return Data ? std::string_view(Data.get(), Size) : Text; }
 };
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes);
-TDocumentBytes CopyToBuffer(std::string_view ABytes);
 
 // ---- XML ----------------------------------------------------------------------
 // Parse options used for every document: comments, processing instructions and
@@ -150,9 +151,10 @@ extern const unsigned int XmlParseOptions;
 // encoding iconv converts) into ADoc; a syntax error throws Exception with the
 // document's name, line and column.
 void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
-// As ParseXmlBytes, parsing UTF-8 where it stands (the document takes the
-// block over). In-place parsing leaves no text to place a syntax error in, so
-// on a syntax error ABytesAgain must give the same bytes once more.
+// As ParseXmlBytes, parsing a block of UTF-8 read from a file where it stands
+// (the document takes the block over). In-place parsing leaves no text to
+// place a syntax error in, so on a syntax error ABytesAgain must give the
+// same bytes once more.
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain);
 // The document written out as XML text (UTF-8, indented the way the debug

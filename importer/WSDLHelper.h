@@ -23,8 +23,11 @@ namespace tessel {
 template <typename Stop>
 pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName,
                                            Stop AStop) {
+  // Keys of other tests on names start with another letter.
+  std::string Key(1, 'L');
+  Key += ALocalName;
   return FindTreeAttributeNamed(
-      ANode, std::string(ALocalName),
+      ANode, Key,
       [ALocalName](const char* AName) { return SameText(LocalName(AName), ALocalName); }, AStop);
 }
 
@@ -212,6 +215,7 @@ class TWSDLHelper {
   const TCombinedSummary& CombinedSummary() const;
   bool FReleaseImports = false;
   bool FImportsReleased = false;
+  void ReleaseDocument(TURIInfo& AInfo);  // unless it is the combined document
   void ReleaseDocumentOf(pugi::xml_node ANode);
   void ReleaseImportedDocuments();
 

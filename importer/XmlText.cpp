@@ -206,6 +206,20 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
   return Encoding;
 }
 
+// Parses a copy of AText (prepared by PrepareXmlText); a syntax error is
+// placed in it.
+void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml_encoding Encoding,
+                      const std::string& ADocName) {
+  const pugi::xml_parse_result R =
+      ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
+  if (R) return;
+  std::size_t Line = 0, Column = 0;
+  LineAndColumn(Text, static_cast<std::size_t>(R.offset), Line, Column);
+  ADoc.reset();
+  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                  ": XML syntax error: " + R.description());
+}
+
 }  // namespace
 
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
@@ -213,8 +227,9 @@ void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std
   std::string Converted;
   std::string_view Text;
   const pugi::xml_encoding Encoding = PrepareXmlText(ABytes.View(), ADocName, Converted, Text);
-  if (Encoding != pugi::encoding_utf8 || Text.data() != ABytes.Data.get()) {
-    ParseXmlBytes(ADoc, ABytes.View(), ADocName);
+  // Only a block of UTF-8 as read is parsed where it stands.
+  if (Encoding != pugi::encoding_utf8 || !ABytes.Data || Text.data() != ABytes.Data.get()) {
+    LoadPreparedText(ADoc, Text, Encoding, ADocName);
     return;
   }
   const std::size_t Size = ABytes.Size;
@@ -228,14 +243,7 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
   std::string Converted;
   std::string_view Text;
   const pugi::xml_encoding Encoding = PrepareXmlText(ABytes, ADocName, Converted, Text);
-  const pugi::xml_parse_result R =
-      ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
-  if (R) return;
-  std::size_t Line = 0, Column = 0;
-  LineAndColumn(Text, static_cast<std::size_t>(R.offset), Line, Column);
-  ADoc.reset();
-  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-                  ": XML syntax error: " + R.description());
+  LoadPreparedText(ADoc, Text, Encoding, ADocName);
 }
 
 std::string XmlToText(const pugi::xml_node& ANode) {
