@@ -8,10 +8,6 @@ namespace {
 constexpr std::string_view Soap11Namespace = "http://schemas.xmlsoap.org/wsdl/soap/";
 constexpr std::string_view Soap12Namespace = "http://schemas.xmlsoap.org/wsdl/soap12/";
 
-std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return TreeAttribute(ANode, AName).value();
-}
-
 void SetAttr(pugi::xml_node ANode, const char* AName, std::string_view AValue) {
   const std::string Value(AValue);
   pugi::xml_attribute A = ANode.attribute(AName);
@@ -97,7 +93,7 @@ void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TL
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   pugi::xml_node Services = TreeRoot().append_child("services");
   SetAttr(Services, "__hidden", "true");
-  SetAttr(Services, "targetNamespace", Attr(Root, "targetNamespace"));
+  SetAttr(Services, "targetNamespace", TreeView(Root, "targetNamespace"));
   // From here on only annotations change, never a name the searches read.
   const TLookupScope Lookups(*this);
 
@@ -105,8 +101,8 @@ void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TL
   FindNodes(Root, "service", ServiceElements);
   for (pugi::xml_node S : ServiceElements) {
     pugi::xml_node Node = Services.append_child("service");
-    SetAttr(Node, "name", Attr(S, "name"));
-    SetAttr(Node, "__name", Attr(S, "name"));
+    SetAttr(Node, "name", TreeView(S, "name"));
+    SetAttr(Node, "__name", TreeView(S, "name"));
     SetAttr(Node, "__hidden", "true");
     TransformService(S, Node);
   }
@@ -131,15 +127,15 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
     }
 
     pugi::xml_node PortNode = ANode.append_child("port");
-    const std::string BindingName = ExtractLocalName(Attr(Port, "binding"));
-    SetAttr(PortNode, "name", Attr(Port, "name"));
-    SetAttr(PortNode, "location", Attr(Address, "location"));
+    const std::string BindingName = ExtractLocalName(TreeView(Port, "binding"));
+    SetAttr(PortNode, "name", TreeView(Port, "name"));
+    SetAttr(PortNode, "location", TreeView(Address, "location"));
     SetAttr(PortNode, "binding", BindingName);
     SetAttr(PortNode, "elementFormDefault", ElementForm);
 
     const pugi::xml_node Binding = FindStableChildNode(Root, "binding", "name", BindingName);
     if (!Binding) throw Exception(Fmt("Binding not found: %s", {BindingName}));
-    const std::string PortTypeName = ExtractLocalName(Attr(Binding, "type"));
+    const std::string PortTypeName = ExtractLocalName(TreeView(Binding, "type"));
     SetAttr(PortNode, "type", PortTypeName);
     if (!FindChildNode(Binding, "binding", "", "")) {
       throw Exception(Fmt("Can not detected transport for binding: %s ", {BindingName}));
@@ -164,12 +160,12 @@ pugi::xml_node TWSDLHelper::FindMessage(pugi::xml_node AReference) const {
 
 void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
                                      pugi::xml_node ANode) {
-  const std::string_view Name = Attr(AOperation, "name");
+  const std::string_view Name = TreeView(AOperation, "name");
   SetAttr(ANode, "name", Name);
   const pugi::xml_node BindingOperation = FindStableChildNode(ABinding, "operation", "name", Name);
   const pugi::xml_node SoapOperation =
       BindingOperation ? FindChildNode(BindingOperation, "operation", "", "") : pugi::xml_node();
-  SetAttr(ANode, "soapAction", Attr(SoapOperation, "soapAction"));
+  SetAttr(ANode, "soapAction", TreeView(SoapOperation, "soapAction"));
 
   const pugi::xml_node Header = ANode.append_child("header");
   auto BindingChild = [&](std::string_view AName) {
@@ -207,23 +203,23 @@ void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHe
   for (pugi::xml_node H = ABindingMessage.first_child(); H; H = H.next_sibling()) {
     if (LocalName(H.name()) != "header" || !TreeAttribute(H, "message")) continue;
     const pugi::xml_node Message =
-        FindStableChildNode(Root, "message", "name", ExtractLocalName(Attr(H, "message")));
+        FindStableChildNode(Root, "message", "name", ExtractLocalName(TreeView(H, "message")));
     if (!Message) continue;
     const pugi::xml_node Part =
-        FindChildNode(Message, "part", "name", ExtractLocalName(Attr(H, "part")));
+        FindChildNode(Message, "part", "name", ExtractLocalName(TreeView(H, "part")));
     if (!Part || !TreeAttribute(Part, "element")) continue;
-    const std::string N = ExtractLocalName(Attr(Part, "element"));
+    const std::string N = ExtractLocalName(TreeView(Part, "element"));
     const pugi::xml_node E = FindElementByName(N);
     if (!E) continue;
     if (AOutput && FindChildNode(AHeaderNode, "param", "name", N)) continue;
-    AddParam(AHeaderNode, N, Attr(E, "__type"));
+    AddParam(AHeaderNode, N, TreeView(E, "__type"));
   }
 }
 
 // The Pascal type of a part whose type names no node of the tree: the
 // built-in type of its namespace and local name.
 std::string TWSDLHelper::PartTypeName(pugi::xml_node APart) {
-  const std::string_view Type = Attr(APart, "type");
+  const std::string_view Type = TreeView(APart, "type");
   const std::string Prefix = ExtractPrefix(Type);
   std::string Namespace = LookupNamespaceUri(APart, Prefix);
   if (Prefix.empty() && Namespace.empty()) Namespace = XmlSchemaNamespace;
@@ -238,22 +234,22 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
     std::string N, Y;
     pugi::xml_node C;
     if (TreeAttribute(P, "element")) {
-      N = ExtractLocalName(Attr(P, "element"));
+      N = ExtractLocalName(TreeView(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
       // An element the schemas do not declare still passes a value.
-      Y = E ? Attr(E, "__type") : "string";
+      Y = E ? TreeView(E, "__type") : "string";
       if (E) {
         C = FindComplexTypeByName(Y);
-        if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", Attr(C, "__name"))) {
+        if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", TreeView(C, "__name"))) {
           SetAttr(C, "__header", "true");
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(Attr(P, "type"));
+      N = ExtractLocalName(TreeView(P, "type"));
       C = FindTypeNodeByName(N);
       // A built-in type (or one of a schema not loaded): the part's own name.
       if (!C) {
-        AddParam(ANode, Attr(P, "name"), PartTypeName(P));
+        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
         continue;
       }
     } else {
@@ -261,16 +257,16 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
     }
 
     if (C && IsComplexType(C)) {
-      pugi::xml_node Param = AddParam(ANode, N, Attr(C, "__name"));
-      if (TreeAttribute(C, "elementFormDefault")) SetAttr(Param, "form", Attr(C, "elementFormDefault"));
+      pugi::xml_node Param = AddParam(ANode, N, TreeView(C, "__name"));
+      if (TreeAttribute(C, "elementFormDefault")) SetAttr(Param, "form", TreeView(C, "elementFormDefault"));
       if (ChildCount(C) == 1) {
         const pugi::xml_node M = C.first_child();
-        SetAttr(Param, "name", Attr(M, "__name"));
-        SetAttr(Param, "type", Attr(M, "__type"));
-        if (TreeAttribute(M, "form")) SetAttr(Param, "form", Attr(M, "form"));
+        SetAttr(Param, "name", TreeView(M, "__name"));
+        SetAttr(Param, "type", TreeView(M, "__type"));
+        if (TreeAttribute(M, "form")) SetAttr(Param, "form", TreeView(M, "form"));
       }
     } else if (C) {
-      AddParam(ANode, N, Attr(C, "__type"));
+      AddParam(ANode, N, TreeView(C, "__type"));
     } else {
       AddParam(ANode, N, Y);
     }
@@ -284,27 +280,27 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     std::string N;
     pugi::xml_node C;
     if (TreeAttribute(P, "element")) {
-      N = ExtractLocalName(Attr(P, "element"));
+      N = ExtractLocalName(TreeView(P, "element"));
       const pugi::xml_node E = FindElementByName(N);
-      if (E) C = FindComplexTypeByName(ExtractLocalName(Attr(E, "type")));
+      if (E) C = FindComplexTypeByName(ExtractLocalName(TreeView(E, "type")));
       // Without a class the result is the element's own type, or a string
       // when the schemas do not declare the element.
       if (!C) {
-        AddParam(ANode, N, E ? Attr(E, "__type") : "string");
+        AddParam(ANode, N, E ? TreeView(E, "__type") : "string");
         continue;
       }
       if (ChildCount(C) == 1) {
         const pugi::xml_node M = C.first_child();
-        if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(Attr(M, "maxOccurs")) > 1) {
+        if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {
           SetAttr(C, "__array", "True");
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(Attr(P, "type"));
+      N = ExtractLocalName(TreeView(P, "type"));
       C = FindTypeNodeByName(N);
       // A built-in type (or one of a schema not loaded): the part's own name.
       if (!C) {
-        AddParam(ANode, Attr(P, "name"), PartTypeName(P));
+        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
         continue;
       }
     } else {
@@ -312,9 +308,9 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
     }
 
     const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
-    const std::string T(Attr(UnwrapMember ? C.first_child() : C, "__name"));
+    const std::string T(TreeView(UnwrapMember ? C.first_child() : C, "__name"));
     // A simple type is not declared: the result has the type it stands for.
-    AddParam(ANode, T, IsComplexType(C) ? T : std::string(Attr(C, "__type")));
+    AddParam(ANode, T, IsComplexType(C) ? T : std::string(TreeView(C, "__type")));
   }
 }
 

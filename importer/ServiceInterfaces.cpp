@@ -10,10 +10,6 @@ namespace {
 constexpr std::string_view CommentStarLine =
     "  // ************************************************************************ //";
 
-std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return TreeAttribute(ANode, AName).value();
-}
-
 pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
   for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
     if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
@@ -44,8 +40,8 @@ struct TSoapActions {
 TSoapActions CollectSoapActions(pugi::xml_node APort) {
   TSoapActions Actions;
   for (pugi::xml_node O : Children(APort, "operation")) {
-    const std::string_view Name = Attr(O, "name");
-    std::string Action(Attr(O, "soapAction"));
+    const std::string_view Name = TreeView(O, "name");
+    std::string Action(TreeView(O, "soapAction"));
     const auto At = Name.empty() ? std::string::npos : Action.find(Name);
     if (At != std::string::npos) Action.replace(At, Name.size(), "%OperationName%");
     Actions.List.SetValue(Name, Action);
@@ -55,7 +51,7 @@ TSoapActions CollectSoapActions(pugi::xml_node APort) {
 }
 
 std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
-  const std::string_view Form = Attr(AParam, "form");
+  const std::string_view Form = TreeView(AParam, "form");
   if (Form == APortForm) return {};
   return SameText(Form, "qualified") ? "[XmlFormAttribute(sfQualified)] "
                                      : "[XmlFormAttribute(sfUnqualified)] ";
@@ -69,9 +65,9 @@ std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm)
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
     R += FormPrefix(Params[I], APortForm);
-    R += UniqueIdentifier(ValidIdentifier(Attr(Params[I], "name")), Names);
+    R += UniqueIdentifier(ValidIdentifier(TreeView(Params[I], "name")), Names);
     R += ": ";
-    R += Attr(Params[I], "type");
+    R += TreeView(Params[I], "type");
   }
   return R + ")";
 }
@@ -79,21 +75,21 @@ std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm)
 // Writes the methods of the port's operations; returns the headers of the last one.
 TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
   TNameValueList Headers;
-  const std::string_view PortForm = Attr(APort, "elementFormDefault");
+  const std::string_view PortForm = TreeView(APort, "elementFormDefault");
   for (pugi::xml_node O : Children(APort, "operation")) {
     Headers.Clear();
     for (pugi::xml_node H : Children(FirstChild(O, "header"), "param")) {
-      Headers.Append(std::string(Attr(H, "name")), std::string(Attr(H, "type")));
+      Headers.Append(std::string(TreeView(H, "name")), std::string(TreeView(H, "type")));
     }
     for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
       AText.AddFmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second});
     }
     const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
     const char* const Kind = Result ? "function" : "procedure";
-    std::string ResultText = Result ? Fmt(": %s", {Attr(Result, "type")}) : std::string();
+    std::string ResultText = Result ? Fmt(": %s", {TreeView(Result, "type")}) : std::string();
     ResultText += "; stdcall;";
     AText.AddFmt("    %s %s%s%s",
-                  {Kind, ValidIdentifier(Attr(O, "name")), ParameterText(O, PortForm), ResultText});
+                  {Kind, ValidIdentifier(TreeView(O, "name")), ParameterText(O, PortForm), ResultText});
   }
   return Headers;
 }
@@ -111,15 +107,15 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   std::set<std::string> DeclaredNames;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
-      DeclaredNames.insert(SameTextKey(Attr(T, "__name")));
+      DeclaredNames.insert(SameTextKey(TreeView(T, "__name")));
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
   for (pugi::xml_node S : Children(Services, "service")) {
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
-    const std::string_view SN = Attr(S, "name");
-    const std::string PN = UniqueIdentifier(ValidIdentifier(Attr(P, "name")), DeclaredNames);
+    const std::string_view SN = TreeView(S, "name");
+    const std::string PN = UniqueIdentifier(ValidIdentifier(TreeView(P, "name")), DeclaredNames);
     if (!FTypeSectionOpen) {
       AInterfaceText.Add("type");
       FTypeSectionOpen = true;
@@ -128,13 +124,13 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
 
     AInterfaceText.Add(CommentStarLine);
     AInterfaceText.Add("  // Namespace : " + CommentText(FtargetNamespace));
-    AInterfaceText.Add("  // binding   : " + CommentText(Attr(P, "binding")));
+    AInterfaceText.Add("  // binding   : " + CommentText(TreeView(P, "binding")));
     AInterfaceText.Add("  // service   : " + CommentText(SN));
-    AInterfaceText.Add("  // port      : " + CommentText(Attr(P, "name")));
-    AInterfaceText.Add("  // URL       : " + CommentText(Attr(P, "location")));
+    AInterfaceText.Add("  // port      : " + CommentText(TreeView(P, "name")));
+    AInterfaceText.Add("  // URL       : " + CommentText(TreeView(P, "location")));
     AInterfaceText.Add(CommentStarLine);
     AInterfaceText.AddFmt("  %s = interface(IInvokable)", {PN});
-    AInterfaceText.AddFmt("  ['%s']", {InterfaceGuid(Attr(P, "name"))});
+    AInterfaceText.AddFmt("  ['%s']", {InterfaceGuid(TreeView(P, "name"))});
     const TNameValueList Headers = WriteOperations(P, AInterfaceText);
     for (const auto& [XmlName, Type] : Headers.Entries()) {
       const std::string Name = ValidIdentifier(XmlName);
@@ -151,9 +147,9 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
 
     Bodies.Add(Heading);
     Bodies.Add("const");
-    Bodies.Add("  defURL  = '" + PascalStringText(Attr(P, "location")) + "';");
+    Bodies.Add("  defURL  = '" + PascalStringText(TreeView(P, "location")) + "';");
     Bodies.Add("  defSvc  = '" + PascalStringText(SN) + "';");
-    Bodies.Add("  defPrt  = '" + PascalStringText(Attr(P, "name")) + "';");
+    Bodies.Add("  defPrt  = '" + PascalStringText(TreeView(P, "name")) + "';");
     Bodies.Add("  defNS   = '" + PascalStringText(FtargetNamespace) + "';");
     Bodies.Add("var");
     Bodies.Add("  Service : TvtService;");
@@ -166,7 +162,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     Bodies.Add("    Service := VTSERVICE;");
     Bodies.Add("");
     Bodies.Add("  Service.URL:= Addr;");
-    if (Attr(P, "elementFormDefault") == "qualified") {
+    if (TreeView(P, "elementFormDefault") == "qualified") {
       Bodies.Add("  Service.ElementForm:=sfQualified;");
     } else {
       Bodies.Add("  Service.ElementForm:=sfUnqualified;");

@@ -125,6 +125,9 @@ pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName);
 inline const char* TreeValue(pugi::xml_node ANode, const char* AName) {
   return TreeAttribute(ANode, AName).value();
 }
+inline std::string_view TreeView(pugi::xml_node ANode, const char* AName) {
+  return TreeValue(ANode, AName);
+}
 
 // Replaces the marks of ANode and every node below it by the attributes they
 // stand for, so that the nodes can be saved or printed as they read.

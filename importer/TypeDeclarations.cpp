@@ -50,10 +50,6 @@ int MaxOccursValue(std::string_view AText) {
 
 namespace {
 
-std::string_view Attr(pugi::xml_node ANode, const char* AName) {
-  return TreeAttribute(ANode, AName).value();
-}
-
 bool Has(pugi::xml_node ANode, const char* AName) { return TreeAttribute(ANode, AName); }
 
 // The attributes of a member that the declarations read, taken in one pass
@@ -298,15 +294,15 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
 void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
                   const std::unordered_set<std::string>& AClassNames, TForwardList& AForward,
                   TFieldReader& AReader, TLineBuffer& AText) {
-  const std::string_view Name = Attr(T, "__name");
+  const std::string_view Name = TreeView(T, "__name");
   AForward.AddOnce(Fmt("  %s = class;", {Name}));
-  if (Name != Attr(T, "name")) {
-    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(Attr(T, "name"))});
+  if (Name != TreeView(T, "name")) {
+    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(TreeView(T, "name"))});
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
   // An ancestor the unit does not declare cannot be named.
-  if (Has(T, "base") && AClassNames.contains(SameTextKey(Attr(T, "__base")))) {
-    AText.AddFmt("  %s = class(%s)", {Name, Attr(T, "__base")});
+  if (Has(T, "base") && AClassNames.contains(SameTextKey(TreeView(T, "__base")))) {
+    AText.AddFmt("  %s = class(%s)", {Name, TreeView(T, "__base")});
   } else {
     AText.AddFmt("  %s = class", {Name});
   }
@@ -324,7 +320,7 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
     HasArrays = HasArrays || F.Has(fkArray) || F.Has(fkArrayType);
     HasObjects = HasObjects || F.Has(fkIsObject);
   }
-  const std::string_view Name = Attr(T, "__name");
+  const std::string_view Name = TreeView(T, "__name");
   AText.AddFmt("{ %s }", {Name});
   AText.AddFmt("destructor %s.Destroy;", {Name});
   if (HasArrays && HasObjects) {
@@ -351,7 +347,7 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
 }
 
 void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
-  AText.AddFmt("procedure %s.AfterConstruction;", {Attr(T, "__name")});
+  AText.AddFmt("procedure %s.AfterConstruction;", {TreeView(T, "__name")});
   AText.Add("begin");
   AText.Add("  inherited;");
   for (const TField& F : AFields) {
@@ -390,7 +386,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   std::unordered_set<std::string> ClassNames, Declared;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
-    const std::string Name = SameTextKey(Attr(T, "__name"));
+    const std::string Name = SameTextKey(TreeView(T, "__name"));
     if (!IsArrayWrapper(T)) ClassNames.insert(Name);
     Declared.insert(Name);
   }
@@ -400,19 +396,19 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   TFieldReader Reader;
   auto DeclareArrayType = [&](pugi::xml_node T) {
     const pugi::xml_node E = T.first_child();
-    const std::string_view ItemName = Attr(E, "__name");
-    const std::string_view ItemType = Attr(E, "__type");
+    const std::string_view ItemName = TreeView(E, "__name");
+    const std::string_view ItemType = TreeView(E, "__type");
     const bool SameNames = SameText(ItemName, ItemType);
     if (ClassNames.contains(SameTextKey(ItemType))) {
       Forward.AddOnce(Fmt("  %s = class;", {ItemType}));
       if (!SameNames) {
         Forward.Add(Fmt("  [XMLElementAttribute('%s')]",
-                        {PascalStringText(ListedIdentifier(Attr(E, "name")))}));
+                        {PascalStringText(ListedIdentifier(TreeView(E, "name")))}));
       }
     } else if (!SameNames && !ItemName.empty() && Declared.insert(SameTextKey(ItemName)).second) {
       Forward.Add(Fmt("  %s = %s;", {ItemName, ItemType}));
     }
-    Forward.Add(Fmt("  %s = array of %s;", {Attr(T, "__name"), ItemType}));
+    Forward.Add(Fmt("  %s = array of %s;", {TreeView(T, "__name"), ItemType}));
   };
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
