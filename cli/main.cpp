@@ -33,7 +33,7 @@ struct Options {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 // From this many bytes read, an import is large enough for large pages.
-constexpr std::size_t LargeImportBytes = 2 * 1024 * 1024;
+constexpr std::size_t LargeImportBytes = 1536 * 1024;
 
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
   std::cerr << "tessel-import: error: " << AMessage << "\n";

@@ -4,6 +4,9 @@
 #include "WSDLHelper.h"
 
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -203,11 +206,22 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
   std::string Converted;
   const std::string_view Text = ParsedText(ABytes, Converted);
   D.LineStarts.push_back(0);
-  // Eight bytes at a time: lines are short, a search per line costs more.
+  std::size_t I = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: lines are short, a search per line costs more.
+  const __m128i Newline = _mm_set1_epi8('\n');
+  for (; I + 16 <= Text.size(); I += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + I));
+    auto Found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Newline)));
+    while (Found) {
+      D.LineStarts.push_back(static_cast<std::uint32_t>(I + __builtin_ctz(Found) + 1));
+      Found &= Found - 1;
+    }
+  }
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Eight bytes at a time.
   constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Full;
   constexpr std::uint64_t Newlines = 0x0101010101010101ull * '\n';
-  std::size_t I = 0;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   for (; I + 8 <= Text.size(); I += 8) {
     std::uint64_t Word = 0;
     std::memcpy(&Word, Text.data() + I, 8);
