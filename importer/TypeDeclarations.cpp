@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <regex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -195,15 +199,50 @@ std::optional<std::string> FixedValueText(std::string_view AValue, std::string_v
   return std::nullopt;
 }
 
+// A line for the forward list as a run of type nodes asks for it. Whether it
+// goes in depends on the lines before it, so runs declared side by side keep
+// their steps and the list takes them in order (TForwardList::Take).
+struct TForwardStep {
+  enum TKind { fsAdd, fsAddOnce, fsAddUndeclared } Kind;
+  std::string Line;
+  std::string Folded;    // SameTextKey(Line)
+  std::string Declares;  // fsAddUndeclared: the name, folded, that the line declares
+};
+
+class TForwardSteps {
+ public:
+  // The line in any case.
+  void Add(std::string ALine) { Push(TForwardStep::fsAdd, std::move(ALine), {}); }
+  // The line unless one the same but for letter case is in the list (a class line).
+  void AddOnce(std::string ALine) { Push(TForwardStep::fsAddOnce, std::move(ALine), {}); }
+  // The line unless a type of the name ADeclares is declared already.
+  void AddUndeclared(std::string ADeclares, std::string ALine) {
+    Push(TForwardStep::fsAddUndeclared, std::move(ALine), std::move(ADeclares));
+  }
+  std::vector<TForwardStep>& Steps() { return FSteps; }
+
+ private:
+  void Push(TForwardStep::TKind AKind, std::string ALine, std::string ADeclares) {
+    std::string Folded = SameTextKey(ALine);
+    FSteps.push_back({AKind, std::move(ALine), std::move(Folded), std::move(ADeclares)});
+  }
+  std::vector<TForwardStep> FSteps;
+};
+
 // The forward list: lines in the order added; a forward class line only once.
 class TForwardList {
  public:
-  void Add(std::string ALine) {
-    FFolded.insert(SameTextKey(ALine));
-    FLines.push_back(std::move(ALine));
-  }
-  void AddOnce(std::string ALine) {
-    if (!FFolded.contains(SameTextKey(ALine))) Add(std::move(ALine));
+  // ASteps in order; ADeclared holds the names declared as types so far.
+  void Take(std::vector<TForwardStep>& ASteps, std::unordered_set<std::string>& ADeclared) {
+    for (TForwardStep& S : ASteps) {
+      if (S.Kind == TForwardStep::fsAddOnce && FFolded.contains(S.Folded)) continue;
+      if (S.Kind == TForwardStep::fsAddUndeclared && !ADeclared.insert(std::move(S.Declares)).second) {
+        continue;
+      }
+      FFolded.insert(std::move(S.Folded));
+      FLines.push_back(std::move(S.Line));
+    }
+    ASteps.clear();
   }
   bool Empty() const { return FLines.empty(); }
   void WriteTo(TLineBuffer& ABuffer) const {
@@ -264,14 +303,15 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   }
 }
 
-void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& AText) {
+void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& AText,
+                  std::vector<pugi::xml_node>& ARepeating) {
   if (F.Has(fkFieldExists) || !IsField(F.Node)) return;
   const std::string_view Name = F.Attr(fkPascalName);
   const std::string_view Type = F.Attr(fkType);
   // The XML name in quotes stays what the first identifier rules made of it.
   const std::string XmlName = PascalStringText(ListedIdentifier(F.Attr(fkName)));
   if (Repeats(F)) {
-    F.Node.append_attribute("__array").set_value("True");
+    ARepeating.push_back(F.Node);  // marked "__array" once the runs are done
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
     AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName});
     AText.AddFmt("    %s: array of %s;", {Name, Type});
@@ -291,11 +331,21 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
   AText.AddFmt("    %s: %s;", {Name, Type});
 }
 
-void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
-                  const std::unordered_set<std::string>& AClassNames, TForwardList& AForward,
-                  TFieldReader& AReader, TLineBuffer& AText) {
+// What a run of consecutive type nodes declares.
+struct TDeclaredRun {
+  TForwardSteps Forward;
+  TLineBuffer ClassText;   // the class declarations
+  TLineBuffer MethodText;  // their destructors and AfterConstruction methods
+  std::vector<pugi::xml_node> Repeating;  // fields to mark "__array"
+};
+
+// The class T's declaration; its fields as read for it.
+TFields DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
+                     const std::unordered_set<std::string>& AClassNames, TFieldReader& AReader,
+                     TDeclaredRun& ARun) {
+  TLineBuffer& AText = ARun.ClassText;
   const std::string_view Name = TreeView(T, "__name");
-  AForward.AddOnce(Fmt("  %s = class;", {Name}));
+  ARun.Forward.AddOnce(Fmt("  %s = class;", {Name}));
   if (Name != TreeView(T, "name")) {
     AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(TreeView(T, "name"))});
   }
@@ -307,11 +357,12 @@ void DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
     AText.AddFmt("  %s = class", {Name});
   }
   TFields Fields = ReadFields(T, AReader);
-  for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText);
+  for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText, ARun.Repeating);
   if (NeedsAfterConstruction(Fields)) AText.Add("    procedure AfterConstruction; override;");
   if (NeedsDestructor(Fields)) AText.Add("    destructor Destroy; override;");
   AText.Add("  end;");
   AText.Add("");
+  return Fields;
 }
 
 void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
@@ -370,6 +421,51 @@ void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffe
   AText.Add("");
 }
 
+// The type nodes the unit declares, in order, and whether each is an array
+// wrapper (declared as an array type) or a class.
+struct TTypeToDeclare {
+  pugi::xml_node Node;
+  bool ArrayWrapper;
+};
+
+void DeclareArrayType(pugi::xml_node T, const std::unordered_set<std::string>& AClassNames,
+                      TForwardSteps& AForward) {
+  const pugi::xml_node E = T.first_child();
+  const std::string_view ItemName = TreeView(E, "__name");
+  const std::string_view ItemType = TreeView(E, "__type");
+  const bool SameNames = SameText(ItemName, ItemType);
+  if (AClassNames.contains(SameTextKey(ItemType))) {
+    AForward.AddOnce(Fmt("  %s = class;", {ItemType}));
+    if (!SameNames) {
+      AForward.Add(Fmt("  [XMLElementAttribute('%s')]",
+                       {PascalStringText(ListedIdentifier(TreeView(E, "name")))}));
+    }
+  } else if (!SameNames && !ItemName.empty()) {
+    AForward.AddUndeclared(SameTextKey(ItemName), Fmt("  %s = %s;", {ItemName, ItemType}));
+  }
+  AForward.Add(Fmt("  %s = array of %s;", {TreeView(T, "__name"), ItemType}));
+}
+
+// Declares ATypes[AFrom, ATo): reads the tree and writes only ARun.
+void DeclareRun(const std::vector<TTypeToDeclare>& ATypes, std::size_t AFrom, std::size_t ATo,
+                std::string_view ATargetNamespace,
+                const std::unordered_set<std::string>& AClassNames, TFieldReader& AReader,
+                TDeclaredRun& ARun) {
+  for (std::size_t I = AFrom; I < ATo; ++I) {
+    const pugi::xml_node T = ATypes[I].Node;
+    if (ATypes[I].ArrayWrapper) {
+      DeclareArrayType(T, AClassNames, ARun.Forward);
+      continue;
+    }
+    const TFields Fields = DeclareClass(T, ATargetNamespace, AClassNames, AReader, ARun);
+    if (NeedsDestructor(Fields)) WriteDestructor(T, Fields, ARun.MethodText);
+    if (NeedsAfterConstruction(Fields)) WriteAfterConstruction(T, Fields, ARun.MethodText);
+  }
+}
+
+// From this many runs of types on, a second thread declares some of them.
+constexpr std::size_t RunsForSecondThread = 4;
+
 }  // namespace
 
 void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
@@ -384,39 +480,60 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
 
   // The names the unit declares as classes, and as classes or array types.
   std::unordered_set<std::string> ClassNames, Declared;
+  std::vector<TTypeToDeclare> Types;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
     const std::string Name = SameTextKey(TreeView(T, "__name"));
-    if (!IsArrayWrapper(T)) ClassNames.insert(Name);
+    const bool Wrapper = IsArrayWrapper(T);
+    if (!Wrapper) ClassNames.insert(Name);
     Declared.insert(Name);
+    Types.push_back({T, Wrapper});
+  }
+
+  const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
+  std::vector<TDeclaredRun> Runs((Types.size() + TypesPerRun - 1) / TypesPerRun);
+  std::atomic<std::size_t> NextRun{0};
+  auto DeclareRuns = [&] {
+    TFieldReader Reader;
+    for (std::size_t R; (R = NextRun++) < Runs.size();) {
+      DeclareRun(Types, R * TypesPerRun, std::min(Types.size(), (R + 1) * TypesPerRun),
+                 FtargetNamespace, ClassNames, Reader, Runs[R]);
+    }
+  };
+  {
+    std::exception_ptr Failure;
+    std::thread Second;
+    if (Runs.size() >= RunsForSecondThread) {
+      try {
+        Second = std::thread([&] {
+          try {
+            DeclareRuns();
+          } catch (...) {
+            Failure = std::current_exception();
+            NextRun = Runs.size();
+          }
+        });
+      } catch (const std::system_error&) {
+        // no thread to be had: this one declares them all
+      }
+    }
+    try {
+      DeclareRuns();
+    } catch (...) {
+      NextRun = Runs.size();
+      if (Second.joinable()) Second.join();
+      throw;
+    }
+    if (Second.joinable()) Second.join();
+    if (Failure) std::rethrow_exception(Failure);
   }
 
   TForwardList Forward;
   TLineBuffer ClassText;
-  TFieldReader Reader;
-  auto DeclareArrayType = [&](pugi::xml_node T) {
-    const pugi::xml_node E = T.first_child();
-    const std::string_view ItemName = TreeView(E, "__name");
-    const std::string_view ItemType = TreeView(E, "__type");
-    const bool SameNames = SameText(ItemName, ItemType);
-    if (ClassNames.contains(SameTextKey(ItemType))) {
-      Forward.AddOnce(Fmt("  %s = class;", {ItemType}));
-      if (!SameNames) {
-        Forward.Add(Fmt("  [XMLElementAttribute('%s')]",
-                        {PascalStringText(ListedIdentifier(TreeView(E, "name")))}));
-      }
-    } else if (!SameNames && !ItemName.empty() && Declared.insert(SameTextKey(ItemName)).second) {
-      Forward.Add(Fmt("  %s = %s;", {ItemName, ItemType}));
-    }
-    Forward.Add(Fmt("  %s = array of %s;", {TreeView(T, "__name"), ItemType}));
-  };
-  for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
-    if (!IsTypeNode(T)) continue;
-    if (IsArrayWrapper(T)) {
-      DeclareArrayType(T);
-    } else {
-      DeclareClass(T, FtargetNamespace, ClassNames, Forward, Reader, ClassText);
-    }
+  for (TDeclaredRun& R : Runs) {
+    Forward.Take(R.Forward.Steps(), Declared);
+    ClassText.AddText(std::move(R.ClassText));
+    for (pugi::xml_node F : R.Repeating) F.append_attribute("__array").set_value("True");
   }
   // "type" only in front of a declaration.
   FTypeSectionOpen = !Forward.Empty();
@@ -426,13 +543,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     AInterfaceText.Add("");
     AInterfaceText.AddText(std::move(ClassText));
   }
-
-  for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
-    if (!IsTypeNode(T) || IsArrayWrapper(T)) continue;
-    const TFields Fields = ReadFields(T, Reader);
-    if (NeedsDestructor(Fields)) WriteDestructor(T, Fields, AImplementationText);
-    if (NeedsAfterConstruction(Fields)) WriteAfterConstruction(T, Fields, AImplementationText);
-  }
+  for (TDeclaredRun& R : Runs) AImplementationText.AddText(std::move(R.MethodText));
 }
 
 }  // namespace tessel

@@ -280,6 +280,9 @@ class TWSDLHelper {
   static std::string MakeValidIdentifier(std::string_view AName);
   // Whether the type declarations wrote "type" (no declaration, no "type").
   bool FTypeSectionOpen = false;
+  // Many types are declared in runs of this many, taken in turn by the calling
+  // thread and a second one (the faster takes more) and joined in order.
+  std::size_t FTypesPerRun = 128;
 
   // ---- built-in type map ----
   static std::string MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,

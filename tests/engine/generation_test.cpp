@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <regex>
 
 namespace tessel {
@@ -223,6 +225,50 @@ end;
   EXPECT_STREQ(Order.find_child_by_attribute("element", "name", "items").attribute("__array").value(), "True");
   EXPECT_FALSE(Order.find_child_by_attribute("element", "name", "Note").attribute("__array"));
   EXPECT_FALSE(G.Root().find_child_by_attribute("complexType", "name", "Item").first_child().attribute("__array"));
+}
+
+// Many types are declared in runs on two threads; the unit and the tree must
+// be what one run in order gives, whatever the runs' size. The types refer
+// across runs: array items declared before their classes, an item type named
+// again in other letter case, the same item name in many wrappers.
+TEST(TypeDeclarations, RunsSideBySideGiveTheUnitOfOneRun) {
+  std::string Tree = "<ROOT>";
+  const int Copies = 150;
+  for (int I = 0; I < Copies; ++I) {
+    const std::string N = std::to_string(I), Next = std::to_string((I + 37) % Copies);
+    Tree += "<complexType name=\"ArrayOfItem" + N + "\" __name=\"ArrayOfItem" + N +
+            "\" __type=\"\" __array=\"True\"><element name=\"Item\" maxOccurs=\"unbounded\" "
+            "__name=\"Item" + N + "\" __type=\"" + (I % 2 ? "ITEM" : "Item") + Next + "\"/></complexType>";
+    Tree += "<complexType name=\"Codes" + N + "\" __name=\"Codes" + N +
+            "\" __type=\"\" __array=\"True\"><element name=\"code\" maxOccurs=\"unbounded\" "
+            "__name=\"" + (I % 3 ? "Code" : "CODE") + "\" __type=\"string\"/></complexType>";
+    Tree += "<complexType name=\"Item" + N + "\" __name=\"Item" + N + "\" __type=\"\">"
+            "<element name=\"tags\" maxOccurs=\"" + (I % 4 ? "5" : "1") +
+            "\" targetNamespace=\"urn:t\" __name=\"tags\" __type=\"string\"/>"
+            "<element name=\"next\" targetNamespace=\"urn:t\" __name=\"next\" __type=\"Item" + Next +
+            "\" __isobject=\"True\"/>"
+            "<attribute name=\"lang\" fixed=\"en\" __name=\"lang\" __type=\"string\"/></complexType>";
+  }
+  Tree += "</ROOT>";
+
+  auto Generate = [&](std::size_t ATypesPerRun) {
+    Generator G(Tree);
+    G.A.TypesPerRun() = ATypesPerRun;
+    G.Types();
+    return std::array<std::string, 3>{G.Interface.Text(), G.Implementation.Text(), XmlToText(G.Root())};
+  };
+  const auto OneRun = Generate(1000000);
+  // "type"; per copy a class, an item attribute and two array lines, one
+  // "CODE = string;" in all; a blank; each class in ten lines, nine for the
+  // one in four whose tags do not repeat.
+  EXPECT_EQ(std::count(OneRun[0].begin(), OneRun[0].end(), '\n'),
+            1 + (4 * Copies + 1) + 1 + (10 * Copies - (Copies + 3) / 4));
+  for (const std::size_t PerRun : {1, 7, 64}) {
+    const auto Runs = Generate(PerRun);
+    EXPECT_EQ(Runs[0], OneRun[0]) << PerRun;
+    EXPECT_EQ(Runs[1], OneRun[1]) << PerRun;
+    EXPECT_EQ(Runs[2], OneRun[2]) << PerRun;
+  }
 }
 
 TEST(TypeDeclarations, EmptyTreeWritesNoTypeSection) {
