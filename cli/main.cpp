@@ -5,11 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <chrono>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,15 @@ constexpr std::size_t LargeImportBytes = 1536 * 1024;
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
   std::cerr << "tessel-import: error: " << AMessage << "\n";
   std::exit(ACode);
+}
+
+// A -v line on standard error: AText, AMilliseconds to a tenth, ASuffix.
+void PrintTimed(std::string_view AText, double AMilliseconds, std::string_view ASuffix) {
+  std::ostringstream Line;
+  Line.setf(std::ios::fixed);
+  Line.precision(1);
+  Line << "tessel-import: " << AText << AMilliseconds << ASuffix << "\n";
+  std::cerr << Line.str();
 }
 
 tessel::TSoapProtocolVersion SoapVersion(const std::string& AText) {
@@ -95,13 +106,9 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
       Large = true;
       tessel::UseLargePagesForHeap();
     }
-    if (!Verbose) return;
-    std::ostringstream Line;
-    Line.setf(std::ios::fixed);
-    Line.precision(1);
-    Line << "tessel-import: " << D.Location << " (" << D.Bytes << " bytes, " << D.Milliseconds
-         << " ms)\n";
-    std::cerr << Line.str();
+    if (Verbose) {
+      PrintTimed(D.Location + " (" + std::to_string(D.Bytes) + " bytes, ", D.Milliseconds, " ms)");
+    }
   };
 }
 
@@ -115,11 +122,7 @@ int Run(const Options& O) {
     const auto Now = std::chrono::steady_clock::now();
     const std::chrono::duration<double, std::milli> Took = Now - Start;
     Start = Now;
-    std::ostringstream Line;
-    Line.setf(std::ios::fixed);
-    Line.precision(1);
-    Line << "tessel-import: " << AName << " in " << Took.count() << " ms\n";
-    std::cerr << Line.str();
+    PrintTimed(std::string(AName) + " in ", Took.count(), " ms");
   };
   // A large local description: large pages before it is even read.
   struct stat Root {};
@@ -197,7 +200,8 @@ int main(int argc, char** argv) {
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
-  App.add_flag("-v,--verbose", O.Verbose, "Print each document loaded, and the time each stage took, to standard error");
+  App.add_flag("-v,--verbose", O.Verbose,
+               "Print each document loaded, and the time each stage took, to standard error");
   App.add_flag("-q,--quiet", O.Quiet,
                "Do not print warnings (constructs the unit leaves out or cannot resolve)");
   App.add_flag("--warnings-as-errors", O.WarningsAsErrors,

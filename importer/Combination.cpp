@@ -76,26 +76,18 @@ std::set<std::string> UsedPrefixes(pugi::xml_node ANode) {
       Used.insert(std::string(AQName.substr(0, Colon)));
     }
   };
-  for (pugi::xml_node N = ANode; N;) {
-    if (N.type() == pugi::node_element) {
-      Add(N.name(), true);
-      for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
-        const std::string_view Name = A.name();
-        if (Name == "xmlns" || Name.starts_with("xmlns:")) continue;
-        if (Name.find(':') != std::string_view::npos) Add(Name, false);
-        // Values that are qualified names: any text before a colon may be a prefix.
-        const std::string_view Value = A.value();
-        if (Value.find(':') != std::string_view::npos) Add(Value, false);
-      }
+  ForEachNodeFrom(ANode, [&](pugi::xml_node N) {
+    if (N.type() != pugi::node_element) return;
+    Add(N.name(), true);
+    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      const std::string_view Name = A.name();
+      if (Name == "xmlns" || Name.starts_with("xmlns:")) continue;
+      if (Name.find(':') != std::string_view::npos) Add(Name, false);
+      // Values that are qualified names: any text before a colon may be a prefix.
+      const std::string_view Value = A.value();
+      if (Value.find(':') != std::string_view::npos) Add(Value, false);
     }
-    if (N.first_child()) {
-      N = N.first_child();
-      continue;
-    }
-    while (N && N != ANode && !N.next_sibling()) N = N.parent();
-    if (!N || N == ANode) break;
-    N = N.next_sibling();
-  }
+  });
   return Used;
 }
 

@@ -1,10 +1,9 @@
 // Name=value lists, line templates, time stamps and GUIDs.
 #include "WSDLHelper.h"
 
-#include <algorithm>
-
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +36,26 @@ void TNameValueList::SetValue(std::string_view AName, std::string_view AValue) {
   }
 }
 
+namespace {
+
+// Hands AEmit the pieces of ATemplate with each "%s", in order, replaced by
+// the next argument.
+template <typename Emit>
+void FormatPieces(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs,
+                  Emit AEmit) {
+  auto Arg = AArgs.begin();
+  std::size_t From = 0;
+  for (std::size_t At = ATemplate.find("%s"); At != std::string_view::npos && Arg != AArgs.end();
+       At = ATemplate.find("%s", From)) {
+    AEmit(ATemplate.substr(From, At - From));
+    AEmit(*Arg++);
+    From = At + 2;
+  }
+  AEmit(ATemplate.substr(From));
+}
+
+}  // namespace
+
 void TLineBuffer::Append(std::string_view AText) {
   if (FChunks.empty() || FChunks.back().capacity() - FChunks.back().size() < AText.size()) {
     FChunks.emplace_back().reserve(std::max(ChunkSize, AText.size()));
@@ -46,15 +65,7 @@ void TLineBuffer::Append(std::string_view AText) {
 
 void TLineBuffer::AddFmt(std::string_view ATemplate,
                          std::initializer_list<std::string_view> AArgs) {
-  auto Arg = AArgs.begin();
-  std::size_t From = 0;
-  for (std::size_t At = ATemplate.find("%s"); At != std::string_view::npos && Arg != AArgs.end();
-       At = ATemplate.find("%s", From)) {
-    Append(ATemplate.substr(From, At - From));
-    Append(*Arg++);
-    From = At + 2;
-  }
-  Append(ATemplate.substr(From));
+  FormatPieces(ATemplate, AArgs, [this](std::string_view APiece) { Append(APiece); });
   Append("\r\n");
 }
 
@@ -89,15 +100,7 @@ std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_vi
   for (const std::string_view A : AArgs) Size += A.size();
   std::string R;
   R.reserve(Size);
-  auto Arg = AArgs.begin();
-  std::size_t From = 0;
-  for (std::size_t At = ATemplate.find("%s"); At != std::string_view::npos && Arg != AArgs.end();
-       At = ATemplate.find("%s", From)) {
-    R.append(ATemplate.substr(From, At - From));
-    R.append(*Arg++);
-    From = At + 2;
-  }
-  R.append(ATemplate.substr(From));
+  FormatPieces(ATemplate, AArgs, [&](std::string_view APiece) { R.append(APiece); });
   return R;
 }
 

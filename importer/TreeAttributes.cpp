@@ -1,6 +1,8 @@
 // Attributes of the annotated type tree: inherited ones held once per schema.
 #include "TreeAttributes.h"
 
+#include "Utils.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -65,21 +67,13 @@ pugi::xml_attribute TreeAttribute(pugi::xml_node ANode, const char* AName) {
 }
 
 void ExpandTreeAttributes(pugi::xml_node ANode) {
-  for (pugi::xml_node N = ANode; N;) {
-    if (N.type() == pugi::node_element && TInheritedAttributes::Of(N.first_attribute())) {
-      std::vector<std::pair<std::string, std::string>> Attrs;
-      ForEachTreeAttribute(N, [&](pugi::xml_attribute A) { Attrs.emplace_back(A.name(), A.value()); });
-      while (N.first_attribute()) N.remove_attribute(N.first_attribute());
-      for (const auto& [Name, Value] : Attrs) N.append_attribute(Name.c_str()).set_value(Value.c_str());
-    }
-    if (N.first_child()) {
-      N = N.first_child();
-      continue;
-    }
-    while (N && N != ANode && !N.next_sibling()) N = N.parent();
-    if (!N || N == ANode) break;
-    N = N.next_sibling();
-  }
+  ForEachNodeFrom(ANode, [](pugi::xml_node N) {
+    if (N.type() != pugi::node_element || !TInheritedAttributes::Of(N.first_attribute())) return;
+    std::vector<std::pair<std::string, std::string>> Attrs;
+    ForEachTreeAttribute(N, [&](pugi::xml_attribute A) { Attrs.emplace_back(A.name(), A.value()); });
+    while (N.first_attribute()) N.remove_attribute(N.first_attribute());
+    for (const auto& [Name, Value] : Attrs) N.append_attribute(Name.c_str()).set_value(Value.c_str());
+  });
 }
 
 }  // namespace tessel

@@ -466,6 +466,39 @@ void DeclareRun(const std::vector<TTypeToDeclare>& ATypes, std::size_t AFrom, st
 // From this many runs of types on, a second thread declares some of them.
 constexpr std::size_t RunsForSecondThread = 4;
 
+// Runs AWork on this thread and, when ATwo, on a second one at the same time
+// (on this one alone when no thread can be had). An exception in either calls
+// AStop, so that the other takes no more work, waits for the other, and is
+// thrown here.
+template <typename Work, typename Stop>
+void RunOnTwoThreads(bool ATwo, Work AWork, Stop AStop) {
+  std::exception_ptr Failure;
+  std::thread Second;
+  if (ATwo) {
+    try {
+      Second = std::thread([&] {
+        try {
+          AWork();
+        } catch (...) {
+          Failure = std::current_exception();
+          AStop();
+        }
+      });
+    } catch (const std::system_error&) {
+      // no thread to be had: this one does it all
+    }
+  }
+  try {
+    AWork();
+  } catch (...) {
+    AStop();
+    if (Second.joinable()) Second.join();
+    throw;
+  }
+  if (Second.joinable()) Second.join();
+  if (Failure) std::rethrow_exception(Failure);
+}
+
 }  // namespace
 
 void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
@@ -500,33 +533,8 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
                  FtargetNamespace, ClassNames, Reader, Runs[R]);
     }
   };
-  {
-    std::exception_ptr Failure;
-    std::thread Second;
-    if (Runs.size() >= RunsForSecondThread) {
-      try {
-        Second = std::thread([&] {
-          try {
-            DeclareRuns();
-          } catch (...) {
-            Failure = std::current_exception();
-            NextRun = Runs.size();
-          }
-        });
-      } catch (const std::system_error&) {
-        // no thread to be had: this one declares them all
-      }
-    }
-    try {
-      DeclareRuns();
-    } catch (...) {
-      NextRun = Runs.size();
-      if (Second.joinable()) Second.join();
-      throw;
-    }
-    if (Second.joinable()) Second.join();
-    if (Failure) std::rethrow_exception(Failure);
-  }
+  RunOnTwoThreads(Runs.size() >= RunsForSecondThread, DeclareRuns,
+                  [&] { NextRun = Runs.size(); });
 
   TForwardList Forward;
   TLineBuffer ClassText;

@@ -3,10 +3,9 @@
 
 #include <pugixml.hpp>
 
-#include <cstdlib>
-
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -144,6 +143,22 @@ struct TDocumentBytes {
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes);
 
 // ---- XML ----------------------------------------------------------------------
+// Calls AVisit for ANode and every node below it, in document order, without
+// recursion (a deeply nested document cannot exhaust the stack). AVisit may
+// change a node's attributes, not the nodes.
+template <typename Visit>
+void ForEachNodeFrom(pugi::xml_node ANode, Visit AVisit) {
+  for (pugi::xml_node N = ANode; N;) {
+    AVisit(N);
+    if (N.first_child()) {
+      N = N.first_child();
+      continue;
+    }
+    while (N && N != ANode && !N.next_sibling()) N = N.parent();
+    if (!N || N == ANode) break;
+    N = N.next_sibling();
+  }
+}
 // Parse options used for every document: comments, processing instructions and
 // CDATA kept, blank-only text dropped, no DOCTYPE.
 extern const unsigned int XmlParseOptions;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <unordered_map>
 
@@ -215,22 +214,6 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view 
     auto Found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Newline)));
     while (Found) {
       D.LineStarts.push_back(static_cast<std::uint32_t>(I + __builtin_ctz(Found) + 1));
-      Found &= Found - 1;
-    }
-  }
-#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  // Eight bytes at a time.
-  constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Full;
-  constexpr std::uint64_t Newlines = 0x0101010101010101ull * '\n';
-  for (; I + 8 <= Text.size(); I += 8) {
-    std::uint64_t Word = 0;
-    std::memcpy(&Word, Text.data() + I, 8);
-    const std::uint64_t X = Word ^ Newlines;  // a zero byte where a newline was
-    // The high bit of each zero byte of X, and of no other (no carry between bytes).
-    std::uint64_t Found = ~(((X & Lows) + Lows) | X | Lows);
-    while (Found) {
-      const auto Byte = static_cast<std::size_t>(__builtin_ctzll(Found)) / 8;  // little-endian
-      D.LineStarts.push_back(static_cast<std::uint32_t>(I + Byte + 1));
       Found &= Found - 1;
     }
   }

@@ -165,18 +165,12 @@ void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALi
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Checks what the bytes declare and are; gives the encoding to parse them as
 // and, in AText, the text to parse (AConverted when they had to be converted).
 pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& ADocName,
                                   std::string& AConverted, std::string_view& AText) {
   pugi::xml_encoding Encoding = pugi::encoding_auto;
-  std::string& Converted = AConverted;
-  std::string_view& Text = AText;
-  Text = ABytes;
+  AText = ABytes;
   CheckBomAgainstDeclaration(ABytes, ADocName);
   if (!HasUnicodeSignature(ABytes)) {
     const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
@@ -190,15 +184,15 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
       throw Exception(ADocName + ": the document declares " + Declared +
                       " but its bytes are not in that encoding");
     } else {
-      Converted = ConvertToUtf8(ABytes, Declared, ADocName);
-      Text = Converted;
+      AConverted = ConvertToUtf8(ABytes, Declared, ADocName);
+      AText = AConverted;
       Encoding = pugi::encoding_utf8;
     }
   }
   if (Encoding == pugi::encoding_utf8) {
-    if (const std::size_t Bad = InvalidUtf8At(Text); Bad != std::string_view::npos) {
+    if (const std::size_t Bad = InvalidUtf8At(AText); Bad != std::string_view::npos) {
       std::size_t Line = 0, Column = 0;
-      LineAndColumn(Text, Bad, Line, Column);
+      LineAndColumn(AText, Bad, Line, Column);
       throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
                       ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
