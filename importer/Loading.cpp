@@ -99,7 +99,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
   // Where the lines start, from the bytes as read (parsing in place changes them).
-  RecordSource(*Info->XmlDoc, Bytes.View(), DocName);
+  RecordSource(*Info->XmlDoc, Bytes, DocName);
   ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
                  [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {

@@ -37,7 +37,28 @@ void UseLargePagesForHeap() {
   if (!HeapRange(Start, End)) return;
   const std::uintptr_t Huge = 2 * 1024 * 1024;
   Start = (Start + Huge - 1) & ~(Huge - 1);
-  if (End > Start) madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+  if (End <= Start) return;
+  madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+  // Only a 2 MB range touched for the first time after this gets a large
+  // page; the one the heap's free space starts in has been touched already.
+  // The free space is made to start at the next boundary instead, by a block
+  // that is kept and never touched (memory never touched is never given to
+  // the process), so that what the import builds from now on, the documents
+  // it still reads first of all, lies on large pages.
+  // A block larger than every free block below the top of the heap comes
+  // from the top: where it starts is where the free space starts.
+  const struct mallinfo2 Info = mallinfo2();
+  const std::size_t Probe = Info.fordblks - Info.keepcost + 64 * 1024;
+  char* volatile Block = static_cast<char*>(malloc(Probe));
+  if (!Block) return;
+  const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
+  free(Block);
+  const std::uintptr_t Boundary = (At + Huge - 1) & ~(Huge - 1);
+  if (Boundary - At < 64) return;
+  // A block's header takes the 16 bytes in front of it and its size is a
+  // multiple of 16, so this block ends where the boundary's block begins.
+  char* volatile Pad = static_cast<char*>(malloc(Boundary - At - 8));
+  if (reinterpret_cast<std::uintptr_t>(Pad) != At) free(Pad);  // placed elsewhere: keep nothing
 }
 
 void PrepareHeapForImport(std::size_t AReserve) {

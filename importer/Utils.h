@@ -138,9 +138,15 @@ struct TDocumentBytes {
   std::size_t Size = 0;
   // Or the bytes as a download delivered them (Data empty).
   std::string Text;
+  // Where the lines of a file read start, taken while each piece read was
+  // still in the cache (empty for a download).
+  std::vector<std::uint32_t> LineStarts;
   std::string_view View() const { return Data ? std::string_view(Data.get(), Size) : Text; }
 };
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes);
+// Appends the offset after each line feed of AText, which starts at AOffset.
+void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
+                      std::size_t AOffset);
 
 // ---- XML ----------------------------------------------------------------------
 // Calls AVisit for ANode and every node below it, in document order, without
@@ -194,8 +200,9 @@ std::string NameBasedGuidText(std::string_view AName);
 // AReserve bytes.
 void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
 // From now on the heap's untouched pages may come as 2 MB pages: one fault
-// per 2 MB instead of one per 4 KB, for up to 2 MB more memory. Worth it once
-// an import is large.
+// per 2 MB instead of one per 4 KB, for up to 2 MB more memory, and far
+// fewer misses of the address cache. What is allocated next starts on a new
+// 2 MB page. Worth it once an import is large.
 void UseLargePagesForHeap();
 
 }  // namespace tessel

@@ -224,7 +224,7 @@ class TWSDLHelper {
   std::shared_ptr<TSourceMap> FSources;
   TSourceMap& Sources();
   // Records where the parsed document's lines start (ABytes as parsed).
-  void RecordSource(const pugi::xml_document& ADoc, std::string_view ABytes,
+  void RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& ABytes,
                     const std::string& ADocName);
   void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.

@@ -198,30 +198,39 @@ TWSDLHelper::TSourceMap& TWSDLHelper::Sources() {
   return *FSources;
 }
 
-void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, std::string_view ABytes,
-                               const std::string& ADocName) {
-  TSourceMap::TDocument D;
-  D.Name = ADocName;
-  std::string Converted;
-  const std::string_view Text = ParsedText(ABytes, Converted);
-  D.LineStarts.push_back(0);
+void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
+                      std::size_t AOffset) {
   std::size_t I = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: lines are short, a search per line costs more.
   const __m128i Newline = _mm_set1_epi8('\n');
-  for (; I + 16 <= Text.size(); I += 16) {
-    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + I));
+  for (; I + 16 <= AText.size(); I += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText.data() + I));
     auto Found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Newline)));
     while (Found) {
-      D.LineStarts.push_back(static_cast<std::uint32_t>(I + __builtin_ctz(Found) + 1));
+      AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + __builtin_ctz(Found) + 1));
       Found &= Found - 1;
     }
   }
 #endif
-  for (; I < Text.size(); ++I) {
-    if (Text[I] == '\n') D.LineStarts.push_back(static_cast<std::uint32_t>(I + 1));
+  for (; I < AText.size(); ++I) {
+    if (AText[I] == '\n') AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + 1));
   }
-  D.LineStarts.shrink_to_fit();
+}
+
+void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& ABytes,
+                               const std::string& ADocName) {
+  TSourceMap::TDocument D;
+  D.Name = ADocName;
+  std::string Converted;
+  const std::string_view Text = ParsedText(ABytes.View(), Converted);
+  if (Text.data() == ABytes.View().data() && !ABytes.LineStarts.empty()) {
+    D.LineStarts = std::move(ABytes.LineStarts);  // taken while reading
+  } else {
+    D.LineStarts.push_back(0);
+    AppendLineStarts(D.LineStarts, Text, 0);
+    D.LineStarts.shrink_to_fit();
+  }
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }
 

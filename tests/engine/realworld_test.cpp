@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tessel {
@@ -252,11 +253,21 @@ TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {
   D.Write("contract.wsdl", Definitions(R"(xmlns:xs="http://www.w3.org/2001/XMLSchema")",
                                        "<wsdl:types><xs:schema>\n<xs:complexType name=\"U\"><xs:sequence><xs:any/></xs:sequence></xs:complexType>\n</xs:schema></wsdl:types>"));
   D.Write("root.wsdl", Definitions("", "\n" + Import("contract.wsdl")));
+  // A file read in several pieces, one of which ends just after a line feed.
+  std::string Long = "<?xml version=\"1.0\"?>\n<!--\n";
+  while (Long.size() + 64 <= 256 * 1024) Long += std::string(63, 'p') + "\n";
+  Long += std::string(256 * 1024 - Long.size() - 1, 'q') + "\n";
+  for (int I = 0; I < 5000; ++I) Long += "padding\r\n";
+  Long += "-->\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+          "  <xs:complexType name=\"T\"><xs:choice/></xs:complexType>\n</xs:schema>\n";
+  D.Write("long.xsd", Long);
+  const std::size_t LongLine = static_cast<std::size_t>(std::count(Long.begin(), Long.end(), '\n')) - 1;
   const struct {
     std::string Root, Expected;
   } Cases[] = {
       {"bare.xsd", "bare.xsd:4:28: warning: xs:choice skipped; its content is not part of class T"},
       {"root.wsdl", "contract.wsdl:4:39: warning: xs:any skipped; class U has no field for the elements it allows"},
+      {"long.xsd", "long.xsd:" + std::to_string(LongLine) + ":28: warning: xs:choice skipped; its content is not part of class T"},
   };
   for (const auto& C : Cases) {
     TWSDLHelper H;
