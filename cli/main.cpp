@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -97,15 +96,24 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   std::int64_t Epoch = 0;
   const bool FromEnvironment = SourceDateEpoch(Epoch);
   if (O.Reproducible || FromEnvironment) H.SetReproducible(true, Epoch);
-  H.OnDocumentLoaded = [Verbose = O.Verbose, Total = std::size_t{0}, Large = false](
-                           const tessel::TDocumentLoaded& D) mutable {
-    // A large import (its tree and unit take several times what it reads)
-    // gains more time from large pages than they cost in memory.
-    Total += D.Bytes;
-    if (!Large && Total >= LargeImportBytes) {
-      Large = true;
-      tessel::UseLargePagesForHeap();
+  // A large import (its tree and unit take several times what it reads)
+  // gains more time from large pages than they cost in memory. Decided before
+  // a large file is read, so that it is read into them.
+  struct TLargePages {
+    std::uint64_t Read = 0;
+    bool On = false;
+    void Expect(std::uint64_t AMore) {
+      if (!On && Read + AMore >= LargeImportBytes) {
+        On = true;
+        tessel::UseLargePagesForHeap();
+      }
     }
+  };
+  auto Pages = std::make_shared<TLargePages>();
+  H.OnDocumentSize = [Pages](std::uint64_t ABytes) { Pages->Expect(ABytes); };
+  H.OnDocumentLoaded = [Verbose = O.Verbose, Pages](const tessel::TDocumentLoaded& D) {
+    Pages->Read += D.Bytes;
+    Pages->Expect(0);  // a download's size is known once it is read
     if (Verbose) {
       PrintTimed(D.Location + " (" + std::to_string(D.Bytes) + " bytes, ", D.Milliseconds, " ms)");
     }
@@ -124,12 +132,6 @@ int Run(const Options& O) {
     Start = Now;
     PrintTimed(std::string(AName) + " in ", Took.count(), " ms");
   };
-  // A large local description: large pages before it is even read.
-  struct stat Root {};
-  if (!tessel::IsUrl(O.Location) && ::stat(O.Location.c_str(), &Root) == 0 &&
-      static_cast<std::uint64_t>(Root.st_size) >= LargeImportBytes) {
-    tessel::UseLargePagesForHeap();
-  }
   H.LoadWSDL(O.Location);
   Stage("loaded");
   H.Combine();

@@ -12,7 +12,8 @@
 
 namespace tessel {
 
-TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes) {
+TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
+                              const std::function<void(std::uint64_t)>& AOnSize) {
   const int Fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) {
     const int Err = errno;
@@ -30,6 +31,7 @@ TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes)
     throw Exception(APath + ": the document is larger than the limit of " +
                     std::to_string(AMaxBytes) + " bytes");
   }
+  if (AOnSize) AOnSize(static_cast<std::uint64_t>(St.st_size));
   TDocumentBytes R;
   const std::size_t Size = static_cast<std::size_t>(St.st_size);
   R.Data.reset(static_cast<char*>(std::malloc(Size + 1)));

@@ -159,7 +159,9 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
     }
     DownloadUri(Own.Url, Bytes.Text, User, Password, FRetrieval, AFinalUri);
   } else {
-    Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes);
+    Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
+      if (OnDocumentSize) OnDocumentSize(ASize);
+    });
   }
   FTotalBytes += Bytes.View().size();
   if (FTotalBytes > MaxTotalBytesPerImport) {

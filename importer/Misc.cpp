@@ -71,7 +71,15 @@ void TLineBuffer::AddFmt(std::string_view ATemplate,
 
 void TLineBuffer::AddText(TLineBuffer&& AText) {
   if (&AText == this) return;
-  for (std::string& C : AText.FChunks) FChunks.push_back(std::move(C));
+  for (std::string& C : AText.FChunks) {
+    // A short piece goes into the room the last chunk has left: buffers of a
+    // few lines each would otherwise keep a mostly empty chunk each.
+    if (!FChunks.empty() && FChunks.back().capacity() - FChunks.back().size() >= C.size()) {
+      FChunks.back().append(C);
+    } else {
+      FChunks.push_back(std::move(C));
+    }
+  }
   AText.FChunks.clear();
 }
 

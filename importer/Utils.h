@@ -143,7 +143,9 @@ struct TDocumentBytes {
   std::vector<std::uint32_t> LineStarts;
   std::string_view View() const { return Data ? std::string_view(Data.get(), Size) : Text; }
 };
-TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes);
+// AOnSize, when given, learns the file's size before its bytes are read.
+TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
+                              const std::function<void(std::uint64_t)>& AOnSize = {});
 // Appends the offset after each line feed of AText, which starts at AOffset.
 void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
                       std::size_t AOffset);

@@ -75,7 +75,7 @@ class TLineBuffer {
   }
 
  private:
-  static constexpr std::size_t ChunkSize = 64 * 1024;
+  static constexpr std::size_t ChunkSize = 16 * 1024;
   void Append(std::string_view AText);
   std::vector<std::string> FChunks;
 };
@@ -174,6 +174,8 @@ class TWSDLHelper {
   std::function<void(const TDocumentLoaded&)> OnDocumentLoaded;
   // Called before each document is read, with the location as it may be shown.
   std::function<void(const std::string&)> OnDocumentLoading;
+  // Called when the size of a local document is known, before it is read.
+  std::function<void(std::uint64_t)> OnDocumentSize;
 
   // The location given to LoadWSDL/LoadXSD as it may be shown (no password).
   std::string DisplayUri() const { return RedactLocation(FWsdlUri); }
