@@ -33,8 +33,10 @@ struct Options {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
-// From this many bytes read, an import is large enough for large pages.
+// From this many bytes read, an import is large enough for large pages all
+// over the heap; from the smaller figure, for part of it.
 constexpr std::size_t LargeImportBytes = 1536 * 1024;
+constexpr std::size_t SomeImportBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
   std::cerr << "tessel-import: error: " << AMessage << "\n";
@@ -103,9 +105,16 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
     std::uint64_t Read = 0;
     bool On = false;
     void Expect(std::uint64_t AMore) {
-      if (!On && Read + AMore >= LargeImportBytes) {
+      const std::uint64_t Bytes = Read + AMore;
+      if (On || Bytes < SomeImportBytes) return;
+      if (Bytes >= LargeImportBytes) {
         On = true;
         tessel::UseLargePagesForHeap();
+      } else {
+        // A smaller import: large pages for about what it will take, as far
+        // as read so far, and no further. Memory is counted in whole large
+        // pages, and the last one would be mostly empty.
+        tessel::UseLargePagesForHeap(static_cast<std::size_t>(4 * Bytes));
       }
     }
   };

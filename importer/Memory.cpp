@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,19 +13,20 @@ namespace tessel {
 
 namespace {
 
-// The heap's address range, from /proc/self/maps; false when not found.
+// The heap's address range, from /proc/self/maps; false when not found. The
+// heap is listed in several parts once advice has been given for some of it.
 bool HeapRange(std::uintptr_t& AStart, std::uintptr_t& AEnd) {
   std::FILE* Maps = std::fopen("/proc/self/maps", "r");
   if (!Maps) return false;
   char Line[512];
   bool Found = false;
-  while (!Found && std::fgets(Line, sizeof Line, Maps)) {
-    if (std::strstr(Line, "[heap]")) {
-      unsigned long Start = 0, End = 0;
-      Found = std::sscanf(Line, "%lx-%lx", &Start, &End) == 2;
-      AStart = Start;
-      AEnd = End;
-    }
+  while (std::fgets(Line, sizeof Line, Maps)) {
+    if (!std::strstr(Line, "[heap]")) continue;
+    unsigned long Start = 0, End = 0;
+    if (std::sscanf(Line, "%lx-%lx", &Start, &End) != 2) continue;
+    if (!Found) AStart = Start;
+    AEnd = End;
+    Found = true;
   }
   std::fclose(Maps);
   return Found;
@@ -32,33 +34,41 @@ bool HeapRange(std::uintptr_t& AStart, std::uintptr_t& AEnd) {
 
 }  // namespace
 
-void UseLargePagesForHeap() {
-  std::uintptr_t Start = 0, End = 0;
-  if (!HeapRange(Start, End)) return;
+void UseLargePagesForHeap(std::size_t ABytes) {
   const std::uintptr_t Huge = 2 * 1024 * 1024;
-  Start = (Start + Huge - 1) & ~(Huge - 1);
-  if (End <= Start) return;
-  madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
-  // Only a 2 MB range touched for the first time after this gets a large
-  // page; the one the heap's free space starts in has been touched already.
-  // The free space is made to start at the next boundary instead, by a block
-  // that is kept and never touched (memory never touched is never given to
-  // the process), so that what the import builds from now on, the documents
-  // it still reads first of all, lies on large pages.
-  // A block larger than every free block below the top of the heap comes
-  // from the top: where it starts is where the free space starts.
-  const struct mallinfo2 Info = mallinfo2();
-  const std::size_t Probe = Info.fordblks - Info.keepcost + 64 * 1024;
-  char* volatile Block = static_cast<char*>(malloc(Probe));
-  if (!Block) return;
-  const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
-  free(Block);
-  const std::uintptr_t Boundary = (At + Huge - 1) & ~(Huge - 1);
-  if (Boundary - At < 64) return;
-  // A block's header takes the 16 bytes in front of it and its size is a
-  // multiple of 16, so this block ends where the boundary's block begins.
-  char* volatile Pad = static_cast<char*>(malloc(Boundary - At - 8));
-  if (reinterpret_cast<std::uintptr_t>(Pad) != At) free(Pad);  // placed elsewhere: keep nothing
+  // Where large pages begin, and end for now.
+  static std::uintptr_t From = 0, To = 0;
+  if (!From) {
+    // Only a 2 MB range touched for the first time after the advice gets a
+    // large page; the one the heap's free space starts in has been touched
+    // already. The free space is made to start at the next boundary instead,
+    // by a block that is kept and never touched (memory never touched is
+    // never given to the process), so that what the import builds from now
+    // on, the documents it still reads first of all, lies on large pages.
+    // A block larger than every free block below the top of the heap comes
+    // from the top: where it starts is where the free space starts.
+    const struct mallinfo2 Info = mallinfo2();
+    const std::size_t Probe = Info.fordblks - Info.keepcost + 64 * 1024;
+    char* volatile Block = static_cast<char*>(malloc(Probe));
+    if (!Block) return;
+    const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
+    free(Block);
+    From = To = (At + Huge - 1) & ~(Huge - 1);
+    if (From - At >= 64) {
+      // A block's header takes the 16 bytes in front of it and its size is a
+      // multiple of 16, so this block ends where the boundary's block begins.
+      char* volatile Pad = static_cast<char*>(malloc(From - At - 8));
+      if (reinterpret_cast<std::uintptr_t>(Pad) != At) free(Pad);  // placed elsewhere
+    }
+  }
+  std::uintptr_t Start = 0, End = 0;
+  if (!HeapRange(Start, End) || End <= From) return;
+  const std::uintptr_t Room = End - From;
+  const std::uintptr_t Until =
+      ABytes >= Room ? End : From + std::min(Room, (ABytes + Huge - 1) & ~(Huge - 1));
+  if (Until <= To) return;
+  madvise(reinterpret_cast<void*>(To), Until - To, MADV_HUGEPAGE);
+  To = Until;
 }
 
 void PrepareHeapForImport(std::size_t AReserve) {
