@@ -43,41 +43,74 @@ std::string_view UnprefixedName(std::string_view AName) {
 // found through an index rather than a search each.
 class TAttributeWriter {
  public:
-  explicit TAttributeWriter(pugi::xml_node ANode) : FNode(ANode) {}
+  using TPrototypes = std::vector<std::pair<std::string_view, pugi::xml_attribute>>;
+
+  TAttributeWriter(pugi::xml_node ANode, const TPrototypes& APrototypes)
+      : FNode(ANode), FPrototypes(APrototypes) {}
 
   void Set(std::string_view AName, std::string_view AValue) {
     const std::string Name(AName);
     pugi::xml_attribute A;
     if (++FCount <= IndexAfter) {
       A = FNode.attribute(Name.c_str());
-      if (!A) A = FNode.append_attribute(Name.c_str());
+      if (!A && Append(Name, AValue, A)) return;
     } else {
       if (FIndex.empty()) {
         for (pugi::xml_attribute B : FNode.attributes()) FIndex.emplace(B.name(), B);
       }
       const auto [It, New] = FIndex.emplace(Name, pugi::xml_attribute());
-      if (New) It->second = FNode.append_attribute(Name.c_str());
+      if (New) {
+        const bool Done = Append(Name, AValue, It->second);
+        if (Done) return;
+      }
       A = It->second;
     }
     A.set_value(AValue.data(), AValue.size());
   }
 
  private:
+  // Appends an attribute named AName as AAttr; true when it has AValue already.
+  bool Append(const std::string& AName, std::string_view AValue, pugi::xml_attribute& AAttr) {
+    for (const auto& [Name, Prototype] : FPrototypes) {
+      if (Name != AName) continue;
+      // A copy within one document shares the prototype's text.
+      AAttr = FNode.append_copy(Prototype);
+      return AValue == Prototype.value();
+    }
+    AAttr = FNode.append_attribute(AName.c_str());
+    return false;
+  }
+
   static constexpr std::size_t IndexAfter = 32;
   pugi::xml_node FNode;
+  const TPrototypes& FPrototypes;
   std::size_t FCount = 0;
   std::unordered_map<std::string, pugi::xml_attribute> FIndex;
 };
 
+// A new tree: ROOT, then the prototypes of its most common attributes (by
+// how often they are set; a value where a name always has the same one).
+constexpr char TreeTemplate[] =
+    "<ROOT/><prototypes __type='' name='' __name='' type='' minOccurs='' __isobject='True' "
+    "maxOccurs='' base='' __basefrom='' __base='' __arraytype='True' __fieldexists='true' "
+    "__array='True' default=''/>";
+
 }  // namespace
 
-void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) {
-  TAttributeWriter(ANode).Set(AName, AValue);
+void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
+                          std::string_view AValue) const {
+  TAttributeWriter(ANode, FPrototypes).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
+  FPrototypes.clear();
   FDelphiXML = std::make_unique<pugi::xml_document>();
-  FDelphiXML->append_child("ROOT");
+  // Parsed, so that the prototypes' texts lie in the document's own buffer,
+  // which copies may share.
+  FDelphiXML->load_string(TreeTemplate);
+  for (pugi::xml_attribute A : FDelphiXML->document_element().next_sibling().attributes()) {
+    FPrototypes.emplace_back(A.name(), A);
+  }
   FCopiedMembers = 0;
   FTreeAttributes = 0;
   FInheritedFor = pugi::xml_node();
@@ -212,8 +245,8 @@ pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view
   return AOwner.append_move(CreateTreeNode(ALocalName));
 }
 
-void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) {
-  TAttributeWriter W(T);
+void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
+  TAttributeWriter W(T, FPrototypes);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
   }
@@ -299,7 +332,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
-  TAttributeWriter W(E);
+  TAttributeWriter W(E, FPrototypes);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
@@ -405,7 +438,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
-  TAttributeWriter W(O);
+  TAttributeWriter W(O, FPrototypes);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {

@@ -507,6 +507,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   if (FDebugMode && FDelphiXML) {
     pugi::xml_document Shown;
     Shown.reset(*FDelphiXML);
+    Shown.remove_child(Shown.document_element().next_sibling("prototypes"));
     ExpandTreeAttributes(Shown);
     SaveDebugSnapshot(Shown, "tessel_d");
   }

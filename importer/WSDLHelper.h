@@ -302,13 +302,17 @@ class TWSDLHelper {
   void TransformComplexContent(pugi::xml_node X, pugi::xml_node O);
   void TransformSimpleContent(pugi::xml_node X, pugi::xml_node O);
   void TransformElement(pugi::xml_node X, pugi::xml_node E);
-  static void CopyAttributes(pugi::xml_node S, pugi::xml_node T);
+  void CopyAttributes(pugi::xml_node S, pugi::xml_node T) const;
   void TransformExtension(pugi::xml_node X, pugi::xml_node O);
   void TransformRestriction(pugi::xml_node X, pugi::xml_node O);
   void TransformSimpleType(pugi::xml_node X, pugi::xml_node O);
   void TransformGroup(pugi::xml_node X, pugi::xml_node O);
   void TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O);
-  static void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue);
+  void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) const;
+  // Attributes of the tree, outside ROOT, whose names (and values, where a
+  // name always has the same one) new attributes of that name share instead
+  // of a copy each: the tree's attributes are mostly of a dozen names.
+  std::vector<std::pair<std::string_view, pugi::xml_attribute>> FPrototypes;
   pugi::xml_node FindGroupDefinition(std::string_view AName) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
   void CollectInheritedAttributes();
