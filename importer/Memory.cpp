@@ -32,12 +32,14 @@ bool HeapRange(std::uintptr_t& AStart, std::uintptr_t& AEnd) {
   return Found;
 }
 
+// Where large pages begin, and end for now; whether they reach the heap's end.
+std::uintptr_t From = 0, To = 0;
+bool WholeHeap = false;
+
 }  // namespace
 
 void UseLargePagesForHeap(std::size_t ABytes) {
   const std::uintptr_t Huge = 2 * 1024 * 1024;
-  // Where large pages begin, and end for now.
-  static std::uintptr_t From = 0, To = 0;
   if (!From) {
     // Only a 2 MB range touched for the first time after the advice gets a
     // large page; the one the heap's free space starts in has been touched
@@ -69,6 +71,29 @@ void UseLargePagesForHeap(std::size_t ABytes) {
   if (Until <= To) return;
   madvise(reinterpret_cast<void*>(To), Until - To, MADV_HUGEPAGE);
   To = Until;
+  WholeHeap = Until == End;
+}
+
+void UseLargePagesForThisThread() {
+  if (!WholeHeap) return;
+  // A thread other than the first allocates from a heap of its own: a region
+  // aligned to its largest size (64 MB). Its first 2 MB range has been
+  // touched already; the rest gets large pages, and the free space is made
+  // to start there as in UseLargePagesForHeap.
+  constexpr std::uintptr_t HeapSize = 64 * 1024 * 1024;
+  const std::uintptr_t Huge = 2 * 1024 * 1024;
+  char* volatile Block = static_cast<char*>(malloc(Huge / 2));
+  if (!Block) return;
+  const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
+  free(Block);
+  const std::uintptr_t Base = At & ~(HeapSize - 1);
+  const std::uintptr_t Boundary = (At + Huge - 1) & ~(Huge - 1);
+  if (Base == 0 || Boundary >= Base + HeapSize) return;
+  madvise(reinterpret_cast<void*>(Boundary), Base + HeapSize - Boundary, MADV_HUGEPAGE);
+  if (Boundary - At >= 64) {
+    char* volatile Pad = static_cast<char*>(malloc(Boundary - At - 8));
+    if (reinterpret_cast<std::uintptr_t>(Pad) != At) free(Pad);  // placed elsewhere
+  }
 }
 
 void PrepareHeapForImport(std::size_t AReserve) {

@@ -478,6 +478,7 @@ void RunOnTwoThreads(bool ATwo, Work AWork, Stop AStop) {
     try {
       Second = std::thread([&] {
         try {
+          UseLargePagesForThisThread();
           AWork();
         } catch (...) {
           Failure = std::current_exception();

@@ -207,5 +207,8 @@ void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
 // memory. What is allocated next starts on a new 2 MB page. Called again,
 // the range only grows. Worth it once an import is large.
 void UseLargePagesForHeap(std::size_t ABytes = SIZE_MAX);
+// Once the whole heap has large pages: so has the heap of the calling thread
+// (not the first), which its allocations come from. Otherwise nothing.
+void UseLargePagesForThisThread();
 
 }  // namespace tessel
