@@ -150,8 +150,13 @@ int Run(const Options& O) {
   Stage("transformed");
   const tessel::TLineBuffer Unit = H.GeneratePasUnit();
   Stage("generated");
-  if (!O.Quiet) {
-    for (const tessel::TWarning& W : H.Warnings()) std::cerr << W.ToString() << "\n";
+  if (!O.Quiet && !H.Warnings().empty()) {
+    // In one piece: standard error writes every piece at once, and an import
+    // can have hundreds of warnings.
+    std::string Text;
+    for (const tessel::TWarning& W : H.Warnings()) Text += W.ToString() + "\n";
+    std::cerr << Text;
+    std::cerr.flush();
   }
   if (O.WarningsAsErrors && !H.Warnings().empty()) {
     const std::size_t N = H.Warnings().size();
