@@ -1,6 +1,7 @@
 // The unit skeleton around the generators' four buffers.
 #include "WSDLHelper.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,21 @@ bool WriteAll(int AFd, std::string_view ABytes) {
 // temporary file renamed to AFileName once all is written.
 template <typename Pieces>
 void WritePiecesAtomically(const std::string& AFileName, Pieces APieces) {
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to as it
+  // is: put in its place, a new file would replace the device itself.
+  struct stat Existing {};
+  if (::stat(AFileName.c_str(), &Existing) == 0 && !S_ISREG(Existing.st_mode) &&
+      !S_ISDIR(Existing.st_mode)) {
+    const int Fd = ::open(AFileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));
+    bool Written = true;
+    APieces([&](std::string_view APiece) { Written = Written && WriteAll(Fd, APiece); });
+    const int Err = errno;
+    if (::close(Fd) != 0 || !Written) {
+      throw Exception(AFileName + ": cannot write file: " + std::strerror(Written ? errno : Err));
+    }
+    return;
+  }
   std::string Temp = AFileName + ".XXXXXX";
   const int Fd = ::mkstemp(Temp.data());
   if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));

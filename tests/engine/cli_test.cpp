@@ -1,8 +1,14 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace tessel {
 namespace {
@@ -88,6 +94,29 @@ TEST(CommandLine, OutputFileAppearsOnlyOnSuccess) {
   }
   std::sort(Left.begin(), Left.end());
   EXPECT_EQ(Left, (std::vector<std::string>{"SmallService.pas", "bad.wsdl", "keep.pas", "sub"}));
+}
+
+TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
+  TempDir D;
+  D.Write("Small.xsd", SmallSchema());
+  std::string Out, Err;
+  ASSERT_EQ(Import(D, "--reproducible -o - Small.xsd", &Out, &Err), 0) << Err;
+  const std::string Unit = Out;
+  const std::string Pipe = (D.Path() / "pipe").string();
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+  std::string Read;
+  std::thread Reader([&] {
+    std::ifstream In(Pipe, std::ios::binary);
+    Read.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  });
+  const int Status = Import(D, "--reproducible -o pipe Small.xsd", &Out, &Err);
+  // Should the import not have opened the pipe, the reader is let go here.
+  const int Writer = ::open(Pipe.c_str(), O_WRONLY | O_NONBLOCK);
+  if (Writer >= 0) ::close(Writer);
+  Reader.join();
+  EXPECT_EQ(Status, 0) << Err;
+  EXPECT_EQ(Read, Unit);
+  EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
 }
 
 TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
