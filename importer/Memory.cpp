@@ -86,6 +86,9 @@ void UseLargePagesForThisThread() {
   if (!Block) return;
   const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
   free(Block);
+  // A thread that shares the first heap has nothing more to do.
+  std::uintptr_t Start = 0, End = 0;
+  if (!HeapRange(Start, End) || (At >= Start && At < End)) return;
   const std::uintptr_t Base = At & ~(HeapSize - 1);
   const std::uintptr_t Boundary = (At + Huge - 1) & ~(Huge - 1);
   if (Base == 0 || Boundary >= Base + HeapSize) return;
