@@ -59,10 +59,7 @@ class TAttributeWriter {
         for (pugi::xml_attribute B : FNode.attributes()) FIndex.emplace(B.name(), B);
       }
       const auto [It, New] = FIndex.emplace(Name, pugi::xml_attribute());
-      if (New) {
-        const bool Done = Append(Name, AValue, It->second);
-        if (Done) return;
-      }
+      if (New && Append(Name, AValue, It->second)) return;
       A = It->second;
     }
     A.set_value(AValue.data(), AValue.size());

@@ -131,37 +131,45 @@ bool WriteAll(int AFd, std::string_view ABytes) {
 // temporary file renamed to AFileName once all is written.
 template <typename Pieces>
 void WritePiecesAtomically(const std::string& AFileName, Pieces APieces) {
+  const auto Fail = [&](int AErr) {
+    throw Exception(AFileName + ": cannot write file: " + std::strerror(AErr));
+  };
+  // Every piece to AFd; false (errno set) when one cannot be written.
+  const auto WriteTo = [&](int AFd) {
+    bool Written = true;
+    APieces([&](std::string_view APiece) { Written = Written && WriteAll(AFd, APiece); });
+    return Written;
+  };
   // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to as it
   // is: put in its place, a new file would replace the device itself.
   struct stat Existing {};
   if (::stat(AFileName.c_str(), &Existing) == 0 && !S_ISREG(Existing.st_mode) &&
       !S_ISDIR(Existing.st_mode)) {
     const int Fd = ::open(AFileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));
-    bool Written = true;
-    APieces([&](std::string_view APiece) { Written = Written && WriteAll(Fd, APiece); });
+    if (Fd < 0) Fail(errno);
+    const bool Written = WriteTo(Fd);
     const int Err = errno;
-    if (::close(Fd) != 0 || !Written) {
-      throw Exception(AFileName + ": cannot write file: " + std::strerror(Written ? errno : Err));
+    if (!Written) {
+      ::close(Fd);
+      Fail(Err);
     }
+    if (::close(Fd) != 0) Fail(errno);
     return;
   }
   std::string Temp = AFileName + ".XXXXXX";
   const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) throw Exception(AFileName + ": cannot write file: " + std::strerror(errno));
-  bool Written = true;
-  APieces([&](std::string_view APiece) { Written = Written && WriteAll(Fd, APiece); });
-  if (!Written) {
+  if (Fd < 0) Fail(errno);
+  if (!WriteTo(Fd)) {
     const int Err = errno;
     ::close(Fd);
     ::unlink(Temp.c_str());
-    throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
+    Fail(Err);
   }
   ::fchmod(Fd, 0644);
   if (::close(Fd) != 0 || std::rename(Temp.c_str(), AFileName.c_str()) != 0) {
     const int Err = errno;
     ::unlink(Temp.c_str());
-    throw Exception(AFileName + ": cannot write file: " + std::strerror(Err));
+    Fail(Err);
   }
 }
 
