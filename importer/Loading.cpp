@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -206,27 +208,71 @@ void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
                 [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
 }
 
+namespace {
+
+// The global elements of one schema as FindChildNode (schema, "element",
+// "name", V) finds them: the first element child, in document order, one of
+// whose "name" attributes (any prefix, any letter case) has V's text (letter
+// case ignored). A reference resolved at the top level gives its element
+// names, which the index takes in without being built again.
+class TSchemaElements {
+ public:
+  explicit TSchemaElements(pugi::xml_node ASchema) {
+    std::size_t Position = 0;
+    for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling(), ++Position) {
+      if (LocalName(C.name()) != "element") continue;
+      FPositions.emplace(C.internal_object(), Position);
+      for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) Add(C, A);
+    }
+  }
+
+  pugi::xml_node Find(std::string_view AName) const {
+    const auto It = FByName.find(SameTextKey(AName));
+    return It == FByName.end() ? pugi::xml_node() : It->second;
+  }
+
+  // AElement, an element child of the schema, carries the new attribute A.
+  void Add(pugi::xml_node AElement, pugi::xml_attribute A) {
+    if (!SameText(LocalName(A.name()), "name")) return;
+    const auto [It, New] = FByName.emplace(SameTextKey(A.value()), AElement);
+    if (!New && Position(AElement) < Position(It->second)) It->second = AElement;
+  }
+
+ private:
+  std::size_t Position(pugi::xml_node AElement) const {
+    return FPositions.at(AElement.internal_object());
+  }
+  std::unordered_map<std::string, pugi::xml_node> FByName;
+  std::unordered_map<const void*, std::size_t> FPositions;
+};
+
+// Gives ANode every attribute of ATarget, in order, whose name it does not
+// carry yet (counting those it has just been given).
+void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode) {
+  std::size_t Own = 0, Theirs = 0;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) ++Own;
+  for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) ++Theirs;
+  if (Own * Theirs <= 256) {
+    for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
+      if (!ANode.attribute(A.name())) ANode.append_attribute(A.name()).set_value(A.value());
+    }
+    return;
+  }
+  std::unordered_set<std::string_view> Names;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
+    Names.insert(A.name());
+  }
+  for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
+    if (Names.insert(A.name()).second) ANode.append_attribute(A.name()).set_value(A.value());
+  }
+}
+
+}  // namespace
+
 // Walks every descendant of ANode in document order without recursion, so a
 // deeply nested document cannot exhaust the stack.
 void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema) {
-  // The schema's elements as FindChildNode (ASchema, "element", "name", V)
-  // finds them, indexed again after a resolved reference named one of them.
-  std::unordered_map<std::string, pugi::xml_node> Elements;
-  bool Indexed = false;
-  auto FindElement = [&](std::string_view AName) {
-    if (!Indexed) {
-      Elements.clear();
-      for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
-        if (LocalName(C.name()) != "element") continue;
-        for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) {
-          if (SameText(LocalName(A.name()), "name")) Elements.emplace(SameTextKey(A.value()), C);
-        }
-      }
-      Indexed = true;
-    }
-    const auto It = Elements.find(SameTextKey(AName));
-    return It == Elements.end() ? pugi::xml_node() : It->second;
-  };
+  std::optional<TSchemaElements> Elements;
   pugi::xml_node N = ANode.first_child();
   while (N) {
     if (N.first_child()) {
@@ -234,16 +280,15 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       continue;
     }
     if (pugi::xml_attribute Ref = N.attribute("ref")) {
+      if (!Elements) Elements.emplace(ASchema);
       const std::string Local = ExtractLocalName(Ref.value());
-      if (pugi::xml_node Target = FindElement(Local)) {
+      if (pugi::xml_node Target = Elements->Find(Local)) {
         const pugi::xml_attribute Before = N.last_attribute();
-        for (pugi::xml_attribute A = Target.first_attribute(); A; A = A.next_attribute()) {
-          if (!N.attribute(A.name())) N.append_attribute(A.name()).set_value(A.value());
-        }
+        CopyMissingAttributes(Target, N);
         if (N.parent() == ASchema && LocalName(N.name()) == "element") {
           for (pugi::xml_attribute A = Before ? Before.next_attribute() : N.first_attribute(); A;
                A = A.next_attribute()) {
-            if (SameText(LocalName(A.name()), "name")) Indexed = false;
+            Elements->Add(N, A);
           }
         }
         N.remove_attribute(Ref);

@@ -142,6 +142,39 @@ TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
   EXPECT_STREQ(Schemas.last_child().first_child().attribute("ref").value(), "tns:Order");
 }
 
+// A reference resolved at the top level names its element: later references
+// find the first element of that name, in document order. Many attributes are
+// copied as few are: the reference's own stay, a name is copied once.
+TEST(Loading, ElementReferencesSeeNamesGivenByEarlierOnes) {
+  std::string Many = R"(<xs:element name="Many" dup="first" dup="second")";
+  for (int I = 0; I < 300; ++I) Many += " a" + std::to_string(I) + "=\"" + std::to_string(I) + "\"";
+  Many += "/>";
+  TempDir D;
+  const std::string Path = D.Write("svc.wsdl", Wsdl(Schema("urn:t", R"(
+    <xs:element ref="tns:B" form="first"/>
+    <xs:element name="B" type="x"/>
+    <xs:complexType name="H"><xs:sequence>
+      <xs:element ref="tns:b"/>
+      <xs:element ref="tns:Many" a5="own"/>
+    </xs:sequence></xs:complexType>)" + Many)));
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  const pugi::xml_node Schema = H.UriList()[0]->XmlDoc->document_element().first_child().first_child();
+  const pugi::xml_node Seq = Schema.child("xs:complexType").child("xs:sequence");
+  auto Attrs = [](pugi::xml_node E) {
+    std::string R;
+    for (pugi::xml_attribute A : E.attributes()) R += std::string(A.name()) + "=" + A.value() + " ";
+    return R;
+  };
+  EXPECT_EQ(Attrs(Schema.first_child()), "form=first name=B type=x ");
+  EXPECT_EQ(Attrs(Seq.first_child()), "form=first name=B type=x ");
+  std::string Expected = "a5=own name=Many dup=first ";
+  for (int I = 0; I < 300; ++I) {
+    if (I != 5) Expected += "a" + std::to_string(I) + "=" + std::to_string(I) + " ";
+  }
+  EXPECT_EQ(Attrs(Seq.last_child()), Expected);
+}
+
 TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
   TempDir D;
   const std::string Path = D.Write("Types.XSD", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n" +
