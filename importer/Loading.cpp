@@ -112,6 +112,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
+  FUriIndex.emplace(Record->URI, Record);
   CheckSchemas(Record);
   LoadWsdlImports(Record);
   ResolveElementRefs(Record);
@@ -132,11 +133,7 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
       continue;
     }
     const std::string Target = ResolveUri(AUri->URI, Location.value());
-    if (!GetURI(Target) &&
-        std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Target) ==
-            FWsdlImportLocations.end()) {
-      FWsdlImportLocations.push_back(Target);
-    }
+    if (!GetURI(Target)) FWsdlImportLocations.insert(Target);
     LoadURI(C, AUri->URI, Location.value());
   }
 }
@@ -178,10 +175,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
 }
 
 TURIInfo* TWSDLHelper::GetURI(std::string_view AUri) const {
-  for (const auto& Info : FUriList) {
-    if (Info->URI == AUri) return Info.get();
-  }
-  return nullptr;
+  const auto It = FUriIndex.find(AUri);
+  return It == FUriIndex.end() ? nullptr : It->second;
 }
 
 bool TWSDLHelper::IsUriExists(std::string_view AUri) const { return GetURI(AUri) != nullptr; }

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tessel {
@@ -199,8 +201,11 @@ class TWSDLHelper {
   void LoadWsdlImports(TURIInfo* AUri);
   void MergeImportedDescription(TURIInfo* AInfo);
   pugi::xml_node EnsureTypes();
+  struct TInsertionPoints;
+  std::shared_ptr<TInsertionPoints> FInsertionPoints;
+  TInsertionPoints& InsertionPoints();
   // Locations first reached through a definitions-level import.
-  std::vector<std::string> FWsdlImportLocations;
+  std::unordered_set<std::string> FWsdlImportLocations;
   // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
   void AppendCombinedSchema(pugi::xml_node ASchema);
   mutable std::vector<pugi::xml_node> FCombinedSchemas;
@@ -377,6 +382,8 @@ class TWSDLHelper {
   std::string FWsdlUri;
   std::string FBaseLocation;
   TUriInfoList FUriList;
+  // The records of FUriList by their URI.
+  std::unordered_map<std::string_view, TURIInfo*> FUriIndex;
   std::shared_ptr<pugi::xml_document> FCombineXML;
   std::unique_ptr<pugi::xml_document> FDelphiXML;
   pugi::xml_node FTypes;
