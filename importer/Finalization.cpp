@@ -112,7 +112,7 @@ void TWSDLHelper::FinalizeTypes() {
 
 void TWSDLHelper::FinalizeNames() {
   // Class and array types are declared side by side: no two may share a name.
-  std::set<std::string> TypeNames;
+  TTakenNames TypeNames;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
     std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
@@ -152,7 +152,7 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
 
 // Two fields of one class cannot share a name; the later one gets 2, 3, ...
 void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
-  std::set<std::string> FieldNames;
+  TTakenNames FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();

@@ -60,7 +60,7 @@ std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
 std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
   const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
   if (Params.empty()) return {};
-  std::set<std::string> Names;  // no two parameters of a method share a name
+  TTakenNames Names;  // no two parameters of a method share a name
   std::string R = "(";
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
@@ -104,10 +104,10 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
 
   TLineBuffer Headings, Bodies;
   // An interface cannot share its name with a type of the unit or another interface.
-  std::set<std::string> DeclaredNames;
+  TTakenNames DeclaredNames;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
-      DeclaredNames.insert(SameTextKey(TreeView(T, "__name")));
+      DeclaredNames.Insert(TreeView(T, "__name"));
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,16 +60,20 @@ class TNameValueList {
   void SetValue(std::string_view AName, std::string_view AValue);
   std::string Value(std::string_view AName) const;
   int IndexOfName(std::string_view AName) const;
-  void Clear() { FEntries.clear(); }
+  void Clear() {
+    FEntries.clear();
+    FIndex.clear();
+  }
   bool Empty() const { return FEntries.empty(); }
   std::size_t Count() const { return FEntries.size(); }
   const std::vector<Entry>& Entries() const { return FEntries; }
-  void Append(std::string AName, std::string AValue) {
-    FEntries.emplace_back(std::move(AName), std::move(AValue));
-  }
+  void Append(std::string AName, std::string AValue);
 
  private:
   std::vector<Entry> FEntries;
+  // The first entry of each name (SameTextKey), once the list is long: kept
+  // up to date as entries are appended, built again after one is removed.
+  mutable std::unordered_map<std::string, std::size_t> FIndex;
 };
 
 // ---- string comparisons -------------------------------------------------------

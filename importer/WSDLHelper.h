@@ -301,6 +301,8 @@ class TWSDLHelper {
   pugi::xml_node CreateTreeNode(std::string_view ALocalName);
   pugi::xml_node CreateMember(pugi::xml_node AOwner, std::string_view ALocalName);
   void DeclareImportedNamespace(std::string_view AUri);
+  struct TImportedNamespaces;
+  std::shared_ptr<TImportedNamespaces> FImportedNamespaces;
   void TransformComplexType(pugi::xml_node X, pugi::xml_node O);
   void TransformSequence(pugi::xml_node X, pugi::xml_node O);
   void TransformAll(pugi::xml_node X, pugi::xml_node O);
@@ -433,9 +435,32 @@ std::string ValidIdentifier(std::string_view AName);
 // A name as the first rules made it an identifier (dots removed, "_" after a
 // word of the reserved word list); XML names written in quotes keep it.
 std::string ListedIdentifier(std::string_view AName);
+// The names taken in one scope (the fields of a class, the types of a unit,
+// the parameters of a method), compared exactly or with the case of ASCII
+// letters ignored. For each name that had to be numbered it keeps the number
+// to try next, so that asking for one name many times stays linear.
+class TTakenNames {
+ public:
+  explicit TTakenNames(bool AIgnoreCase = true) : FIgnoreCase(AIgnoreCase) {}
+  bool Contains(std::string_view AName) const { return FKeys.contains(Key(AName)); }
+  // Takes AName; false when it was taken already.
+  bool Insert(std::string_view AName) { return FKeys.insert(Key(AName)).second; }
+  void Erase(std::string_view AName);
+  // AName when it is free, else AName followed by AFirst, AFirst + 1, ...:
+  // the first that is free. The result is taken.
+  std::string Unique(std::string_view AName, int AFirst);
+
+ private:
+  std::string Key(std::string_view AName) const;
+  bool FIgnoreCase;
+  std::unordered_set<std::string> FKeys;
+  // Key of a name -> the number from which its numbered forms may be free.
+  std::unordered_map<std::string, int> FNext;
+};
+
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
-std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
+std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken);
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
 
