@@ -14,19 +14,28 @@ namespace tessel {
 
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize) {
-  const int Fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0) {
-    const int Err = errno;
-    if (Err == ENOENT) throw Exception(APath + ": file not found");
-    throw Exception(APath + ": cannot read file: " + std::strerror(Err));
-  }
+  const auto CannotRead = [&](int AErr) {
+    if (AErr == ENOENT) throw Exception(APath + ": file not found");
+    throw Exception(APath + ": cannot read file: " + std::strerror(AErr));
+  };
+  // What the path names is known before it is opened: opening a FIFO or a
+  // device can block for ever, or do something.
+  const auto Check = [&](const struct stat& ASt) {
+    if (S_ISDIR(ASt.st_mode)) throw Exception(APath + ": is a folder, not a document");
+    if (!S_ISREG(ASt.st_mode)) throw Exception(APath + ": is not a regular file");
+  };
+  struct stat St {};
+  if (::stat(APath.c_str(), &St) != 0) CannotRead(errno);
+  Check(St);
+  // Should it have become something else meanwhile, opening does not wait.
+  const int Fd = ::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Fd < 0) CannotRead(errno);
   struct TClose {
     int Fd;
     ~TClose() { ::close(Fd); }
   } Closer{Fd};
-  struct stat St {};
-  if (::fstat(Fd, &St) != 0) throw Exception(APath + ": cannot read file: " + std::strerror(errno));
-  if (S_ISDIR(St.st_mode)) throw Exception(APath + ": is a folder, not a document");
+  if (::fstat(Fd, &St) != 0) CannotRead(errno);
+  Check(St);
   if (static_cast<std::uint64_t>(St.st_size) > AMaxBytes) {
     throw Exception(APath + ": the document is larger than the limit of " +
                     std::to_string(AMaxBytes) + " bytes");

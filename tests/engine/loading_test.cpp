@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace tessel {
@@ -224,7 +226,14 @@ TEST(Loading, FailuresNameTheDocument) {
   D.Write("empty.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation=""/>)")));
   D.Write("html.wsdl", "<html><body/></html>");
   D.Write("nothing.wsdl", "");
+  // Neither is opened: a FIFO without a writer would block the import for ever.
+  ASSERT_EQ(::mkfifo((D.Path() / "fifo.xsd").c_str(), 0600), 0);
+  D.Write("fifo.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="fifo.xsd"/>)")));
+  D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
   const std::pair<const char*, std::string> Cases[] = {
+      {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
+      {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file"},
+      {"dev.wsdl", "/dev/zero: is not a regular file"},
       {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
       {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
       {"imp.wsdl", Dir + "/missing.xsd: file not found"},
