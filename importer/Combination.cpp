@@ -7,13 +7,6 @@
 
 namespace tessel {
 
-void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
-  const std::string FileName = APrefix + FormatTimeStamp("yyyymmddhhnnss") + ".xml";
-  if (!ADoc.save_file(FileName.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
-    throw Exception(FileName + ": cannot write the debug snapshot");
-  }
-}
-
 // The combined document is the root description itself, not a copy of it:
 // imported schemas are not copied below its types element either, but listed
 // after its own schemas in FCombinedSchemas, and read where they were loaded.

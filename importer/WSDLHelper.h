@@ -410,11 +410,41 @@ class TWSDLHelper {
   std::uint64_t FTotalBytes = 0;
 };
 
-// Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.
+// Saves ADoc as APrefix + local time stamp + ".xml" in the working directory,
+// as a new file: when that name is taken (by a file or a symbolic link), as
+// APrefix + time stamp + "-2.xml", "-3.xml" and so on.
 void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix);
 
-// Writes ABytes to a temporary file beside AFileName, then renames it: the
-// file appears whole or not at all.
+// Creates AName for writing, exclusively (a symbolic link in its place is
+// not followed: the name counts as taken), with the mode 0666 less the
+// umask. The descriptor, or -1 with errno set (EEXIST: the name is taken).
+int CreateNewFile(const std::string& AName);
+
+// A file that appears whole or not at all: what is written goes to a new
+// temporary file beside it, which takes its name on Commit; a temporary file
+// not committed is removed. A new file gets the mode 0666 less the umask; a
+// file replaced keeps its mode. A device or a pipe (/dev/null, a FIFO) is
+// written to as it is. Throws Exception naming the file and the cause.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(std::string AFileName);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+  // The temporary file's name; empty for a device or a pipe.
+  const std::string& TemporaryName() const { return FTemporary; }
+  void Write(std::string_view ABytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int AErr);
+  void Discard();
+  std::string FFileName;
+  std::string FTemporary;
+  int FFd = -1;
+};
+
+// Writes the bytes through a TAtomicFile.
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 

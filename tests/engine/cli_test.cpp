@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +122,65 @@ TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
   EXPECT_EQ(Status, 0) << Err;
   EXPECT_EQ(Read, Unit);
   EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
+}
+
+// SIGINT, SIGTERM or SIGHUP while the unit is written: the temporary file is
+// removed and the status is 128 + the signal. The import is stopped as soon
+// as its temporary file appears (and run again, should it have been quicker
+// than that), then sent the signal.
+TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
+  TempDir D;
+  std::string Fields;
+  for (int I = 0; I < 100000; ++I) Fields += "<element name=\"F" + std::to_string(I) + "\" type=\"string\"/>";
+  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><complexType name="T"><sequence>)" +
+                         Fields + "</sequence></complexType></schema>");
+  const std::string Dir = D.Path().string();
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    bool Caught = false;
+    for (int Try = 0; Try < 5 && !Caught; ++Try) {
+      const int Watch = ::inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(::inotify_add_watch(Watch, Dir.c_str(), IN_CREATE), 0);
+      const pid_t Child = ::fork();
+      if (Child == 0) {
+        ::setpriority(PRIO_PROCESS, 0, 19);  // the test reacts before it goes on
+        const int Null = ::open("/dev/null", O_WRONLY);
+        ::dup2(Null, 1);
+        ::dup2(Null, 2);
+        ::execl(Bin.c_str(), Bin.c_str(), "-q", "-o", (Dir + "/Big.pas").c_str(),
+                (Dir + "/Big.xsd").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      std::string Temporary;
+      alignas(inotify_event) char Events[4096];
+      while (Temporary.empty()) {
+        const ssize_t N = ::read(Watch, Events, sizeof Events);
+        ASSERT_GT(N, 0);
+        for (char* P = Events; P < Events + N;) {
+          const auto* E = reinterpret_cast<const inotify_event*>(P);
+          if (E->len > 0 && std::string_view(E->name).starts_with("Big.pas.")) Temporary = E->name;
+          P += sizeof(inotify_event) + E->len;
+        }
+      }
+      ::kill(Child, SIGSTOP);
+      ::close(Watch);
+      Caught = std::filesystem::exists(D.Path() / Temporary);
+      ::kill(Child, Signal);
+      ::kill(Child, SIGCONT);
+      int Status = 0;
+      ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+      if (!Caught) {
+        std::filesystem::remove(D.Path() / "Big.pas");
+        continue;
+      }
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + Signal) << Signal << " " << Status;
+      std::vector<std::string> Left;
+      for (const auto& E : std::filesystem::directory_iterator(D.Path())) {
+        Left.push_back(E.path().filename().string());
+      }
+      EXPECT_EQ(Left, std::vector<std::string>{"Big.xsd"}) << Signal;
+    }
+    EXPECT_TRUE(Caught) << "the import was never stopped while it wrote the unit";
+  }
 }
 
 TEST(CommandLine, ReproducibleOutputAndVerboseLines) {

@@ -37,7 +37,8 @@ TEST(Identifiers, QuotedNamesKeepTheListedRulesAndSuffixesAreUnique) {
     EXPECT_EQ(UniqueIdentifier(Names[I], Taken), Unique[I]) << Names[I];
   }
   for (int I = 4; I < 1000; ++I) {
-    if (I != 22) ASSERT_EQ(UniqueIdentifier("item", Taken), "item" + std::to_string(I));  // Item22 is taken
+    if (I == 22) continue;  // Item22 is taken
+    ASSERT_EQ(UniqueIdentifier("item", Taken), "item" + std::to_string(I));
   }
 
   // Exact names numbered from 1; a number given back is the next one handed out.
