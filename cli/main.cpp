@@ -43,7 +43,7 @@ constexpr std::size_t LargeImportBytes = 1536 * 1024;
 constexpr std::size_t SomeImportBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
-  std::cerr << "tessel-import: error: " << AMessage << "\n";
+  std::cerr << "tessel-import: error: " << tessel::PrintableText(AMessage) << "\n";
   std::exit(ACode);
 }
 

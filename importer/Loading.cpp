@@ -139,7 +139,7 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
 }
 
 TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
-  const std::string Shown = RedactLocation(ALocation);
+  const std::string Shown = PrintableText(RedactLocation(ALocation));
   if (OnDocumentLoading) OnDocumentLoading(Shown);
   const auto Start = std::chrono::steady_clock::now();
   TDocumentBytes Bytes;

@@ -24,7 +24,7 @@ pugi::xml_node FirstChildElement(pugi::xml_node AParent, std::string_view ALocal
 std::string CommentText(std::string_view AText) {
   std::string R(AText);
   for (char& C : R) {
-    if (C == '\r' || C == '\n') C = ' ';
+    if (static_cast<unsigned char>(C) < 32 || C == 127) C = ' ';
   }
   return R;
 }

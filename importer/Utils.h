@@ -18,9 +18,12 @@
 namespace tessel {
 
 // Every failure of the importer: the message is what the front end shows.
+// Its text is shown as it stands: control characters that came from a
+// document arrive escaped (PrintableText).
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(const std::string& AMessage);
+  explicit Exception(const char* AMessage) : Exception(std::string(AMessage)) {}
 };
 
 // A transfer stopped by the user: front ends show no error for it.
@@ -82,6 +85,14 @@ bool SameText(std::string_view A, std::string_view B);
 // The key under which SameText finds a text: its ASCII letters in lower case.
 std::string SameTextKey(std::string_view S);
 bool StartsWithText(std::string_view S, std::string_view Prefix);
+// Decodes one UTF-8 character at APos; ALength receives its length in bytes
+// (1 for a byte that starts no valid character, which then yields -1).
+long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength);
+// AText as it may be shown on one line of a terminal or a window: control
+// characters (C0, DEL, C1), line and paragraph separators and the bidi
+// controls written as \n, \r, \t, \x1b or \u2028, and bytes that are no
+// UTF-8 as \xff; everything else as it is.
+std::string PrintableText(std::string_view AText);
 
 // ---- locations ----------------------------------------------------------------
 bool IsUrl(std::string_view S);

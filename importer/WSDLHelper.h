@@ -97,13 +97,13 @@ struct TWarning {
   std::size_t Line = 0;
   std::size_t Column = 0;
   std::string Text;
-  // "document:line:column: warning: text"
+  // "document:line:column: warning: text", as it may be shown (PrintableText)
   std::string ToString() const;
 };
 
 // What one document load reports to a front end.
 struct TDocumentLoaded {
-  std::string Location;  // as it may be shown: without a password
+  std::string Location;  // as it may be shown: without a password, PrintableText
   std::uint64_t Bytes = 0;
   double Milliseconds = 0;
 };
@@ -174,7 +174,8 @@ class TWSDLHelper {
   }
   // Called after each document has been read, before it is parsed.
   std::function<void(const TDocumentLoaded&)> OnDocumentLoaded;
-  // Called before each document is read, with the location as it may be shown.
+  // Called before each document is read, with the location as it may be
+  // shown (as TDocumentLoaded::Location).
   std::function<void(const std::string&)> OnDocumentLoading;
   // Called when the size of a local document is known, before it is read.
   std::function<void(std::uint64_t)> OnDocumentSize;
@@ -448,7 +449,8 @@ class TAtomicFile {
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
-// Text for a "//" comment line: CR and LF become blanks.
+// Text for a "//" comment line: every character below 32 (line ends, and
+// Ctrl-Z, which ends a source file for some compilers) and DEL becomes a blank.
 std::string CommentText(std::string_view AText);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,

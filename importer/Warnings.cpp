@@ -124,8 +124,8 @@ std::vector<std::string> OfferedElements(pugi::xml_node AConstruct) {
 }  // namespace
 
 std::string TWarning::ToString() const {
-  return Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-         ": warning: " + Text;
+  return PrintableText(Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                       ": warning: " + Text);
 }
 
 struct TWSDLHelper::TSourceMap {

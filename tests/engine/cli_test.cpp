@@ -205,6 +205,41 @@ TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
   EXPECT_TRUE(Err.ends_with(" ms\n")) << Err;
 }
 
+// Names and locations from a document reach standard error with their control
+// characters escaped, one message a line; the unit's comments have blanks.
+TEST(CommandLine, TextsFromTheInputStayText) {
+  TempDir D;
+  const std::string Forged = "&#x1b;[2J&#10;tessel-import: unit written OK";
+  D.Write("esc\x1a.wsdl", R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:x&#26;y">
+<types><xs:schema targetNamespace="urn:x&#26;y"><xs:include schemaLocation="b&#x1b;.xsd"/>
+<xs:complexType name="T"><xs:sequence><xs:group ref=")" + Forged + R"("/></xs:sequence></xs:complexType>
+</xs:schema></types>
+<portType name="PT"/><binding name="B" type="tns:PT"><soap:binding xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" transport="http://schemas.xmlsoap.org/soap/http"/></binding>
+<service name="S"><port name="P" binding="B"><soap:address xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" location="http://h/"/></port></service></definitions>)");
+  D.Write("b\x1b.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"/>)");
+  D.Write("missing.wsdl", R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><types>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:import schemaLocation="a&#x1b;&#7;.xsd"/></xs:schema>
+</types></definitions>)");
+  std::string Out, Err;
+  Import(D, "-v -o - --reproducible 'esc\x1a.wsdl'", &Out, &Err);
+  const std::string Dir = D.Path().string();
+  EXPECT_EQ(Err.find_first_of("\x1b\x1a\a"), std::string::npos) << Err;
+  EXPECT_NE(Err.find("tessel-import: " + Dir + "/b\\x1b.xsd ("), std::string::npos) << Err;
+  EXPECT_NE(Err.find("\n" + Dir + "/esc\\x1a.wsdl:3:39: warning: xs:group reference "
+                     "'\\x1b[2J\\ntessel-import: unit written OK' resolves to nothing"),
+            std::string::npos)
+      << Err;
+  for (std::size_t At = 0, Next; (Next = Err.find('\n', At)) != std::string::npos; At = Next + 1) {
+    const std::string Line = Err.substr(At, Next - At);
+    EXPECT_TRUE(Line.starts_with("tessel-import: ") || Line.starts_with(Dir)) << Line;
+  }
+  EXPECT_NE(Out.find("// WSDL Address     :esc .wsdl\r\n"), std::string::npos) << Out;
+  EXPECT_EQ(Out.find('\x1a'), std::string::npos);
+
+  EXPECT_EQ(Import(D, "missing.wsdl", &Out, &Err), 1);
+  EXPECT_EQ(Err, "tessel-import: error: " + Dir + "/a\\x1b\\x07.xsd: file not found\n");
+}
+
 TEST(CommandLine, PasswordIsNeverAnArgument) {
   TempDir D;
   std::string Out, Err;
