@@ -196,6 +196,14 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
 // same bytes once more.
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain);
+// The name iconv knows for the encoding ABytes are in (UTF-16 or UTF-32 by
+// their byte order mark or zeros, else the one their XML declaration names),
+// in upper case; empty for UTF-8 (with or without a byte order mark) and ASCII.
+std::string NonUtf8Encoding(std::string_view ABytes);
+// ABytes, in AEncoding, as UTF-8; throws Exception naming ADocName when they
+// are no valid text in AEncoding, or iconv does not know it.
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName);
 // The document written out as XML text (UTF-8, indented the way the debug
 // snapshots are written).
 std::string XmlToText(const pugi::xml_node& ANode);

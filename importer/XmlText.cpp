@@ -77,38 +77,6 @@ void CheckBomAgainstDeclaration(std::string_view B, const std::string& ADocName)
   }
 }
 
-std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
-                          const std::string& ADocName) {
-  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) {
-    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
-  }
-  std::string Out;
-  Out.resize(ABytes.size() + ABytes.size() / 2 + 16);
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size();
-  std::size_t Done = 0;
-  std::size_t Rc = 0;
-  int Err = 0;
-  for (;;) {
-    char* OutPtr = Out.data() + Done;
-    std::size_t OutLeft = Out.size() - Done;
-    Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-    Err = errno;
-    Done = Out.size() - OutLeft;
-    if (Rc != static_cast<std::size_t>(-1) || Err != E2BIG) break;
-    Out.resize(Out.size() + Out.size() / 2 + 16);  // grows with what it takes, no more
-  }
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) {
-    const std::size_t At = ABytes.size() - InLeft;
-    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
-                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
-  }
-  Out.resize(Done);
-  return Out;
-}
-
 // Offset of the first byte that does not belong to a well-formed UTF-8
 // sequence, or npos.
 std::size_t InvalidUtf8At(std::string_view B) {
@@ -166,16 +134,20 @@ void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALi
 }
 
 // The encoding of a document in UTF-16 or UTF-32, as iconv names it, from its
-// byte order mark or the zeros around its first "<"; empty for any other.
+// byte order mark (which then stays, as U+FEFF) or the zeros around its first
+// "<"; empty for any other.
 std::string WideEncoding(std::string_view B) {
-  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
-  const std::string Bom = BomEncoding(B);
-  if (Bom == "UTF-16" || Bom == "UTF-32") return Bom;  // iconv reads the mark
-  if (At(0) == 0 && At(1) == 0 && At(2) == 0 && At(3) == '<') return "UTF-32BE";
-  if (At(0) == '<' && At(1) == 0 && At(2) == 0 && At(3) == 0) return "UTF-32LE";
-  if (At(0) == 0 && At(1) == '<') return "UTF-16BE";
-  if (At(0) == '<' && At(1) == 0) return "UTF-16LE";
+  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
+  using namespace std::string_view_literals;
+  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
+  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
+  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
+  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
   return {};
+}
+
+bool IsLatin1(std::string_view AName) {
+  return AName == "ISO-8859-1" || AName == "LATIN1" || AName == "ISO8859-1" || AName == "LATIN-1";
 }
 
 // A character reference at AAt ("&#...;"): its code point (at most 0x110000),
@@ -256,24 +228,16 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
   pugi::xml_encoding Encoding = pugi::encoding_utf8;
   AText = ABytes;
   CheckBomAgainstDeclaration(ABytes, ADocName);
-  if (const std::string Wide = WideEncoding(ABytes); !Wide.empty()) {
-    AConverted = ConvertToUtf8(ABytes, Wide, ADocName);
-    AText = AConverted;
-  } else if (BomEncoding(ABytes).empty()) {
-    const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
-    if (Declared.empty() || Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" ||
-        Declared == "ASCII") {
-      Encoding = pugi::encoding_utf8;
-    } else if (Declared == "ISO-8859-1" || Declared == "LATIN1" || Declared == "ISO8859-1" ||
-               Declared == "LATIN-1") {
-      Encoding = pugi::encoding_latin1;
-    } else if (Declared.starts_with("UTF-16") || Declared.starts_with("UTF-32")) {
-      throw Exception(ADocName + ": the document declares " + Declared +
+  const std::string From = NonUtf8Encoding(ABytes);
+  if (IsLatin1(From)) {
+    Encoding = pugi::encoding_latin1;
+  } else if (!From.empty()) {
+    if (WideEncoding(ABytes).empty() && (From.starts_with("UTF-16") || From.starts_with("UTF-32"))) {
+      throw Exception(ADocName + ": the document declares " + From +
                       " but its bytes are not in that encoding");
-    } else {
-      AConverted = ConvertToUtf8(ABytes, Declared, ADocName);
-      AText = AConverted;
     }
+    AConverted = ConvertToUtf8(ABytes, From, ADocName);
+    AText = AConverted;
   }
   if (Encoding == pugi::encoding_utf8) {
     if (const std::size_t Bad = InvalidUtf8At(AText); Bad != std::string_view::npos) {
@@ -302,6 +266,48 @@ void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml
 }
 
 }  // namespace
+
+std::string NonUtf8Encoding(std::string_view ABytes) {
+  if (ABytes.starts_with("\xEF\xBB\xBF")) return {};
+  if (std::string Wide = WideEncoding(ABytes); !Wide.empty()) return Wide;
+  const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
+  if (Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" || Declared == "ASCII") {
+    return {};
+  }
+  return Declared;
+}
+
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName) {
+  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
+  if (Cd == reinterpret_cast<iconv_t>(-1)) {
+    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
+  }
+  std::string Out;
+  Out.resize(ABytes.size() + ABytes.size() / 2 + 16);
+  char* In = const_cast<char*>(ABytes.data());
+  std::size_t InLeft = ABytes.size();
+  std::size_t Done = 0;
+  std::size_t Rc = 0;
+  int Err = 0;
+  for (;;) {
+    char* OutPtr = Out.data() + Done;
+    std::size_t OutLeft = Out.size() - Done;
+    Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+    Err = errno;
+    Done = Out.size() - OutLeft;
+    if (Rc != static_cast<std::size_t>(-1) || Err != E2BIG) break;
+    Out.resize(Out.size() + Out.size() / 2 + 16);  // grows with what it takes, no more
+  }
+  iconv_close(Cd);
+  if (Rc == static_cast<std::size_t>(-1)) {
+    const std::size_t At = ABytes.size() - InLeft;
+    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
+                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
+  }
+  Out.resize(Done);
+  return Out;
+}
 
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain) {

@@ -74,7 +74,7 @@ TEST(HostileInput, TheUnitIsAlwaysValidUtf8) {
       {"beyond.xsd", Type("a&#1114112;"), Dir + "beyond.xsd:1:79: the character reference '&#1114112;' names no Unicode character"},
       {"huge.xsd", Type("&#x0000000000000000000041;&#x99999999999999999;"), Dir + "huge.xsd:1:104: the character reference '&#x99999999999999999;' names no Unicode character"},
       {"bom.xsd", "\xEF\xBB\xBF" + Type("a\xFF"), Dir + "bom.xsd:1:80: bytes that are not valid UTF-8 (is the declared encoding right?)"},
-      {"utf16.xsd", "\xFF\xFE" + Utf16(Type("a"), true).insert(160, std::string("\x00\xD8", 2)), Dir + "utf16.xsd: bytes that are not valid UTF-16 at offset 162"},
+      {"utf16.xsd", "\xFF\xFE" + Utf16(Type("a"), true).insert(160, std::string("\x00\xD8", 2)), Dir + "utf16.xsd: bytes that are not valid UTF-16LE at offset 162"},
       // References that are text: not decoded, nothing to refuse.
       {"comment.xsd", Open + "<!-- &#xD800; --><![CDATA[&#xDFFF;]]><?pi &#x110000;?><xs:complexType name=\"&#x41;\"/></xs:schema>", "(no error)"},
       {"utf16be.xsd", Utf16(Type("&#xE9;"), false), "(no error)"},
