@@ -5,9 +5,12 @@ Each case writes a small service description (or a few files) in which one
 construct stands N times, imports it with N and with 4*N, and prints the
 CPU time and peak memory of both runs and their ratio. A linear path grows
 about 4 times; a quadratic one 16 times. A case that ends with an error is
-shown with its message (the limits refuse some constructs at 4*N).
+shown with its message (the limits refuse some constructs at 4*N). With
+--base, a second build (a folder holding cli/tessel-import) imports the same
+files in turn, and its CPU times stand beside.
 
-    bench/growth.py [--build DIR] [--n N] [--runs R] [--cases a,b,...] [--keep DIR]
+    bench/growth.py [--build DIR] [--base DIR] [--n N] [--runs R] [--cases a,b,...]
+                    [--timeout S] [--keep DIR]
     bench/growth.py --write CASE N DIR     # only write the files of one case
 """
 import argparse
@@ -322,12 +325,98 @@ def comments(n):
     return one(wsdl(schema(rep('<!-- c --><?pi x?><xs:element name="E%(i)d" type="xs:int"/>', n))))
 
 
+# ---- constructs that take more memory than their bytes -------------------------------------
+
+def empty_elements(n):
+    """N*100 empty elements <a/> (in a documentation element)."""
+    return one(wsdl(schema('<xs:annotation><xs:documentation>%s</xs:documentation></xs:annotation>'
+                           % ("<a/>" * (100 * n)))))
+
+
+def text_between_elements(n):
+    """N*100 empty elements with a character of text between each two."""
+    return one(wsdl(schema('<xs:annotation><xs:documentation>%sx</xs:documentation></xs:annotation>'
+                           % ("x<a/>" * (100 * n)))))
+
+
+def dense_attributes(n):
+    """One element with N*20 attributes."""
+    return one(wsdl(schema('<xs:annotation %s/>' % "".join(' a%d=""' % i for i in range(20 * n)))))
+
+
+def copied_attributes(n):
+    """N references to one global element that carries 1000 attributes."""
+    attrs = "".join(' a%d="v"' % i for i in range(1000))
+    return one(wsdl(schema('<xs:element name="E" type="xs:string"%s/>'
+                           '<xs:complexType name="T"><xs:sequence>%s</xs:sequence></xs:complexType>'
+                           % (attrs, '<xs:element ref="tns:E"/>' * n))))
+
+
+def copied_group_members(n):
+    """N references to a group of 100 elements."""
+    members = rep('<xs:element name="m%(i)d" type="xs:string"/>', 100)
+    return one(wsdl(schema('<xs:group name="G"><xs:sequence>%s</xs:sequence></xs:group>%s'
+                           % (members, rep('<xs:complexType name="T%(i)d"><xs:sequence>'
+                                           '<xs:group ref="tns:G"/></xs:sequence></xs:complexType>', n)))))
+
+
+def copied_attribute_group_members(n):
+    """N references to an attribute group of 100 attributes."""
+    members = rep('<xs:attribute name="a%(i)d" type="xs:string"/>', 100)
+    return one(wsdl(schema('<xs:attributeGroup name="G">%s</xs:attributeGroup>%s'
+                           % (members, rep('<xs:complexType name="T%(i)d"><xs:sequence/>'
+                                           '<xs:attributeGroup ref="G"/></xs:complexType>', n)))))
+
+
+def services_times_namespaces(n):
+    """N/10 services and N/10 imported namespaces (each service registers every namespace)."""
+    k = max(1, n // 10)
+    imports = "".join('<xs:import namespace="urn:n%d"/>' % i for i in range(k))
+    head, _ = service(["Op"]).split("<service", 1)
+    return one(wsdl(schema(imports), head + rep('<service name="S%(i)d"><port name="P%(i)d" '
+                                                'binding="tns:B"><soap:address location="x"/>'
+                                                '</port></service>', k)))
+
+
+def ports_times_operations(n):
+    """N/10 services whose ports share one binding of N/10 operations."""
+    k = max(1, n // 10)
+    head, _ = service(["Op%d" % i for i in range(k)]).split("<service", 1)
+    return one(wsdl("", head + rep('<service name="S%(i)d"><port name="P%(i)d" binding="tns:B">'
+                                   '<soap:address location="x"/></port></service>', k)))
+
+
+def long_name_references(n):
+    """N references to a global element whose type has a name of 100,000 characters."""
+    long = "T" * 100000
+    return one(wsdl(schema('<xs:complexType name="%s"><xs:sequence/></xs:complexType>'
+                           '<xs:element name="E" type="tns:%s"/><xs:complexType name="H"><xs:sequence>%s'
+                           '</xs:sequence></xs:complexType>'
+                           % (long, long, rep('<xs:element ref="tns:E"/>', n)))))
+
+
+def long_name_warnings(n):
+    """A complex type with a name of 100,000 characters and N choices (a warning each)."""
+    return one(wsdl(schema('<xs:complexType name="%s"><xs:sequence>%s</xs:sequence></xs:complexType>'
+                           % ("T" * 100000, rep('<xs:choice><xs:element name="c%(i)d" type="xs:int"/>'
+                                                '</xs:choice>', n)))))
+
+
+def schemas(n):
+    """N schemas in one description, each with one type."""
+    return one(wsdl(rep('<xs:schema xmlns:xs="%s" targetNamespace="urn:s"><xs:complexType '
+                        'name="T%%(i)d"><xs:sequence/></xs:complexType></xs:schema>' % XS, n)))
+
+
 CASES = {f.__name__.replace("_", "-"): f for f in (
     ref_attributes, top_level_refs, wsdl_import_messages, same_field_names, same_type_names,
     complex_types, global_elements, anonymous_types, member_refs, attributes, fields,
     simple_types, enumerations, derivation_chain, arrays, attribute_groups, groups, namespaces,
     namespace_declarations, operations, same_operation_names, parameters, services, headers,
-    warnings, unresolved_refs, schema_documents, repeated_imports, schema_chain, wsdl_imports, comments)}
+    warnings, unresolved_refs, schema_documents, repeated_imports, schema_chain, wsdl_imports, comments,
+    empty_elements, text_between_elements, dense_attributes, copied_attributes, copied_group_members,
+    copied_attribute_group_members, services_times_namespaces, ports_times_operations,
+    long_name_references, long_name_warnings, schemas)}
 
 
 def write_case(case, n, folder):
@@ -341,30 +430,39 @@ def write_case(case, n, folder):
     return os.path.join(folder, entry), size
 
 
+TIMEOUT = 600
+
+
 def measure(tool, entry, runs):
     """Best CPU time (s) and peak (KiB) of RUNS imports, and an error message if it failed."""
     best_cpu, peak, error = None, 0, ""
     for _ in range(runs):
         code, _wall, cpu, kib = bench.run([tool, "--reproducible", "-q", "-o", "/dev/null", entry],
-                                          os.path.dirname(entry), timeout=600)
+                                          os.path.dirname(entry), timeout=TIMEOUT)
         best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
         peak = max(peak, kib)
+        if code == 124:
+            return best_cpu, peak, "still running after %d s" % TIMEOUT
     if code != 0:
         r = subprocess.run([tool, "--reproducible", "-q", "-o", "/dev/null", entry],
-                           capture_output=True, text=True, timeout=600)
+                           capture_output=True, text=True, timeout=TIMEOUT)
         error = (r.stderr.strip().splitlines() or ["exit status %d" % code])[-1][:100]
     return best_cpu, peak, error
 
 
 def main():
+    global TIMEOUT
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--n", type=int, default=10000)
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--base", default="")
     ap.add_argument("--cases", default="")
     ap.add_argument("--keep", default="")
+    ap.add_argument("--timeout", type=int, default=TIMEOUT, help="seconds one import may take")
     ap.add_argument("--write", nargs=3, metavar=("CASE", "N", "DIR"))
     args = ap.parse_args()
+    TIMEOUT = args.timeout
     if args.write:
         entry, size = write_case(args.write[0], int(args.write[1]), args.write[2])
         print("%s (%d bytes)" % (entry, size))
@@ -372,20 +470,27 @@ def main():
     tool = os.path.join(args.build, "cli", "tessel-import")
     work = args.keep or tempfile.mkdtemp(prefix="tessel-growth-")
     bench.LAUNCH = bench.build_launcher(work)
+    base = os.path.join(args.base, "cli", "tessel-import") if args.base else None
     names = args.cases.split(",") if args.cases else list(CASES)
-    print("| case | N | bytes | CPU s | peak MB | 4N bytes | 4N CPU s | 4N peak MB | CPU x | note |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|")
+    print("| case | N | bytes | CPU s | peak MB | 4N bytes | 4N CPU s | 4N peak MB | CPU x | 4N peak / bytes |%s note |"
+          % (" base CPU s | base 4N CPU s |" if base else ""))
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|%s---|" % ("---:|---:|" if base else ""))
     worst = 0.0
     for name in names:
-        row = []
+        row, base_row = [], []
         for n in (args.n, 4 * args.n):
             entry, size = write_case(name, n, os.path.join(work, "%s-%d" % (name, n)))
             row.append((size,) + measure(tool, entry, args.runs))
+            if base:
+                base_row.append(measure(base, entry, args.runs)[0])
         (s1, c1, p1, e1), (s4, c4, p4, e4) = row
         ratio = c4 / max(c1, 0.001)
         worst = max(worst, ratio) if not (e1 or e4) else worst
-        print("| %s | %d | %d | %.3f | %.1f | %d | %.3f | %.1f | %.1f | %s |"
-              % (name, args.n, s1, c1, p1 / 1024, s4, c4, p4 / 1024, ratio, e4 or e1), flush=True)
+        base_cells = " %.3f | %.3f |" % tuple(base_row) if base else ""
+        print("| %s | %d | %d | %.3f | %.1f | %d | %.3f | %.1f | %.1f | %.1f |%s %s |"
+              % (name, args.n, s1, c1, p1 / 1024, s4, c4, p4 / 1024, ratio, p4 * 1024.0 / s4,
+                 base_cells, e4 or e1),
+              flush=True)
     print()
     print("Largest growth of CPU time from N to 4N among the cases that imported: x%.1f" % worst)
     if not args.keep:

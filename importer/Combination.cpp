@@ -190,10 +190,27 @@ const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
 void TWSDLHelper::ReleaseDocument(TURIInfo& AInfo) {
   if (!AInfo.XmlDoc || AInfo.XmlDoc == FCombineXML) return;
   ForgetSource(*AInfo.XmlDoc);
+  if (const auto It = FDocumentMemory.find(AInfo.XmlDoc->internal_object());
+      It != FDocumentMemory.end()) {
+    FMemory.Give(It->second);
+    FDocumentMemory.erase(It);
+  }
   AInfo.ImportNodes.clear();
   AInfo.ImportSchema.clear();
   AInfo.SchemaNodes.clear();
   AInfo.XmlDoc.reset();
+}
+
+void TWSDLHelper::ReleaseDeclaration(pugi::xml_node ADeclaration) {
+  std::uint64_t Bytes = 0;
+  ForEachNodeFrom(ADeclaration, [&](pugi::xml_node N) {
+    Bytes += NodeBytes;
+    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      Bytes += AttributeBytes;
+    }
+  });
+  ADeclaration.parent().remove_child(ADeclaration);
+  FMemory.Give(Bytes);
 }
 
 void TWSDLHelper::ReleaseDocumentOf(pugi::xml_node ANode) {

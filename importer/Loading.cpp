@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,6 +96,10 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   std::string FinalUri;
   TDocumentBytes Bytes = ReadDocument(Location, &FinalUri);
   const std::string DocName = RedactLocation(Location);
+  FMemory.BuildFor(PrintableText(DocName));
+  const std::uint64_t Parsed =
+      ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
+  FMemory.Take(Parsed);
 
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Location;
@@ -110,6 +115,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   }
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
+  FDocumentMemory[Info->XmlDoc->internal_object()] = Parsed;
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
   FUriIndex.emplace(Record->URI, Record);
@@ -163,6 +169,7 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
     });
   }
   FTotalBytes += Bytes.View().size();
+  FMemory.Read(Bytes.View().size());
   if (FTotalBytes > MaxTotalBytesPerImport) {
     throw Exception(Shown + ": the import reads more than " +
                     std::to_string(MaxTotalBytesPerImport) + " bytes in all");
@@ -199,6 +206,7 @@ bool TWSDLHelper::CheckSchemas(TURIInfo* AUri) {
 }
 
 void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
+  FMemory.BuildFor(PrintableText(RedactLocation(AUri->URI)));
   ForEachSchema(AUri->XmlDoc->document_element(),
                 [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
 }
@@ -243,13 +251,17 @@ class TSchemaElements {
 
 // Gives ANode every attribute of ATarget, in order, whose name it does not
 // carry yet (counting those it has just been given).
-void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode) {
+void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode, TMemoryBudget& AMemory) {
+  const auto Copy = [&](pugi::xml_attribute A) {
+    AMemory.Take(AttributeBytes + TextBytes(std::strlen(A.name())) + TextBytes(std::strlen(A.value())));
+    ANode.append_attribute(A.name()).set_value(A.value());
+  };
   std::size_t Own = 0, Theirs = 0;
   for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) ++Own;
   for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) ++Theirs;
   if (Own * Theirs <= 256) {
     for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
-      if (!ANode.attribute(A.name())) ANode.append_attribute(A.name()).set_value(A.value());
+      if (!ANode.attribute(A.name())) Copy(A);
     }
     return;
   }
@@ -258,7 +270,7 @@ void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode) {
     Names.insert(A.name());
   }
   for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
-    if (Names.insert(A.name()).second) ANode.append_attribute(A.name()).set_value(A.value());
+    if (Names.insert(A.name()).second) Copy(A);
   }
 }
 
@@ -279,7 +291,7 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       const std::string Local = ExtractLocalName(Ref.value());
       if (pugi::xml_node Target = Elements->Find(Local)) {
         const pugi::xml_attribute Before = N.last_attribute();
-        CopyMissingAttributes(Target, N);
+        CopyMissingAttributes(Target, N, FMemory);
         if (N.parent() == ASchema && LocalName(N.name()) == "element") {
           for (pugi::xml_attribute A = Before ? Before.next_attribute() : N.first_attribute(); A;
                A = A.next_attribute()) {

@@ -111,7 +111,16 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
+  // Every port declares its binding's operations and registers every
+  // namespace: the text can grow faster than the description does.
+  std::size_t Counted = AInterfaceText.Size();
+  const auto CountText = [&] {
+    const std::size_t Now = AInterfaceText.Size() + Headings.Size() + Bodies.Size();
+    FMemory.Take(Now - Counted);
+    Counted = Now;
+  };
   for (pugi::xml_node S : Children(Services, "service")) {
+    CountText();
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
@@ -194,6 +203,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     Bodies.Add("");
   }
 
+  CountText();
   AInterfaceText.Add("");
   AInterfaceText.AddText(std::move(Headings));
   AInterfaceText.Add("");

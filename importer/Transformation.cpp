@@ -45,10 +45,11 @@ class TAttributeWriter {
  public:
   using TPrototypes = std::vector<std::pair<std::string_view, pugi::xml_attribute>>;
 
-  TAttributeWriter(pugi::xml_node ANode, const TPrototypes& APrototypes)
-      : FNode(ANode), FPrototypes(APrototypes) {}
+  TAttributeWriter(pugi::xml_node ANode, const TPrototypes& APrototypes, TMemoryBudget& AMemory)
+      : FNode(ANode), FPrototypes(APrototypes), FMemory(AMemory) {}
 
   void Set(std::string_view AName, std::string_view AValue) {
+    FMemory.Take(AttributeBytes + TextBytes(AName.size()) + TextBytes(AValue.size()));
     const std::string Name(AName);
     pugi::xml_attribute A;
     if (++FCount <= IndexAfter) {
@@ -81,6 +82,7 @@ class TAttributeWriter {
   static constexpr std::size_t IndexAfter = 32;
   pugi::xml_node FNode;
   const TPrototypes& FPrototypes;
+  TMemoryBudget& FMemory;
   std::size_t FCount = 0;
   std::unordered_map<std::string, pugi::xml_attribute> FIndex;
 };
@@ -96,7 +98,7 @@ constexpr char TreeTemplate[] =
 
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
                           std::string_view AValue) const {
-  TAttributeWriter(ANode, FPrototypes).Set(AName, AValue);
+  TAttributeWriter(ANode, FPrototypes, FMemory).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
@@ -115,6 +117,7 @@ void TWSDLHelper::TransformSchemas() {
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   FImportedNamespaces.reset();
+  FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     for (const pugi::xml_node C : CombinedSchemas()) {
@@ -132,7 +135,23 @@ void TWSDLHelper::TransformSchemas() {
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
-  for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
+  // An imported document goes whole once its schema is in the tree; the
+  // description's own schemas go declaration by declaration.
+  const bool Release = FReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
+                       !IsCopyOrCopied(ASchema);
+  for (pugi::xml_node C = ASchema.first_child(), Next; C; C = Next) {
+    Next = C.next_sibling();
+    // Once in the tree, a declaration is read no more: an import that lets
+    // its documents go lets it go now, so that the documents and the tree
+    // never take their memory at once.
+    struct TRelease {
+      TWSDLHelper& H;
+      pugi::xml_node C;
+      bool Now;
+      ~TRelease() {
+        if (Now) H.ReleaseDeclaration(C);
+      }
+    } Released{*this, C, Release};
     const std::string_view K = Kind(C);
     if (K == "import") {
       if (C.attribute("namespace") && !C.attribute("schemaLocation")) {
@@ -250,6 +269,13 @@ void TWSDLHelper::CollectInheritedAttributes() {
   Add(FActiveSchema);
 
   if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
+    // Each attribute stands in the model's document and its index, and in
+    // the list and the map it was collected with.
+    std::uint64_t Bytes = DocumentBytes;
+    for (const auto& [Name, Value] : FInherited) {
+      Bytes += InheritedAttributeBytes + 2 * (TextBytes(Name.size()) + TextBytes(Value.size()));
+    }
+    FMemory.Take(Bytes);
     FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
   }
 }
@@ -265,17 +291,20 @@ void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
 pugi::xml_node TWSDLHelper::CreateTreeNode(std::string_view ALocalName) {
   // pugixml has no detached nodes: a new node waits behind ROOT until its
   // caller moves it where it belongs.
+  FMemory.Take(NodeBytes + AttributeBytes + TextBytes(ALocalName.size()));
   const pugi::xml_node N = FDelphiXML->append_child(std::string(ALocalName).c_str());
   CopyInheritedAttributes(N);
   return N;
 }
 
 pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view ALocalName) {
+  // What declaring the member takes later, while the tree still stands.
+  FMemory.Take(MemberDeclarationBytes);
   return AOwner.append_move(CreateTreeNode(ALocalName));
 }
 
 void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
-  TAttributeWriter W(T, FPrototypes);
+  TAttributeWriter W(T, FPrototypes, FMemory);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
   }
@@ -361,7 +390,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
-  TAttributeWriter W(E, FPrototypes);
+  TAttributeWriter W(E, FPrototypes, FMemory);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
@@ -467,7 +496,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
-  TAttributeWriter W(O, FPrototypes);
+  TAttributeWriter W(O, FPrototypes, FMemory);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {
@@ -612,6 +641,8 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
                     std::to_string(MaxCopiedMembers) + " members)");
   }
   CountTreeAttributes(Attributes);
+  // A copy's texts are copies too, but for a few common ones.
+  FMemory.Take(NodeBytes * Members.size() + (AttributeBytes + TextBytes(8)) * Attributes);
   for (const pugi::xml_node& C : Members) AOwner.append_copy(C);
 }
 

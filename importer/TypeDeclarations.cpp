@@ -533,6 +533,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     for (std::size_t R; (R = NextRun++) < Runs.size();) {
       DeclareRun(Types, R * TypesPerRun, std::min(Types.size(), (R + 1) * TypesPerRun),
                  FtargetNamespace, ClassNames, Reader, Runs[R]);
+      FMemory.CheckResident();  // the unit's text grows here, uncounted until joined
     }
   };
   RunOnTwoThreads(Runs.size() >= RunsForSecondThread, DeclareRuns,
@@ -554,6 +555,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     AInterfaceText.AddText(std::move(ClassText));
   }
   for (TDeclaredRun& R : Runs) AImplementationText.AddText(std::move(R.MethodText));
+  FMemory.Take(AInterfaceText.Size() + AImplementationText.Size());
 }
 
 }  // namespace tessel

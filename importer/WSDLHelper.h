@@ -1,6 +1,7 @@
 // The importer: one object per import, from the service description to the unit.
 #pragma once
 
+#include "MemoryBudget.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
 #include "vtBuiltinTypes.h"
@@ -67,7 +68,7 @@ class TLineBuffer {
   // AText's lines go in front of this buffer's; AText is left empty.
   void Prepend(TLineBuffer&& AText);
   std::string Text() const;
-  std::size_t Size() const;
+  std::size_t Size() const { return FSize; }
   bool Empty() const { return Size() == 0; }
   template <typename Write>
   void ForEachChunk(Write AWrite) const {
@@ -80,6 +81,7 @@ class TLineBuffer {
   static constexpr std::size_t ChunkSize = 16 * 1024;
   void Append(std::string_view AText);
   std::vector<std::string> FChunks;
+  std::size_t FSize = 0;
 };
 
 // Replaces each "%s" of ATemplate, in order, by the next argument.
@@ -88,7 +90,7 @@ std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_vi
 // Limits on what one import reads: a hostile or broken service description
 // ends with a clear message instead of exhausting the machine.
 constexpr std::size_t MaxDocumentsPerImport = 5000;
-constexpr std::uint64_t MaxTotalBytesPerImport = 1024ull * 1024 * 1024;
+constexpr std::uint64_t MaxTotalBytesPerImport = 128ull * 1024 * 1024;
 constexpr std::size_t MaxElementDepth = 1000;
 
 // Something the unit leaves out or could not resolve, where it stands.
@@ -226,6 +228,7 @@ class TWSDLHelper {
   void ReleaseDocument(TURIInfo& AInfo);  // unless it is the combined document
   void ReleaseDocumentOf(pugi::xml_node ANode);
   void ReleaseImportedDocuments();
+  void ReleaseDeclaration(pugi::xml_node ADeclaration);
 
   // ---- warnings ----
   struct TSourceMap;
@@ -237,6 +240,9 @@ class TWSDLHelper {
   void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.
   void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
+  // Whether ANode is a copy or the original of one: warnings inside find
+  // their place by the position of each node among its siblings.
+  bool IsCopyOrCopied(pugi::xml_node ANode);
   void Warn(pugi::xml_node AAt, std::string AText);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
@@ -409,6 +415,11 @@ class TWSDLHelper {
   std::string FCredentialOrigin;
   // Bytes read so far by this import, against MaxTotalBytesPerImport.
   std::uint64_t FTotalBytes = 0;
+  // What the import has built, against what it has read (mutable: the
+  // helpers that set tree attributes are const).
+  mutable TMemoryBudget FMemory;
+  // What each loaded document was counted at, by document, until it goes.
+  std::unordered_map<const void*, std::uint64_t> FDocumentMemory;
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory,

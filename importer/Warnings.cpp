@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -88,6 +89,7 @@ struct TWSDLHelper::TSourceMap {
   };
   std::unordered_map<const void*, TDocument> Documents;  // by document node
   std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
+  std::unordered_set<const void*> Sources;  // the originals, once asked
   struct TPending {
     std::size_t Index;
     pugi::xml_node Owner;
@@ -191,8 +193,21 @@ void TWSDLHelper::ForgetSource(const pugi::xml_document& ADoc) {
   Sources().Documents.erase(ADoc.root().internal_object());
 }
 
+bool TWSDLHelper::IsCopyOrCopied(pugi::xml_node ANode) {
+  if (!FSources || FSources->Copies.empty()) return false;
+  if (FSources->Copies.contains(ANode.internal_object())) return true;
+  auto& Sources = FSources->Sources;
+  if (Sources.empty()) {
+    for (const auto& [Copy, Source] : FSources->Copies) Sources.insert(Source.internal_object());
+  }
+  return Sources.contains(ANode.internal_object());
+}
+
 void TWSDLHelper::RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource) {
-  if (ACopy && ASource) Sources().Copies[ACopy.internal_object()] = ASource;
+  if (ACopy && ASource) {
+    Sources().Copies[ACopy.internal_object()] = ASource;
+    Sources().Sources.clear();
+  }
 }
 
 void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
@@ -209,7 +224,10 @@ void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
     W.Line = static_cast<std::size_t>(Line - D.LineStarts.begin());
     W.Column = Offset - *(Line - 1) + 1;
   }
-  if (!S.Seen.insert(W.ToString()).second) return;
+  const auto [Seen, New] = S.Seen.insert(W.ToString());
+  if (!New) return;
+  // The text here, in the warning and in what the front end shows.
+  FMemory.Take(3 * Seen->size() + 128);
   FWarnings.push_back(std::move(W));
 }
 
@@ -297,9 +315,13 @@ void TWSDLHelper::FinishWarnings() {
       Owner = std::string("class ") + (*Name ? Name : TreeAttribute(P.Owner, "name").value());
     }
     std::string& Text = FWarnings[P.Index].Text;
+    const std::size_t Before = Text.size();
     ReplaceMark(Text, OwnerMark, Owner);
     ReplaceMark(Text, MemberNameMark, TreeAttribute(P.Member, "__name").value());
     ReplaceMark(Text, MemberTypeMark, TreeAttribute(P.Member, "__type").value());
+    // Names can be long, and a class can have many warnings: the text here
+    // and what the front end shows of it.
+    if (Text.size() > Before) FMemory.Take(2 * (Text.size() - Before));
   }
   FSources->Pending.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,12 +14,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace tessel {
 namespace {
 
 const std::string Bin = TESSEL_IMPORT_BIN;
+
+// ACount elements of a sequence, each of its own name.
+std::string ManyFields(int ACount) {
+  std::string Fields;
+  for (int I = 0; I < ACount; ++I) {
+    Fields += "<element name=\"F" + std::to_string(I) + "\" type=\"string\"/>";
+  }
+  return Fields;
+}
 
 // A bare schema: it needs no SOAP binding to give a unit.
 std::string SmallSchema() {
@@ -130,10 +141,12 @@ TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
 // than that), then sent the signal.
 TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
   TempDir D;
-  std::string Fields;
-  for (int I = 0; I < 100000; ++I) Fields += "<element name=\"F" + std::to_string(I) + "\" type=\"string\"/>";
-  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><complexType name="T"><sequence>)" +
-                         Fields + "</sequence></complexType></schema>");
+  // A class of 100,000 fields takes more memory than its 4 MB allow: the
+  // comment lets the import read enough for it.
+  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><!--)" +
+                         std::string(6 * 1024 * 1024, ' ') +
+                         R"(--><complexType name="T"><sequence>)" + ManyFields(100000) +
+                         "</sequence></complexType></schema>");
   const std::string Dir = D.Path().string();
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     bool Caught = false;
@@ -152,7 +165,18 @@ TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
       }
       std::string Temporary;
       alignas(inotify_event) char Events[4096];
-      while (Temporary.empty()) {
+      bool Ended = false;
+      while (Temporary.empty() && !Ended) {
+        pollfd Ready{Watch, POLLIN, 0};
+        if (::poll(&Ready, 1, 100) <= 0) {
+          // An import that ends before its file is seen is not waited for.
+          int Status = 0;
+          if (::waitpid(Child, &Status, WNOHANG) == Child) {
+            ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+            Ended = true;
+          }
+          continue;
+        }
         const ssize_t N = ::read(Watch, Events, sizeof Events);
         ASSERT_GT(N, 0);
         for (char* P = Events; P < Events + N;) {
@@ -160,6 +184,11 @@ TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
           if (E->len > 0 && std::string_view(E->name).starts_with("Big.pas.")) Temporary = E->name;
           P += sizeof(inotify_event) + E->len;
         }
+      }
+      if (Ended) {
+        ::close(Watch);
+        std::filesystem::remove(D.Path() / "Big.pas");
+        continue;
       }
       ::kill(Child, SIGSTOP);
       ::close(Watch);
@@ -180,6 +209,50 @@ TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
       EXPECT_EQ(Left, std::vector<std::string>{"Big.xsd"}) << Signal;
     }
     EXPECT_TRUE(Caught) << "the import was never stopped while it wrote the unit";
+  }
+}
+
+// The most memory the system saw tessel-import hold stays within ten times
+// what it read plus the allowance (and the program itself): the documents
+// below would take from twice that to gigabytes.
+TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory would be counted too";
+#endif
+  TempDir D;
+  const std::string Open = R"(<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" targetNamespace="urn:t">)";
+  std::string Empty = Open + "<annotation><documentation>";
+  for (int I = 0; I < 4 * 1024 * 1024; ++I) Empty += "<a/>";
+  Empty += "</documentation></annotation></schema>";
+  std::string References = Open + R"(<element name="E" type="string")";
+  for (int I = 0; I < 5000; ++I) References += " a" + std::to_string(I) + "=\"v\"";
+  References += R"(/><complexType name="T"><sequence>)";
+  for (int I = 0; I < 5000; ++I) References += R"(<element ref="t:E"/>)";
+  References += "</sequence></complexType></schema>";
+  const std::string Fields = Open + R"(<complexType name="T"><sequence>)" + ManyFields(100000) +
+                             "</sequence></complexType></schema>";
+  for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
+                                    {"references.xsd", References},
+                                    {"fields.xsd", Fields}}) {
+    D.Write(File, Bytes);
+    // Measured from a small process: a child forked from this one would
+    // count this one's memory as its own.
+    std::string Out, Err;
+    ASSERT_EQ(RunCommand("cd '" + D.Path().string() +
+                             "' && python3 -c 'import resource, subprocess, sys; "
+                             "print(subprocess.call(sys.argv[1:]), "
+                             "resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' '" +
+                             Bin + "' -q -o /dev/null " + File,
+                         &Out, &Err),
+              0)
+        << Err;
+    std::istringstream Result(Out);
+    int Status = 0;
+    std::uint64_t PeakKiB = 0;
+    Result >> Status >> PeakKiB;
+    EXPECT_EQ(Status, 1) << File << "\n" << Err;
+    const std::uint64_t Allowed = 10 * Bytes.size() + (32 + 8) * 1024 * 1024;
+    EXPECT_LE(PeakKiB * 1024, Allowed) << File;
   }
 }
 

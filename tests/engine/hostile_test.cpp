@@ -118,18 +118,46 @@ TEST(HostileInput, ImportGraphs) {
   EXPECT_EQ(H.UriList().size(), 5u);
   H.Combine();
 
-  // Thousands of imports end at the document limit.
+  // Thousands of imports end at the document limit (documents of a few
+  // bytes each would end at the memory limit first).
   std::string Many;
+  const std::string Text = "<!--" + std::string(4000, 'x') + "-->";
   for (std::size_t I = 1; I <= MaxDocumentsPerImport; ++I) {
     const std::string Name = "m" + std::to_string(I) + ".xsd";
     Many += "<xs:import schemaLocation=\"" + Name + "\"/>";
-    D.Write(Name, Schema(""));
+    D.Write(Name, Schema(Text));
   }
   D.Write("many.xsd", Schema(Many));
   EXPECT_EQ(LoadError((D.Path() / "many.xsd").string()),
             (D.Path() / ("m" + std::to_string(MaxDocumentsPerImport) + ".xsd")).string() +
                 ": the import reaches more than " + std::to_string(MaxDocumentsPerImport) +
                 " documents");
+}
+
+// What an import builds is counted against what it reads: a document that
+// would make far more than it holds is refused, naming the document and the
+// limit, before it takes the memory.
+TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
+  TempDir D;
+  const std::string Open = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" targetNamespace="urn:t">)";
+  std::string Empty = Open + "<xs:annotation><xs:documentation>";
+  for (int I = 0; I < 600000; ++I) Empty += "<a/>";  // a node of 64 bytes per 4 bytes
+  Empty += "</xs:documentation></xs:annotation></xs:schema>";
+  std::string Target = Open + "<xs:element name=\"E\" type=\"xs:string\"";
+  for (int I = 0; I < 2000; ++I) Target += " a" + std::to_string(I) + "=\"v\"";
+  Target += "/><xs:complexType name=\"T\"><xs:sequence>";
+  for (int I = 0; I < 2000; ++I) Target += "<xs:element ref=\"t:E\"/>";  // each copies them all
+  Target += "</xs:sequence></xs:complexType></xs:schema>";
+  for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
+                                    {"references.xsd", Target}}) {
+    const std::string Path = D.Write(File, Bytes);
+    const std::uint64_t Limit = 10 * Bytes.size() + 32 * 1024 * 1024;
+    EXPECT_EQ(LoadError(Path), Path + ": the import would take more than " +
+                                   std::to_string((Limit + 512 * 1024) / (1024 * 1024)) +
+                                   " MB of memory, the limit for the " +
+                                   std::to_string(Bytes.size()) +
+                                   " bytes it has read (10 times what it reads, plus 32 MB)");
+  }
 }
 
 TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {

@@ -283,10 +283,10 @@ TEST_F(TreeTest, GroupReferencesThatMultiplyWithoutLimitAreRefused) {
     Build(Schema(Body));
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()),
-              (Dir.Path() / "svc.wsdl").string() +
-                  ": its schemas make the type tree too large (group references copy more "
-                  "than 200000 members)");
+    // The memory the copies take ends it first.
+    EXPECT_TRUE(std::string(E.what()).starts_with(
+        (Dir.Path() / "svc.wsdl").string() + ": the import would take more than 32 MB of memory"))
+        << E.what();
   }
 }
 
