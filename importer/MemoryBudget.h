@@ -14,7 +14,7 @@ namespace tessel {
 // element references make, the type tree, the warnings, the unit) may take at
 // most this many times the bytes read so far, plus the allowance.
 constexpr std::uint64_t MemoryPerByteRead = 10;
-constexpr std::uint64_t MemoryAllowance = 32ull * 1024 * 1024;
+constexpr std::uint64_t MemoryAllowance = 64ull * 1024 * 1024;
 
 // The memory an import builds, counted as it is built and given back (close
 // to what the heap gives for it), against MemoryPerByteRead and

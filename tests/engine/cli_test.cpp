@@ -141,12 +141,8 @@ TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
 // than that), then sent the signal.
 TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
   TempDir D;
-  // A class of 100,000 fields takes more memory than its 4 MB allow: the
-  // comment lets the import read enough for it.
-  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><!--)" +
-                         std::string(6 * 1024 * 1024, ' ') +
-                         R"(--><complexType name="T"><sequence>)" + ManyFields(100000) +
-                         "</sequence></complexType></schema>");
+  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><complexType name="T"><sequence>)" +
+                         ManyFields(100000) + "</sequence></complexType></schema>");
   const std::string Dir = D.Path().string();
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     bool Caught = false;
@@ -229,7 +225,7 @@ TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
   References += R"(/><complexType name="T"><sequence>)";
   for (int I = 0; I < 5000; ++I) References += R"(<element ref="t:E"/>)";
   References += "</sequence></complexType></schema>";
-  const std::string Fields = Open + R"(<complexType name="T"><sequence>)" + ManyFields(100000) +
+  const std::string Fields = Open + R"(<complexType name="T"><sequence>)" + ManyFields(300000) +
                              "</sequence></complexType></schema>";
   for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
                                     {"references.xsd", References},
@@ -251,7 +247,7 @@ TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
     std::uint64_t PeakKiB = 0;
     Result >> Status >> PeakKiB;
     EXPECT_EQ(Status, 1) << File << "\n" << Err;
-    const std::uint64_t Allowed = 10 * Bytes.size() + (32 + 8) * 1024 * 1024;
+    const std::uint64_t Allowed = 10 * Bytes.size() + (64 + 16) * 1024 * 1024;
     EXPECT_LE(PeakKiB * 1024, Allowed) << File;
   }
 }

@@ -141,7 +141,7 @@ TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
   TempDir D;
   const std::string Open = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" targetNamespace="urn:t">)";
   std::string Empty = Open + "<xs:annotation><xs:documentation>";
-  for (int I = 0; I < 600000; ++I) Empty += "<a/>";  // a node of 64 bytes per 4 bytes
+  for (int I = 0; I < 1000000; ++I) Empty += "<a/>";  // a node of 64 bytes per 4 bytes
   Empty += "</xs:documentation></xs:annotation></xs:schema>";
   std::string Target = Open + "<xs:element name=\"E\" type=\"xs:string\"";
   for (int I = 0; I < 2000; ++I) Target += " a" + std::to_string(I) + "=\"v\"";
@@ -151,12 +151,12 @@ TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
   for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
                                     {"references.xsd", Target}}) {
     const std::string Path = D.Write(File, Bytes);
-    const std::uint64_t Limit = 10 * Bytes.size() + 32 * 1024 * 1024;
+    const std::uint64_t Limit = 10 * Bytes.size() + 64 * 1024 * 1024;
     EXPECT_EQ(LoadError(Path), Path + ": the import would take more than " +
                                    std::to_string((Limit + 512 * 1024) / (1024 * 1024)) +
                                    " MB of memory, the limit for the " +
                                    std::to_string(Bytes.size()) +
-                                   " bytes it has read (10 times what it reads, plus 32 MB)");
+                                   " bytes it has read (10 times what it reads, plus 64 MB)");
   }
 }
 

@@ -285,7 +285,7 @@ TEST_F(TreeTest, GroupReferencesThatMultiplyWithoutLimitAreRefused) {
   } catch (const Exception& E) {
     // The memory the copies take ends it first.
     EXPECT_TRUE(std::string(E.what()).starts_with(
-        (Dir.Path() / "svc.wsdl").string() + ": the import would take more than 32 MB of memory"))
+        (Dir.Path() / "svc.wsdl").string() + ": the import would take more than 64 MB of memory"))
         << E.what();
   }
 }
