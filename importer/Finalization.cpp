@@ -111,13 +111,15 @@ void TWSDLHelper::FinalizeTypes() {
 }
 
 void TWSDLHelper::FinalizeNames() {
-  // Class and array types are declared side by side: no two may share a name.
-  std::set<std::string> TypeNames;
+  // Class and array types are declared side by side: no two may share a name,
+  // nor take one that the unit's own code names.
+  std::set<std::string> TypeNames(UnitLevelNames().begin(), UnitLevelNames().end());
+  for (const std::string& F : FactoryNames()) TypeNames.insert(SameTextKey(F));
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
     std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
-    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden") && !Name.empty()) {
-      Name = UniqueIdentifier(Name, TypeNames);
+    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden")) {
+      Name = UniqueIdentifier(OrUnnamed(Name), TypeNames);
     }
     SetAttr(N, "__name", Name);
     SetAttr(N, "__type",
@@ -150,14 +152,15 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
   }
 }
 
-// Two fields of one class cannot share a name; the later one gets 2, 3, ...
+// Two fields of one class cannot share a name, nor take a method's (of this
+// class or a class derived from it); the later one gets 2, 3, ...
 void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
   std::set<std::string> FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();
-    if (Name.empty()) continue;
-    const std::string Unique = UniqueIdentifier(Name, FieldNames);
+    if (IsGeneratedMethodName(Name)) FieldNames.insert(SameTextKey(Name));
+    const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
   }
 }

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tessel {
@@ -38,6 +40,9 @@ void ForEachTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName
     return false;
   });
 }
+
+// Classes by folded name, with their places among the types a unit declares.
+using TClassPlaces = std::unordered_map<std::string, std::size_t>;
 
 enum TSoapProtocolVersion : std::uint8_t { spvNone = 0, spvSoap11 = 1, spvSoap12 = 2 };
 enum TFileType : std::uint8_t { ftWSDL = 0, ftXSD = 1 };
@@ -280,8 +285,14 @@ class TWSDLHelper {
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
+  static std::string UnitIdentifier(std::string_view AName);
   // Whether the type declarations wrote "type" (no declaration, no "type").
   bool FTypeSectionOpen = false;
+  // The names the type declarations declared (classes, array and alias
+  // types), and the classes among them, folded: what the interfaces avoid,
+  // and which header types are classes.
+  std::unordered_set<std::string> FDeclaredTypeNames;
+  TClassPlaces FClassNames;
   // Many types are declared in runs of this many, taken in turn by the calling
   // thread and a second one (the faster takes more) and joined in order.
   std::size_t FTypesPerRun = 128;
@@ -367,6 +378,9 @@ class TWSDLHelper {
                                  TLineBuffer& AInitializationText,
                                  TLineBuffer& AFinalizationText);
   std::string InterfaceGuid(std::string_view APortName) const;
+  // "Get" and the interface name of every port of the combined document's
+  // services: the factory functions' names, which no type may take.
+  std::vector<std::string> FactoryNames() const;
 
   // ---- unit writer ----
   std::string GenerationTimeText() const;
@@ -413,8 +427,12 @@ void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText)
 std::string CommentText(std::string_view AText);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
+// each character below 32 written as #nn outside the quotes ('a'#13#10'b'),
+// and literals of at most MaxLiteralLength characters joined by "+".
 std::string PascalStringText(std::string_view AText);
+// The characters a string literal may hold (Delphi XE2 to 11: E2056), counted
+// as the bytes of their UTF-8, a doubled quote and a #nn as one.
+constexpr std::size_t MaxLiteralLength = 255;
 
 // maxOccurs read as a decimal integer; 2 when the text is not one.
 int MaxOccursValue(std::string_view AText);
@@ -429,6 +447,42 @@ std::string ListedIdentifier(std::string_view AName);
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
+// The significant length of an identifier (in bytes of UTF-8, which is never
+// fewer than its characters).
+constexpr std::size_t MaxIdentifierLength = 255;
+// AIdentifier, or, when longer than AMaxLength, its first characters, "_" and
+// eight hexadecimal digits of a hash of the whole: AMaxLength bytes at most.
+std::string ShortIdentifier(std::string AIdentifier,
+                            std::size_t AMaxLength = MaxIdentifierLength);
+// The identifier a declaration without a name is declared under.
+constexpr std::string_view UnnamedIdentifier = "Unnamed";
+constexpr std::string_view OrUnnamed(std::string_view AIdentifier) {
+  return AIdentifier.empty() ? UnnamedIdentifier : AIdentifier;
+}
+// The names the generated code itself names at unit level (types, routines,
+// constants, attributes, units), folded as SameTextKey folds them: no type or
+// interface of the unit may take one.
+const std::vector<std::string>& UnitLevelNames();
+// Whether AName (letter case ignored) names a method the unit declares in a
+// class, which no field of a class may take.
+bool IsGeneratedMethodName(std::string_view AName);
+// Whether AName (letter case ignored) names a unit the generated unit uses.
+bool IsUsedUnitName(std::string_view AName);
+
+// The names taken within one scope of the unit, letter case ignored.
+class TNameScope {
+ public:
+  void Take(std::string_view AName);
+  bool Contains(std::string_view AName) const;
+  // AName (UnnamedIdentifier when empty), or AName followed by 2, 3, ...: the
+  // first for which no prefix of APrefixes, followed by it, is taken; all of
+  // those are taken then. The result is short enough for the longest prefix.
+  std::string Free(std::string_view AName, std::initializer_list<std::string_view> APrefixes = {""});
+
+ private:
+  std::unordered_set<std::string> FTaken;
+  std::unordered_map<std::string, int> FNext;  // the number a name tries next
+};
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
 

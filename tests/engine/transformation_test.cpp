@@ -184,7 +184,7 @@ TEST_F(TreeTest, ElementReferencesMergeTheReferencedNode) {
             R"(xs="http://www.w3.org/2001/XMLSchema" name="ItemField" __name="ItemField" __type="string"/>)");
   EXPECT_EQ(Short(T.first_child().next_sibling()),
             R"(<element ref="Typed" xs="http://www.w3.org/2001/XMLSchema" name="Plain" __name="Plain" __type="string"/>)");
-  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="" __type="string"/>)");
+  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="Unnamed" __type="string"/>)");
   (void)Root;
 }
 
