@@ -129,16 +129,27 @@ void TWSDLHelper::FinalizeNames() {
 }
 
 void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
+  TFieldNameNotes Notes;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(TreeAttribute(N, "type").value()));
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
-    MakeFieldNamesUnique(N);
+    MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
         IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
       SetAttr(N, "__array", "True");
     }
+  }
+  // Where a field hides a routine, type or constant, the methods name it by its
+  // unit (System.High), which a field named like the unit would hide in turn.
+  if (!Notes.HidesBodyName) return;
+  for (const pugi::xml_node C : Notes.NamedLikeUnits) {
+    std::set<std::string> FieldNames;
+    for (pugi::xml_node F = C.parent().first_child(); F; F = F.next_sibling()) {
+      FieldNames.insert(SameTextKey(TreeAttribute(F, "__name").value()));
+    }
+    SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
 }
 
@@ -153,15 +164,20 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
 }
 
 // Two fields of one class cannot share a name, nor take a method's (of this
-// class or a class derived from it); the later one gets 2, 3, ...
-void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
+// class or a class derived from it) or Self; the later one gets 2, 3, ...
+void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes) {
   std::set<std::string> FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();
-    if (IsGeneratedMethodName(Name)) FieldNames.insert(SameTextKey(Name));
+    if (IsMethodScopeName(Name)) FieldNames.insert(SameTextKey(Name));
     const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
+    const TBodyName B = BodyNameOf(Unique);
+    ANotes.HidesBodyName = ANotes.HidesBodyName || (B != bnCount && B != bnFree);
+    if (SameText(Unique, "System") || SameText(Unique, "SysUtils")) {
+      ANotes.NamedLikeUnits.push_back(C);
+    }
   }
 }
 

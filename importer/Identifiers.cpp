@@ -227,8 +227,19 @@ const std::vector<std::string>& UnitLevelNames() {
   return Names;
 }
 
-bool IsGeneratedMethodName(std::string_view AName) {
-  return SameText(AName, "Destroy") || SameText(AName, "AfterConstruction");
+bool IsMethodScopeName(std::string_view AName) {
+  return SameText(AName, "Destroy") || SameText(AName, "AfterConstruction") ||
+         SameText(AName, "Self");
+}
+
+TBodyName BodyNameOf(std::string_view AName) {
+  static constexpr std::string_view Names[bnCount] = {"Integer", "High",  "SetLength", "FreeAndNil",
+                                                      "True",    "False", "Free"};
+  if (AName.size() < 4 || AName.size() > 10) return bnCount;  // as long as none of them
+  for (int N = 0; N < bnCount; ++N) {
+    if (SameText(AName, Names[N])) return static_cast<TBodyName>(N);
+  }
+  return bnCount;
 }
 
 bool IsUsedUnitName(std::string_view AName) {

@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view CommentStarLine =
     "  // ************************************************************************ //";
 
+// The names of a factory function's parameters, constants and variable.
+constexpr std::string_view FactoryLocalNames[] = {"Addr",   "VTSERVICE", "defURL", "defSvc",
+                                                  "defPrt", "defNS",     "Service"};
+
 pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
   for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
     if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
@@ -131,9 +135,11 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
 
   TLineBuffer Headings, Bodies;
   // An interface, and its factory function, cannot share a name with a type
-  // of the unit, a name its code uses, or another interface or factory.
+  // of the unit, a name its code uses (the factory's own names included), or
+  // another interface or factory.
   TNameScope DeclaredNames;
   for (const std::string& N : UnitLevelNames()) DeclaredNames.Take(N);
+  for (const std::string_view N : FactoryLocalNames) DeclaredNames.Take(N);
   for (const std::string& N : FDeclaredTypeNames) DeclaredNames.Take(N);
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {

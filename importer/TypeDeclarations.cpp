@@ -385,6 +385,16 @@ struct TTypeToDeclare {
   bool ArrayWrapper;
 };
 
+// The types of the unit, as the declarations look them up.
+struct TUnitTypes {
+  std::vector<TTypeToDeclare> List;
+  TClassPlaces Classes;  // the classes, by folded name, with their places in List
+  TClassPlaces All;      // classes and array types likewise
+  // For each type, the names (bit 1 << TBodyName) that a field of the class,
+  // or of an ancestor, hides; of an array type, those of its item's class.
+  std::vector<std::uint8_t> Hidden;
+};
+
 // The place of the ancestor of the class T, the APlace-th type the unit
 // declares: a class declared in full before T, so not one the unit does not
 // declare, not T itself, not one of a cycle of bases.
@@ -426,30 +436,48 @@ TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATar
   return Fields;
 }
 
-// What the methods of a class name unqualified that a field of the class, or
-// of an ancestor, would hide; they name it by its unit then.
-enum TRoutine { rtInteger, rtHigh, rtSetLength, rtFreeAndNil, rtTrue, rtFalse, rtCount };
-constexpr std::string_view RoutineNames[rtCount] = {"Integer",    "High", "SetLength",
-                                                    "FreeAndNil", "True", "False"};
-constexpr std::string_view RoutineUnits[rtCount] = {"System.",   "System.", "System.",
-                                                    "SysUtils.", "System.", "System."};
-using TRoutinePrefixes = std::array<std::string_view, rtCount>;
+// The unit of each name the methods name, by which they name it when a field
+// hides it (Free, a method, is not named so).
+constexpr std::string_view BodyNameUnits[bnCount] = {"System.", "System.", "System.", "SysUtils.",
+                                                      "System.", "System.", ""};
+using TUnitPrefixes = std::array<std::string_view, bnCount>;
 
-// The prefix the methods of the class ATypes[APlace] write before each routine.
-TRoutinePrefixes RoutinePrefixes(const std::vector<TTypeToDeclare>& ATypes, std::size_t APlace,
-                                 const TClassPlaces& AClasses) {
-  TRoutinePrefixes Prefixes{};
-  for (std::optional<std::size_t> Place = APlace; Place;
-       Place = AncestorPlace(ATypes[*Place].Node, *Place, AClasses)) {
-    for (pugi::xml_node F = ATypes[*Place].Node.first_child(); F; F = F.next_sibling()) {
-      const std::string_view Name = TreeView(F, "__name");
-      if (Name.size() < 4 || Name.size() > 10) continue;  // as long as no routine's name
-      for (int R = 0; R < rtCount; ++R) {
-        if (SameText(Name, RoutineNames[R])) Prefixes[R] = RoutineUnits[R];
+// The names that fields hide in each of ATypes.List; in one pass over the
+// classes, since an ancestor comes first, then one over the array types.
+std::vector<std::uint8_t> HiddenBodyNames(const TUnitTypes& ATypes) {
+  std::vector<std::uint8_t> Hidden(ATypes.List.size());
+  for (std::size_t I = 0; I < ATypes.List.size(); ++I) {
+    if (ATypes.List[I].ArrayWrapper) continue;
+    for (pugi::xml_node F = ATypes.List[I].Node.first_child(); F; F = F.next_sibling()) {
+      if (const TBodyName N = BodyNameOf(TreeView(F, "__name")); N != bnCount) {
+        Hidden[I] |= 1u << N;
       }
     }
+    if (const auto Ancestor = AncestorPlace(ATypes.List[I].Node, I, ATypes.Classes)) {
+      Hidden[I] |= Hidden[*Ancestor];
+    }
+  }
+  for (std::size_t I = 0; I < ATypes.List.size(); ++I) {
+    if (!ATypes.List[I].ArrayWrapper) continue;
+    const auto Item = ATypes.Classes.find(SameTextKey(TreeView(ATypes.List[I].Node.first_child(), "__type")));
+    if (Item != ATypes.Classes.end()) Hidden[I] = Hidden[Item->second];
+  }
+  return Hidden;
+}
+
+// What the methods of a class with the hidden names AHidden write before each name.
+TUnitPrefixes UnitPrefixes(std::uint8_t AHidden) {
+  TUnitPrefixes Prefixes{};
+  for (int N = 0; N < bnCount; ++N) {
+    if (AHidden & (1u << N)) Prefixes[N] = BodyNameUnits[N];
   }
   return Prefixes;
+}
+
+// Whether the items of the array field F belong to a class that hides Free.
+bool ItemsHideFree(const TField& F, const TUnitTypes& ATypes) {
+  const auto Type = ATypes.All.find(SameTextKey(F.Attr(fkType)));
+  return Type != ATypes.All.end() && (ATypes.Hidden[Type->second] & (1u << bnFree));
 }
 
 // The destructor's loop variable: named like none of the fields, which it would hide.
@@ -459,8 +487,8 @@ std::string LoopVariable(const TFields& AFields) {
   return UniqueIdentifier("I", FieldNames);
 }
 
-void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TRoutinePrefixes& AUnit,
-                     TLineBuffer& AText) {
+void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TUnitTypes& ATypes,
+                     const TUnitPrefixes& AUnit, TLineBuffer& AText) {
   bool HasArrays = false, HasObjects = false;
   for (const TField& F : AFields) {
     HasArrays = HasArrays || F.Has(fkArray) || F.Has(fkArrayType);
@@ -472,7 +500,7 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TRoutinePre
   const std::string I = HasArrays && HasObjects ? LoopVariable(AFields) : std::string();
   if (HasArrays && HasObjects) {
     AText.Add("var");
-    AText.AddFmt("  %s: %sInteger;", {I, AUnit[rtInteger]});
+    AText.AddFmt("  %s: %sInteger;", {I, AUnit[bnInteger]});
   }
   AText.Add("begin");
   for (const TField& F : AFields) {
@@ -480,13 +508,18 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TRoutinePre
     const std::string_view Field = F.Attr(fkPascalName);
     const bool IsArray = F.Has(fkArray) || F.Has(fkArrayType);
     if (F.Has(fkIsObject) && IsArray) {
-      AText.AddFmt("  for %s:= 0 to %sHigh(%s) do %s[%s].Free; ",
-                   {I, AUnit[rtHigh], Field, Field, I});
-      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[rtSetLength], Field});
+      if (ItemsHideFree(F, ATypes)) {
+        AText.AddFmt("  for %s:= 0 to %sHigh(%s) do %sFreeAndNil(%s[%s]); ",
+                     {I, AUnit[bnHigh], Field, AUnit[bnFreeAndNil], Field, I});
+      } else {
+        AText.AddFmt("  for %s:= 0 to %sHigh(%s) do %s[%s].Free; ",
+                     {I, AUnit[bnHigh], Field, Field, I});
+      }
+      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[bnSetLength], Field});
     } else if (IsArray) {
-      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[rtSetLength], Field});
+      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[bnSetLength], Field});
     } else if (F.Has(fkIsObject)) {
-      AText.AddFmt("  %sFreeAndNil(%s);", {AUnit[rtFreeAndNil], Field});
+      AText.AddFmt("  %sFreeAndNil(%s);", {AUnit[bnFreeAndNil], Field});
     }
   }
   AText.Add("  inherited;");
@@ -495,7 +528,7 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TRoutinePre
 }
 
 void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields,
-                            const TRoutinePrefixes& AUnit, TLineBuffer& AText) {
+                            const TUnitPrefixes& AUnit, TLineBuffer& AText) {
   AText.AddFmt("procedure %s.AfterConstruction;", {TreeView(T, "__name")});
   AText.Add("begin");
   AText.Add("  inherited;");
@@ -509,8 +542,8 @@ void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields,
       const std::optional<std::string> Value = FixedValueText(Fixed, F.Attr(fkType));
       if (Value) {
         std::string_view Unit;
-        if (SameText(*Value, "True")) Unit = AUnit[rtTrue];
-        if (SameText(*Value, "False")) Unit = AUnit[rtFalse];
+        if (SameText(*Value, "True")) Unit = AUnit[bnTrue];
+        if (SameText(*Value, "False")) Unit = AUnit[bnFalse];
         AText.AddFmt("  %s:= %s%s;", {Field, Unit, *Value});
       } else {
         AText.AddFmt("  // %s: the fixed value %s is no value of type %s",
@@ -541,22 +574,20 @@ void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
 }
 
 // Declares ATypes[AFrom, ATo): reads the tree and writes only ARun.
-void DeclareRun(const std::vector<TTypeToDeclare>& ATypes, std::size_t AFrom, std::size_t ATo,
-                std::string_view ATargetNamespace,
-                const TClassPlaces& AClassNames, TFieldReader& AReader,
-                TDeclaredRun& ARun) {
+void DeclareRun(const TUnitTypes& ATypes, std::size_t AFrom, std::size_t ATo,
+                std::string_view ATargetNamespace, TFieldReader& AReader, TDeclaredRun& ARun) {
   for (std::size_t I = AFrom; I < ATo; ++I) {
-    const pugi::xml_node T = ATypes[I].Node;
-    if (ATypes[I].ArrayWrapper) {
-      DeclareArrayType(T, AClassNames, ARun.Forward);
+    const pugi::xml_node T = ATypes.List[I].Node;
+    if (ATypes.List[I].ArrayWrapper) {
+      DeclareArrayType(T, ATypes.Classes, ARun.Forward);
       continue;
     }
-    const TFields Fields = DeclareClass(T, I, ATargetNamespace, AClassNames, AReader, ARun);
+    const TFields Fields = DeclareClass(T, I, ATargetNamespace, ATypes.Classes, AReader, ARun);
     const bool Destructor = NeedsDestructor(Fields);
     const bool AfterConstruction = NeedsAfterConstruction(Fields);
     if (!Destructor && !AfterConstruction) continue;
-    const TRoutinePrefixes Unit = RoutinePrefixes(ATypes, I, AClassNames);
-    if (Destructor) WriteDestructor(T, Fields, Unit, ARun.MethodText);
+    const TUnitPrefixes Unit = UnitPrefixes(ATypes.Hidden[I]);
+    if (Destructor) WriteDestructor(T, Fields, ATypes, Unit, ARun.MethodText);
     if (AfterConstruction) WriteAfterConstruction(T, Fields, Unit, ARun.MethodText);
   }
 }
@@ -614,28 +645,29 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   // The names the unit declares as classes (with their places), and as
   // classes or array types. An alias type takes none of these, nor a name
   // the unit's own code names or a factory function's.
-  TClassPlaces ClassNames;
+  TUnitTypes Types;
   std::unordered_set<std::string> Declared(UnitLevelNames().begin(), UnitLevelNames().end());
   const std::vector<std::string> Factories = FactoryNames();
   for (const std::string& F : Factories) Declared.insert(SameTextKey(F));
-  std::vector<TTypeToDeclare> Types;
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
-    const std::string Name = SameTextKey(TreeView(T, "__name"));
+    std::string Name = SameTextKey(TreeView(T, "__name"));
     const bool Wrapper = IsArrayWrapper(T);
-    if (!Wrapper) ClassNames.emplace(Name, Types.size());
-    Declared.insert(Name);
-    Types.push_back({T, Wrapper});
+    if (!Wrapper) Types.Classes.emplace(Name, Types.List.size());
+    Types.All.emplace(Name, Types.List.size());
+    Declared.insert(std::move(Name));
+    Types.List.push_back({T, Wrapper});
   }
+  Types.Hidden = HiddenBodyNames(Types);
 
   const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
-  std::vector<TDeclaredRun> Runs((Types.size() + TypesPerRun - 1) / TypesPerRun);
+  std::vector<TDeclaredRun> Runs((Types.List.size() + TypesPerRun - 1) / TypesPerRun);
   std::atomic<std::size_t> NextRun{0};
   auto DeclareRuns = [&] {
     TFieldReader Reader;
     for (std::size_t R; (R = NextRun++) < Runs.size();) {
-      DeclareRun(Types, R * TypesPerRun, std::min(Types.size(), (R + 1) * TypesPerRun),
-                 FtargetNamespace, ClassNames, Reader, Runs[R]);
+      DeclareRun(Types, R * TypesPerRun, std::min(Types.List.size(), (R + 1) * TypesPerRun),
+                 FtargetNamespace, Reader, Runs[R]);
     }
   };
   RunOnTwoThreads(Runs.size() >= RunsForSecondThread, DeclareRuns,
@@ -659,7 +691,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   for (TDeclaredRun& R : Runs) AImplementationText.AddText(std::move(R.MethodText));
   for (const std::string& F : Factories) Declared.erase(SameTextKey(F));
   FDeclaredTypeNames = std::move(Declared);
-  FClassNames = std::move(ClassNames);
+  FClassNames = std::move(Types.Classes);
 }
 
 }  // namespace tessel

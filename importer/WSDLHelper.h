@@ -351,7 +351,13 @@ class TWSDLHelper {
   void FinalizeComplexTypes(const TTypeIndex& AIndex);
   void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
   void NameReferenceMembers(pugi::xml_node N);
-  void MakeFieldNamesUnique(pugi::xml_node N);
+  // What MakeFieldNamesUnique saw: whether a field hides a name the methods
+  // use, and the fields named like a unit the methods name.
+  struct TFieldNameNotes {
+    bool HidesBodyName = false;
+    std::vector<pugi::xml_node> NamedLikeUnits;
+  };
+  void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
   void FinalizeElements(const TTypeIndex& AIndex);
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
@@ -463,11 +469,20 @@ constexpr std::string_view OrUnnamed(std::string_view AIdentifier) {
 // constants, attributes, units), folded as SameTextKey folds them: no type or
 // interface of the unit may take one.
 const std::vector<std::string>& UnitLevelNames();
-// Whether AName (letter case ignored) names a method the unit declares in a
-// class, which no field of a class may take.
-bool IsGeneratedMethodName(std::string_view AName);
+// Whether AName (letter case ignored) names what a field of a class cannot
+// name in the class's methods: the methods the unit declares in a class, and
+// Self.
+bool IsMethodScopeName(std::string_view AName);
 // Whether AName (letter case ignored) names a unit the generated unit uses.
 bool IsUsedUnitName(std::string_view AName);
+// What the bodies of the generated methods of a class name unqualified, which
+// a field of the class, or of an ancestor, would hide: the bodies then name a
+// routine, type or constant by its unit, and free an item by FreeAndNil.
+enum TBodyName : std::uint8_t {
+  bnInteger, bnHigh, bnSetLength, bnFreeAndNil, bnTrue, bnFalse, bnFree, bnCount
+};
+// The body name AName is, letter case ignored; bnCount for any other name.
+TBodyName BodyNameOf(std::string_view AName);
 
 // The names taken within one scope of the unit, letter case ignored.
 class TNameScope {

@@ -18,6 +18,7 @@ type
 
   Book = class
     Title: string;
+    Free: Boolean;
   end;
 
   Shelf = class
@@ -45,6 +46,10 @@ type
   Corner = class(Shelf)
     [XmlElementAttribute('Books')]
     Books: array of Book;
+    [XmlElementAttribute('System')]
+    System2: string;
+    [XmlElementAttribute('Self')]
+    Self2: string;
     destructor Destroy; override;
   end;
 
@@ -60,9 +65,9 @@ destructor Shelf.Destroy;
 var
   I3: System.Integer;
 begin
-  for I3:= 0 to System.High(I) do I[I3].Free; 
+  for I3:= 0 to System.High(I) do SysUtils.FreeAndNil(I[I3]); 
   System.SetLength(I,0);
-  for I3:= 0 to System.High(i2) do i2[I3].Free; 
+  for I3:= 0 to System.High(i2) do SysUtils.FreeAndNil(i2[I3]); 
   System.SetLength(i2,0);
   SysUtils.FreeAndNil(AfterConstruction2);
   System.SetLength(SetLength,0);
@@ -81,7 +86,7 @@ destructor Corner.Destroy;
 var
   I: System.Integer;
 begin
-  for I:= 0 to System.High(Books) do Books[I].Free; 
+  for I:= 0 to System.High(Books) do SysUtils.FreeAndNil(Books[I]); 
   System.SetLength(Books,0);
   inherited;
 end;
