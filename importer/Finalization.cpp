@@ -141,9 +141,10 @@ void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
       SetAttr(N, "__array", "True");
     }
   }
+  FFieldsHideBodyNames = Notes.Hidden != 0;
   // Where a field hides a routine, type or constant, the methods name it by its
   // unit (System.High), which a field named like the unit would hide in turn.
-  if (!Notes.HidesBodyName) return;
+  if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;
   for (const pugi::xml_node C : Notes.NamedLikeUnits) {
     std::set<std::string> FieldNames;
     for (pugi::xml_node F = C.parent().first_child(); F; F = F.next_sibling()) {
@@ -173,8 +174,7 @@ void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes
     if (IsMethodScopeName(Name)) FieldNames.insert(SameTextKey(Name));
     const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
-    const TBodyName B = BodyNameOf(Unique);
-    ANotes.HidesBodyName = ANotes.HidesBodyName || (B != bnCount && B != bnFree);
+    if (const TBodyName B = BodyNameOf(Unique); B != bnCount) ANotes.Hidden |= 1u << B;
     if (SameText(Unique, "System") || SameText(Unique, "SysUtils")) {
       ANotes.NamedLikeUnits.push_back(C);
     }

@@ -157,7 +157,8 @@ std::string ValidIdentifier(std::string_view AName) {
   if (Listed(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }
-  return ShortIdentifier(std::move(Result));
+  if (Result.size() > MaxIdentifierLength) Result = ShortIdentifier(std::move(Result));
+  return Result;
 }
 
 std::string ShortIdentifier(std::string AIdentifier, std::size_t AMaxLength) {

@@ -389,7 +389,7 @@ struct TTypeToDeclare {
 struct TUnitTypes {
   std::vector<TTypeToDeclare> List;
   TClassPlaces Classes;  // the classes, by folded name, with their places in List
-  TClassPlaces All;      // classes and array types likewise
+  TClassPlaces All;      // classes and array types likewise (where a field hides a name)
   // For each type, the names (bit 1 << TBodyName) that a field of the class,
   // or of an ancestor, hides; of an array type, those of its item's class.
   std::vector<std::uint8_t> Hidden;
@@ -482,6 +482,10 @@ bool ItemsHideFree(const TField& F, const TUnitTypes& ATypes) {
 
 // The destructor's loop variable: named like none of the fields, which it would hide.
 std::string LoopVariable(const TFields& AFields) {
+  if (std::none_of(AFields.begin(), AFields.end(),
+                   [](const TField& F) { return SameText(F.Attr(fkPascalName), "I"); })) {
+    return "I";
+  }
   std::set<std::string> FieldNames;
   for (const TField& F : AFields) FieldNames.insert(SameTextKey(F.Attr(fkPascalName)));
   return UniqueIdentifier("I", FieldNames);
@@ -654,11 +658,12 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     std::string Name = SameTextKey(TreeView(T, "__name"));
     const bool Wrapper = IsArrayWrapper(T);
     if (!Wrapper) Types.Classes.emplace(Name, Types.List.size());
-    Types.All.emplace(Name, Types.List.size());
+    if (FFieldsHideBodyNames) Types.All.emplace(Name, Types.List.size());
     Declared.insert(std::move(Name));
     Types.List.push_back({T, Wrapper});
   }
-  Types.Hidden = HiddenBodyNames(Types);
+  Types.Hidden = FFieldsHideBodyNames ? HiddenBodyNames(Types)
+                                      : std::vector<std::uint8_t>(Types.List.size());
 
   const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
   std::vector<TDeclaredRun> Runs((Types.List.size() + TypesPerRun - 1) / TypesPerRun);

@@ -354,9 +354,12 @@ class TWSDLHelper {
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods
   // use, and the fields named like a unit the methods name.
   struct TFieldNameNotes {
-    bool HidesBodyName = false;
+    std::uint8_t Hidden = 0;  // bit 1 << TBodyName for each name a field hides
     std::vector<pugi::xml_node> NamedLikeUnits;
   };
+  // Whether a field of some class hides a name the methods use (as the type
+  // finalization found; until it has run, assumed).
+  bool FFieldsHideBodyNames = true;
   void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
   void FinalizeElements(const TTypeIndex& AIndex);
   void FinalizeBases(const TTypeIndex& AIndex);
