@@ -459,8 +459,9 @@ std::vector<std::uint8_t> HiddenBodyNames(const TUnitTypes& ATypes) {
   }
   for (std::size_t I = 0; I < ATypes.List.size(); ++I) {
     if (!ATypes.List[I].ArrayWrapper) continue;
-    const auto Item = ATypes.Classes.find(SameTextKey(TreeView(ATypes.List[I].Node.first_child(), "__type")));
-    if (Item != ATypes.Classes.end()) Hidden[I] = Hidden[Item->second];
+    const std::string_view Item = TreeView(ATypes.List[I].Node.first_child(), "__type");
+    const auto Class = ATypes.Classes.find(SameTextKey(Item));
+    if (Class != ATypes.Classes.end()) Hidden[I] = Hidden[Class->second];
   }
   return Hidden;
 }

@@ -495,7 +495,8 @@ class TNameScope {
   // AName (UnnamedIdentifier when empty), or AName followed by 2, 3, ...: the
   // first for which no prefix of APrefixes, followed by it, is taken; all of
   // those are taken then. The result is short enough for the longest prefix.
-  std::string Free(std::string_view AName, std::initializer_list<std::string_view> APrefixes = {""});
+  std::string Free(std::string_view AName,
+                   std::initializer_list<std::string_view> APrefixes = {""});
 
  private:
   std::unordered_set<std::string> FTaken;
