@@ -42,6 +42,20 @@ void WriteServiceFiles(const TempDir& ADir) {
                                 <xs:element name="Id" type="xs:int"/></xs:sequence></xs:complexType>)"));
 }
 
+// Web pages, and descriptions that only look like them.
+void WritePages(const TempDir& ADir) {
+  const std::string Login =
+      "<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><form></form></body></html>";
+  ADir.Write("pages/login.html", Login);
+  ADir.Write("pages/login.xml", "\xEF\xBB\xBF\n  " + Login);
+  ADir.Write("pages/xhtml.xml",
+             "<?xml version=\"1.0\"?>\n<!-- generated -->\n<!DOCTYPE html PUBLIC "
+             "\"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\">\n"
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\"/>");
+  ADir.Write("pages/text.xml", "Please sign in first.");
+  ADir.Write("pages/schema.xml", Schema("urn:page", ""));
+}
+
 std::string PercentEncode(std::string_view AText) {
   static const char* const Hex = "0123456789ABCDEF";
   std::string R;
@@ -103,6 +117,7 @@ class Retrieval : public ::testing::Test {
   static void SetUpTestSuite() {
     Files = std::make_unique<TempDir>();
     WriteServiceFiles(*Files);
+    WritePages(*Files);
     Local = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.1", {}});
     Other = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.2", {}});
   }
@@ -213,7 +228,28 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
   const auto Timeout = [](TRetrievalSettings& S) { S.TimeoutSeconds = 2; };
   const Case Cases[] = {
       {"/status/404", "HTTP/1.1 404 Not Found"},
-      {"/status/500", "HTTP/1.1 500 Internal Server Error"},
+      // A server error's body is shown when it is text: its first line, or
+      // the title of an HTML page.
+      {"/status/500", "HTTP/1.1 500 Internal Server Error: <error/>"},
+      {"/status/503?type=text/plain;%20charset=utf-8&body=%20Database%20is%20down%0D%0Aat%20line%202",
+       "HTTP/1.1 503 Service Unavailable: Database is down"},
+      {"/status/500?type=text/html&body=%3C!DOCTYPE%20html%3E%0A%3Chtml%3E%3Chead%3E%3Ctitle%3E"
+       "Down%20for%20%C3%BCpdates%3C/title%3E",
+       "HTTP/1.1 500 Internal Server Error: Down for \xC3\xBCpdates"},
+      {"/status/500?type=application/octet-stream&body=binary", "HTTP/1.1 500 Internal Server Error"},
+      {"/status/500?type=text/plain&body=caf%E9", "HTTP/1.1 500 Internal Server Error: caf"},
+      {"/status/404?type=text/plain&body=gone", "HTTP/1.1 404 Not Found"},
+      // A web page where a description was expected.
+      {"/pages/login.html", "the server returned an HTML page instead of a service description"},
+      {"/pages/login.xml", "the server returned an HTML page instead of a service description"},
+      {"/pages/xhtml.xml", "the server returned an HTML page instead of a service description"},
+      {"/pages/text.xml?type=text/html",
+       "the server returned an HTML page instead of a service description"},
+      {"/svc/root.wsdl?type=text/html", ""},
+      {"/pages/schema.xml?type=text/html", ""},
+      {"/redirect?to=/pages/login.html",
+       "the server returned an HTML page instead of a service description (at " +
+           Local->Url("/pages/login.html") + ", after a redirect)"},
       {"/status/418?reason=Bad%1B%5B31mEscape", "HTTP/1.1 418 Bad [31mEscape"},
       {"/svc/missing.xsd", "HTTP/1.1 404 Not Found"},
       {"/redirect?to=/status/404", "HTTP/1.1 404 Not Found"},
@@ -239,16 +275,15 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
 
 TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
   const std::string Closed = "http://127.0.0.1:1/a.wsdl";
-  EXPECT_TRUE(FailureOf(Closed).starts_with(Closed + ": could not connect: ")) << FailureOf(Closed);
+  EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to 127.0.0.1:1 (connection refused)");
 
   TRetrievalSettings ViaProxy = Quick();
-  ViaProxy.Proxy = "http://127.0.0.1:1";
+  ViaProxy.Proxy = "http://who:hidden@127.0.0.1:1";
   const std::string Url = Local->Url("/svc/root.wsdl");
-  EXPECT_TRUE(FailureOf(Url, ViaProxy).starts_with(Url + ": could not connect: "));
+  EXPECT_EQ(FailureOf(Url, ViaProxy),
+            Url + ": could not connect to the proxy 127.0.0.1:1 (connection refused)");
   ViaProxy.Proxy = "gopher://who:hidden@127.0.0.1:1";
-  const std::string Refused = FailureOf(Url, ViaProxy);
-  EXPECT_TRUE(Refused.starts_with(Url + ": could not connect: ")) << Refused;
-  EXPECT_EQ(Refused.find("hidden"), std::string::npos) << Refused;
+  EXPECT_EQ(FailureOf(Url, ViaProxy), Url + ": unsupported proxy scheme: gopher://who@127.0.0.1:1");
 
   EXPECT_EQ(FailureOf("ftp://127.0.0.1/a.xsd"),
             "ftp://127.0.0.1/a.xsd: only http and https locations can be fetched");
@@ -279,10 +314,14 @@ TEST_F(Retrieval, CredentialsAreNotSentToAnotherHostAfterARedirect) {
             "<recorded/>");
   EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find(Answer + "\n"), std::string::npos);
 
-  // Another host: its challenge stays unanswered and it never sees them.
+  // Another host: its challenge stays unanswered and it never sees them;
+  // the message names the host that refused.
   const std::string Start =
       Local->Url("/auth/basic/redirect?to=" + PercentEncode(Other->Url("/record/" + Key)));
-  EXPECT_EQ(FailureOf(Start, Quick(), User, Secret), Start + ": HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(FailureOf(Start, Quick(), User, Secret),
+            Start + ": redirected to " + Other->Url("") +
+                ", which answered HTTP/1.1 401 Unauthorized (credentials are sent only to the "
+                "host they were given for)");
   EXPECT_EQ(Fetch(Other->Url("/recorded/" + Key)), "-\n");
 }
 
@@ -300,7 +339,9 @@ TEST_F(Retrieval, TheUsersCredentialsGoOnlyToTheRootLocationsHost) {
     H.LoadWSDL(Local->Url("/cross/root.wsdl"));
     ADD_FAILURE() << "the other host's challenge was answered";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()), OtherUrl + ": HTTP/1.1 401 Unauthorized");
+    EXPECT_TRUE(std::string(E.what()).starts_with(OtherUrl + ": HTTP/1.1 401 Unauthorized (imported by " +
+                                                  Local->Url("/cross/root.wsdl") + ":3:"))
+        << E.what();
   }
   // The root's host challenged, and was answered; the other host never was.
   EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find("Basic YWxpY2U6czNjcmV0\n"),

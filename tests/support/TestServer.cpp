@@ -101,6 +101,7 @@ TestServer::TestServer(Options AOptions) : FOptions(std::move(AOptions)) {
     Args.insert(Args.end(), {"--cert", FOptions.Certificate.CertFile, "--key",
                              FOptions.Certificate.KeyFile});
   }
+  if (FOptions.ProxyAuth) Args.push_back("--proxy-auth");
   std::vector<char*> Argv;
   for (std::string& A : Args) Argv.push_back(A.data());
   Argv.push_back(nullptr);

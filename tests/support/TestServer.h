@@ -27,6 +27,7 @@ class TestServer {
     std::string Root;               // folder whose files are served
     std::string Host = "127.0.0.1";
     TTestCertificate Certificate;   // TLS when CertFile is set
+    bool ProxyAuth = false;         // as a proxy, ask for Basic authentication
   };
 
   // Starts the server and waits (a bounded time) until it listens; throws
