@@ -58,8 +58,9 @@ bool ReadPasswordFromTerminal(const std::string& APrompt, std::string& APassword
   }
   termios Quiet = Saved;
   Quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  WriteAll(Fd, APrompt);
+  // Echo goes off before the prompt shows: nothing typed after it is shown.
   ::tcsetattr(Fd, TCSAFLUSH, &Quiet);
+  WriteAll(Fd, APrompt);
   APassword.clear();
   char C = 0;
   while (true) {

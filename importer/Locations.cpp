@@ -103,8 +103,7 @@ struct UriParts {
 // fragment is dropped.
 UriParts SplitUri(std::string_view S) {
   UriParts P;
-  if (const auto Hash = S.find('#'); Hash != std::string_view::npos) S = S.substr(0, Hash);
-  const auto SchemeEnd = S.find_first_of(":/?");
+  const auto SchemeEnd = S.find_first_of(":/?#");
   if (SchemeEnd != std::string_view::npos && SchemeEnd > 0 && S[SchemeEnd] == ':') {
     P.Scheme = std::string(S.substr(0, SchemeEnd));
     S = S.substr(SchemeEnd + 1);
@@ -116,6 +115,7 @@ UriParts SplitUri(std::string_view S) {
     P.Authority = std::string(S.substr(0, End));
     S = S.substr(End);
   }
+  if (const auto Hash = S.find('#'); Hash != std::string_view::npos) S = S.substr(0, Hash);
   if (const auto Q = S.find('?'); Q != std::string_view::npos) {
     P.HasQuery = true;
     P.Query = std::string(S.substr(Q + 1));

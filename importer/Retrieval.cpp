@@ -330,10 +330,15 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
   if (IsTlsError(ACode)) {
     // The proxy's own TLS connection failed: its certificate did not verify,
     // or the target is plain http (only the proxy speaks TLS then).
-    long ProxyVerify = 0;
-    Curl().EasyGetinfo(ACurl, CURLINFO_PROXY_SSL_VERIFYRESULT, &ProxyVerify);
+    long ProxyVerify = 0, Verify = 0;
+    if (!ASettings.ProxyInsecure) Curl().EasyGetinfo(ACurl, CURLINFO_PROXY_SSL_VERIFYRESULT, &ProxyVerify);
+    if (!ASettings.Insecure) Curl().EasyGetinfo(ACurl, CURLINFO_SSL_VERIFYRESULT, &Verify);
     if (StartsWithText(Proxy, "https://") && (ProxyVerify != 0 || !StartsWithText(AUrl, "https://"))) {
       return "TLS failure with the proxy " + RedactLocation(Proxy) + ": " + OneLine(CurlText);
+    }
+    // Through a TLS proxy, curl may say only that the connection ended.
+    if (Verify != 0 && CurlText.find("certificate") == std::string::npos) {
+      return "TLS failure: the server's certificate did not verify";
     }
     return "TLS failure: " + OneLine(CurlText);
   }

@@ -31,7 +31,8 @@ class TestServer {
   };
 
   // Starts the server and waits (a bounded time) until it listens; throws
-  // std::runtime_error when it does not come up.
+  // std::runtime_error when it does not come up. Clears the environment's
+  // proxy variables of this process.
   explicit TestServer(Options AOptions);
   // Stops the server: its input is closed, then SIGTERM, then SIGKILL, each
   // with a bounded wait.
