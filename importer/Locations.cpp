@@ -415,6 +415,7 @@ std::string UrlOrigin(std::string_view AUrl) {
   FindAuthority(Plain.Url, Begin, End);
   std::string Scheme = LowerText(std::string_view(Plain.Url).substr(0, Begin - 3));
   std::string HostPort = LowerText(std::string_view(Plain.Url).substr(Begin, End - Begin));
+  if (HostPort.ends_with(':')) HostPort.pop_back();  // an empty port is the default one
   const bool Bracketed = !HostPort.empty() && HostPort[0] == '[';
   const auto Colon = HostPort.rfind(':');
   const bool HasPort = Colon != std::string::npos && (!Bracketed || HostPort.find(']') < Colon);
