@@ -91,11 +91,10 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   if (IsUriExists(Location)) return false;
   const std::string DocName = RedactLocation(Written);
   // Failures of an imported document say who imported it, and where.
-  const std::string ImportedBy =
-      IsRoot ? std::string() : " (imported by " + PositionText(AImportNode) + ")";
+  auto ImportedBy = [&] { return " (imported by " + PositionText(AImportNode) + ")"; };
   if (!IsRoot && IsUrl(FromUri) && !IsUrl(Location)) {
     throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
-                              "locations" + ImportedBy);
+                              "locations" + ImportedBy());
   }
   if (FUriList.size() >= MaxDocumentsPerImport) {
     throw Exception(DocName + ": the import reaches more than " +
@@ -110,7 +109,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     throw;
   } catch (const Exception& E) {
     if (IsRoot) throw;
-    throw Exception(E.what() + ImportedBy);
+    throw Exception(E.what() + ImportedBy());
   }
 
   auto Info = std::make_unique<TURIInfo>();
@@ -158,9 +157,8 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
   }
 }
 
-TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std::string& AShown,
+TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std::string& Shown,
                                          std::string* AFinalUri) {
-  const std::string& Shown = AShown;
   if (OnDocumentLoading) OnDocumentLoading(Shown);
   const auto Start = std::chrono::steady_clock::now();
   TDocumentBytes Bytes;

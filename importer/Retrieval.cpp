@@ -102,14 +102,6 @@ std::string SecondsText(long ASeconds) {
   return std::to_string(ASeconds) + (ASeconds == 1 ? " second" : " seconds");
 }
 
-std::string LowerAscii(std::string_view AText) {
-  std::string R(AText);
-  for (char& C : R) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return R;
-}
-
 std::string_view TrimLeft(std::string_view AText) {
   while (!AText.empty() && (AText[0] == ' ' || AText[0] == '\t' || AText[0] == '\r' ||
                             AText[0] == '\n')) {
@@ -285,7 +277,9 @@ std::string ConnectFailure(CURL* ACurl, CURLcode ACode, const std::string& ACurl
     Curl().EasyGetinfo(ACurl, CURLINFO_OS_ERRNO, &Errno);
     if (Errno != 0) {
       Reason = std::strerror(static_cast<int>(Errno));
-      if (!Reason.empty() && Reason[0] >= 'A' && Reason[0] <= 'Z') Reason[0] = static_cast<char>(Reason[0] - 'A' + 'a');
+      if (!Reason.empty() && Reason[0] >= 'A' && Reason[0] <= 'Z') {
+        Reason[0] = static_cast<char>(Reason[0] - 'A' + 'a');
+      }
     }
     const std::string Tried = TriedAddress(ACurlText);
     ViaProxy = !AProxy.empty() && !Tried.empty() && Tried != Target;
@@ -331,9 +325,12 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
     // The proxy's own TLS connection failed: its certificate did not verify,
     // or the target is plain http (only the proxy speaks TLS then).
     long ProxyVerify = 0, Verify = 0;
-    if (!ASettings.ProxyInsecure) Curl().EasyGetinfo(ACurl, CURLINFO_PROXY_SSL_VERIFYRESULT, &ProxyVerify);
+    if (!ASettings.ProxyInsecure) {
+      Curl().EasyGetinfo(ACurl, CURLINFO_PROXY_SSL_VERIFYRESULT, &ProxyVerify);
+    }
     if (!ASettings.Insecure) Curl().EasyGetinfo(ACurl, CURLINFO_SSL_VERIFYRESULT, &Verify);
-    if (StartsWithText(Proxy, "https://") && (ProxyVerify != 0 || !StartsWithText(AUrl, "https://"))) {
+    if (StartsWithText(Proxy, "https://") &&
+        (ProxyVerify != 0 || !StartsWithText(AUrl, "https://"))) {
       return "TLS failure with the proxy " + RedactLocation(Proxy) + ": " + OneLine(CurlText);
     }
     // Through a TLS proxy, curl may say only that the connection ended.
@@ -353,7 +350,7 @@ std::string MediaType(CURL* ACurl) {
   std::string_view T = Type;
   T = T.substr(0, T.find(';'));
   while (!T.empty() && (T.back() == ' ' || T.back() == '\t')) T.remove_suffix(1);
-  return LowerAscii(TrimLeft(T));
+  return SameTextKey(TrimLeft(T));
 }
 
 // The text from the first element on: a byte order mark, an XML declaration,
@@ -402,7 +399,7 @@ std::string ErrorBodyText(std::string_view AMediaType, std::string_view ABody) {
   if (!Textual || ABody.empty()) return {};
   std::string_view Line;
   if (IsHtmlPage(AMediaType, ABody)) {
-    const std::string Lower = LowerAscii(ABody.substr(0, 64 * 1024));
+    const std::string Lower = SameTextKey(ABody.substr(0, 64 * 1024));
     const auto Open = Lower.find("<title");
     const auto Start = Open == std::string::npos ? Open : Lower.find('>', Open);
     const auto Close = Start == std::string::npos ? Start : Lower.find("</title", Start);
@@ -460,11 +457,15 @@ std::string CaBundleWith(CURL* ACurl, const std::string& ASystemFile, const std:
   return Result;
 }
 
-void SetCaBundle(CURL* ACurl, CURLoption AOption, const std::string& ASystemFile,
-                 const std::string& AExtra) {
+// ABlobOption: the bundle in memory; AFileOption: the extra file alone, for a
+// TLS library that takes no bundle from memory.
+void SetCaBundle(CURL* ACurl, CURLoption ABlobOption, CURLoption AFileOption,
+                 const std::string& ASystemFile, const std::string& AExtra) {
   const std::string Bundle = CaBundleWith(ACurl, ASystemFile, AExtra);
   curl_blob Blob{const_cast<char*>(Bundle.data()), Bundle.size(), CURL_BLOB_COPY};
-  SetOption(ACurl, AOption, &Blob);
+  if (Curl().EasySetopt(ACurl, ABlobOption, &Blob) != CURLE_OK) {
+    SetOption(ACurl, AFileOption, AExtra.c_str());
+  }
 }
 
 void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSettings& ASettings) {
@@ -481,7 +482,8 @@ void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSett
     SetOption(ACurl, CURLOPT_PROXYPASSWORD, Password.c_str());
   }
   if (!ASettings.ProxyCaFile.empty()) {
-    SetCaBundle(ACurl, CURLOPT_PROXY_CAINFO_BLOB, ASettings.SystemCaFile, ASettings.ProxyCaFile);
+    SetCaBundle(ACurl, CURLOPT_PROXY_CAINFO_BLOB, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile,
+                ASettings.ProxyCaFile);
   } else if (!ASettings.SystemCaFile.empty()) {
     SetOption(ACurl, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile.c_str());
   }
@@ -513,13 +515,14 @@ void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserNam
   SetOption(ACurl, CURLOPT_ACCEPT_ENCODING, "");
   ConfigureProxy(ACurl, ProxyFor(AUrl, ASettings), ASettings);
   if (!ASettings.CaFile.empty()) {
-    SetCaBundle(ACurl, CURLOPT_CAINFO_BLOB, ASettings.SystemCaFile, ASettings.CaFile);
+    SetCaBundle(ACurl, CURLOPT_CAINFO_BLOB, CURLOPT_CAINFO, ASettings.SystemCaFile, ASettings.CaFile);
   } else if (!ASettings.SystemCaFile.empty()) {
     SetOption(ACurl, CURLOPT_CAINFO, ASettings.SystemCaFile.c_str());
   }
   SetOption(ACurl, CURLOPT_SSL_VERIFYPEER, ASettings.Insecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_SSL_VERIFYHOST, ASettings.Insecure ? 0L : 2L);
-  SetOption(ACurl, CURLOPT_CONNECTTIMEOUT, std::min(ASettings.ConnectTimeoutSeconds, MaxTimeoutSeconds));
+  SetOption(ACurl, CURLOPT_CONNECTTIMEOUT,
+            std::min(ASettings.ConnectTimeoutSeconds, MaxTimeoutSeconds));
   SetOption(ACurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ALimit.Milliseconds));
   if (ASettings.MaxResponseBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max())) {
     SetOption(ACurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ASettings.MaxResponseBytes));

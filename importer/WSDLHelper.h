@@ -193,6 +193,7 @@ class TWSDLHelper {
   std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
+  // AShown: the location as it may be shown.
   TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
                               std::string* AFinalUri);
   bool LoadRoot(std::string AUri, TFileType AFileType);

@@ -30,9 +30,10 @@ Routes (everything else is a file below --root):
 Files are sent as text/xml (.html files as text/html); ?type=T sends T.
 /status/<code> takes ?body=TEXT and ?type=T for its body.
 
-As a proxy (requests for an absolute URL, and CONNECT) it forwards to the
-target; with --proxy-auth it asks for Basic authentication first. The
-targets it was asked for are recorded under the key "proxy".
+As a proxy (requests for an absolute URL, and CONNECT) it forwards to a
+loopback target and answers for any other host itself, from its own routes;
+with --proxy-auth it asks for Basic authentication first. The targets it was
+asked for are recorded under the key "proxy".
 """
 
 import argparse
@@ -227,6 +228,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         request = parts.path or "/"
         if parts.query:
             request += "?" + parts.query
+        if not (parts.hostname or "").startswith("127."):
+            return self.route(request)
         headers = "".join("%s: %s\r\n" % (k, v) for k, v in self.headers.items()
                           if not k.lower().startswith("proxy-") and k.lower() != "connection")
         with socket.create_connection((parts.hostname, parts.port or 80), timeout=30) as upstream:
