@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
   App.add_flag("--proxy-insecure", O.ProxyInsecure,
                "Do not verify the TLS certificate of an https:// proxy");
   App.add_option("--timeout", O.Timeout,
-                 "Give up when a download, or all downloads of the import together, take longer "
-                 "than this many seconds (default 300)")
+                 "Give up a download after this many seconds, and the whole import when its "
+                 "documents are not all read this long after it started (default 300)")
       ->check(CLI::Validator(
           [](std::string& AText) -> std::string {
             char* End = nullptr;

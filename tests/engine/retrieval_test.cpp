@@ -326,6 +326,9 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
 TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
   const std::string Closed = "http://127.0.0.1:1/a.wsdl";
   EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to 127.0.0.1:1 (connection refused)");
+  // A password typed with '/' in it is not shown either.
+  EXPECT_EQ(FailureOf("http://joe:pa/ss@127.0.0.1:1/a.wsdl"),
+            "http://joe@127.0.0.1:1/a.wsdl: could not connect to 127.0.0.1:1 (connection refused)");
 
   TRetrievalSettings ViaProxy = Quick();
   ViaProxy.Proxy = "http://who:hidden@127.0.0.1:1";
@@ -530,13 +533,20 @@ TEST_F(Retrieval, TheWholeImportEndsWithinItsTimeout) {
   EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(8));
 }
 
+// A fresh folder with the service's files and an empty certs/ folder, which
+// is returned.
+std::filesystem::path ServiceFolderWithCertificates(std::unique_ptr<TempDir>& AFiles) {
+  AFiles = std::make_unique<TempDir>();
+  WriteServiceFiles(*AFiles);
+  const std::filesystem::path Certs = AFiles->Path() / "certs";
+  std::filesystem::create_directories(Certs);
+  return Certs;
+}
+
 class RetrievalTls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Files = std::make_unique<TempDir>();
-    WriteServiceFiles(*Files);
-    const std::filesystem::path Certs = Files->Path() / "certs";
-    std::filesystem::create_directories(Certs);
+    const std::filesystem::path Certs = ServiceFolderWithCertificates(Files);
     Good = MakeTestCertificate(Certs, "loopback", "IP:127.0.0.1,DNS:localhost");
     Foreign = MakeTestCertificate(Certs, "other.example", "DNS:other.example");
     Bundle = Files->Write("certs/both.pem", ReadFile(Good.CertFile) + ReadFile(Foreign.CertFile));
@@ -652,10 +662,7 @@ class TEnvironment {
 class RetrievalProxy : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Files = std::make_unique<TempDir>();
-    WriteServiceFiles(*Files);
-    const std::filesystem::path Certs = Files->Path() / "certs";
-    std::filesystem::create_directories(Certs);
+    const std::filesystem::path Certs = ServiceFolderWithCertificates(Files);
     TargetCert = MakeTestCertificate(Certs, "target", "IP:127.0.0.1");
     ProxyCert = MakeTestCertificate(Certs, "proxy", "IP:127.0.0.1");
     const std::string Root = Files->Path().string();
