@@ -138,7 +138,9 @@ TEST(DescriptionImports, AMissingImportedDescriptionIsAnErrorNamingIt) {
     H.LoadWSDL((D.Path() / "root.wsdl").string());
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() + ": file not found");
+    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() +
+                                         ": file not found (imported by " +
+                                         (D.Path() / "root.wsdl").string() + ":3:3)");
   }
 }
 
