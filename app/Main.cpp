@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "FindDialog.h"
+#include "MonospaceFont.h"
 #include "ImportProgress.h"
 #include "SOAPForm.h"
 #include "WSDLHelper.h"
@@ -14,7 +15,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -91,9 +91,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
 
   mOutput = new QPlainTextEdit(this);
   mOutput->setObjectName(QStringLiteral("mOutput"));
-  QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  Mono.setPointSize(8);
-  mOutput->setFont(Mono);
+  mOutput->setFont(tessel::widgets::MonospaceFont(8));
   QPalette Colours = mOutput->palette();
   Colours.setColor(QPalette::Text, Qt::black);
   mOutput->setPalette(Colours);

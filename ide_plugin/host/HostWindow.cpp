@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "MonospaceFont.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -101,7 +103,7 @@ void THostWindow::RunWizard(QTreeWidgetItem* AItem) {
 
 void THostWindow::AddModule(const TNewModule& AModule) {
   auto* Editor = new QPlainTextEdit;
-  Editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Editor->setFont(widgets::MonospaceFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSize()));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   QString Text = QString::fromUtf8(AModule.Source.data(),
                                    static_cast<qsizetype>(AModule.Source.size()));
