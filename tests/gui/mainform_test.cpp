@@ -1,5 +1,6 @@
 // The desktop program's main window, driven through its real widgets.
 #include "FindDialog.h"
+#include "GuiTest.h"
 #include "ImportProgress.h"
 #include "Main.h"
 #include "SOAPForm.h"
@@ -207,7 +208,7 @@ void TMainFormTest::window() {
   QVERIFY(W.Form.minimumSize() != W.Form.maximumSize());
   QVERIFY(!W.Form.Output()->isReadOnly());
   QCOMPARE(W.Form.Output()->font().pointSize(), 8);
-  QVERIFY(QFontInfo(W.Form.Output()->font()).fixedPitch());
+  QVERIFY2(tessel::DrawnMonospaced(W.Form.Output()), qPrintable(tessel::CharacterWidths(W.Form.Output())));
   QCOMPARE(W.Form.Output()->lineWrapMode(), QPlainTextEdit::NoWrap);
   QVERIFY(W.Form.SaveDialog()->testOption(QFileDialog::DontConfirmOverwrite));
   QCOMPARE(W.Form.SaveDialog()->nameFilters(), QStringList({"Delphi Files (*.pas)", "Any file (*.*)"}));
@@ -620,7 +621,9 @@ void TMainFormTest::warningsAreCountedAndListed() {
   QCOMPARE(W.Form.WarningsButton()->text(), QString("2 warnings"));
   W.Form.WarningsButton()->click();
   QVERIFY(W.Form.WarningsWindow()->isVisible());
-  QCOMPARE(W.Form.WarningsWindow()->findChild<QPlainTextEdit*>("WarningsList")->toPlainText(),
+  auto* List = W.Form.WarningsWindow()->findChild<QPlainTextEdit*>("WarningsList");
+  QVERIFY2(tessel::DrawnMonospaced(List), qPrintable(tessel::CharacterWidths(List)));
+  QCOMPARE(List->toPlainText(),
            Schema + ":2:28: warning: xs:choice skipped; its element 'A' is not a field of class T\n" +
                Schema + ":3:41: warning: xs:any skipped; class U has no field for the elements it allows");
 
@@ -629,5 +632,5 @@ void TMainFormTest::warningsAreCountedAndListed() {
   QVERIFY(!W.Form.WarningsWindow()->isVisible());
 }
 
-QTEST_MAIN(TMainFormTest)
+TESSEL_GUI_TEST_MAIN(TMainFormTest)
 #include "mainform_test.moc"

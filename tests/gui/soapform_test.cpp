@@ -1,4 +1,5 @@
 // The importer dialog, driven through its real widgets.
+#include "GuiTest.h"
 #include "SOAPForm.h"
 
 #include <QApplication>
@@ -345,5 +346,5 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   QVERIFY(!Dialog.findChild<QFileDialog*>());
 }
 
-QTEST_MAIN(TSOAPFormTest)
+TESSEL_GUI_TEST_MAIN(TSOAPFormTest)
 #include "soapform_test.moc"

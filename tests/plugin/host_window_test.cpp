@@ -1,6 +1,7 @@
 // The host's window with a real wizard library: the gallery, a wizard run that
 // opens the new module, and a failure shown to the user.
 #include "DialogAnswerer.h"
+#include "GuiTest.h"
 #include "HostWindow.h"
 #include "WizardLibrary.h"
 
@@ -76,6 +77,7 @@ class HostWindowTest : public QObject {
     QCOMPARE(H.Modules()->tabText(0), QStringLiteral("WeatherService.pas *"));
     auto* Editor = qobject_cast<QPlainTextEdit*>(H.Modules()->widget(0));
     QVERIFY(Editor);
+    QVERIFY2(tessel::DrawnMonospaced(Editor), qPrintable(tessel::CharacterWidths(Editor)));
     const QString Text = Editor->toPlainText();
     QVERIFY(Text.startsWith(QStringLiteral("// *****")));
     QVERIFY(Text.contains(QStringLiteral("\nunit WeatherService;\n")));
@@ -92,5 +94,5 @@ class HostWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(HostWindowTest)
+TESSEL_GUI_TEST_MAIN(HostWindowTest)
 #include "host_window_test.moc"
