@@ -27,6 +27,8 @@
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <exception>
@@ -37,7 +39,8 @@ struct TImportResult {
   bool Transformed = false;  // LoadWSDL, Combine and TransformSchemas succeeded
   bool Generated = false;
   std::string UnitName;
-  std::string Text;
+  // The unit, laid out and coloured for the text area.
+  std::unique_ptr<QTextDocument> Unit;
   std::vector<tessel::TWarning> Warnings;
   std::exception_ptr Error;
 };
@@ -46,8 +49,10 @@ namespace {
 
 constexpr int WarningClassRole = Qt::UserRole + 1;
 
+// On the worker: the importer's steps, then the text area's document, which
+// takes a large unit as long again to build as the import did.
 void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, TImportRun& ARun,
-                    TImportResult& AResult) {
+                    const QFont& AFont, QThread* AGuiThread, TImportResult& AResult) {
   try {
     AHelper.LoadWSDL(ALocation);
     ARun.Building();
@@ -55,8 +60,10 @@ void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, 
     AHelper.TransformSchemas();
     AResult.UnitName = AHelper.GetUnitFileName("");
     AResult.Transformed = true;
-    AResult.Text = AHelper.GeneratePasText();
+    QString Text = QString::fromUtf8(AHelper.GeneratePasText());
     AResult.Generated = true;
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    AResult.Unit = tessel::widgets::TPascalEditor::NewDocument(Text, AFont, AGuiThread);
   } catch (...) {
     AResult.Error = std::current_exception();
   }
@@ -109,7 +116,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
   mOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setCentralWidget(mOutput);
-  connect(mOutput->document(), &QTextDocument::modificationChanged, this, &TMainForm::UpdateTitle);
+  connect(mOutput, &QPlainTextEdit::modificationChanged, this, &TMainForm::UpdateTitle);
 
   FStatusLine = new QStatusBar(this);
   FStatusLine->setObjectName(QStringLiteral("StatusLine"));
@@ -314,7 +321,8 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     });
     FImportStatus->setText(QStringLiteral("Importing %1\u2026").arg(Q(Shown)));
     SetImporting(&Run);
-    Run.Exec([&] { RunImportSteps(Helper, Location, Run, Result); });
+    const QFont Font = mOutput->font();
+    Run.Exec([&] { RunImportSteps(Helper, Location, Run, Font, thread(), Result); });
     SetImporting(nullptr);
     Cancelled = Run.Cancelled();
   }
@@ -336,9 +344,12 @@ void TMainForm::ShowResult(TImportResult& AResult, const std::string& AShown) {
     CurrentUnitName.clear();
     CurrentFileName.clear();
     CurrentUnitName = Q(AResult.UnitName);
-    mOutput->clear();
     FHasUnit = AResult.Generated;
-    if (AResult.Generated) SetOutputText(QString::fromUtf8(AResult.Text));
+    if (AResult.Unit) {
+      mOutput->SetDocument(std::move(AResult.Unit));
+    } else {
+      mOutput->clear();
+    }
     mOutput->document()->setModified(false);
     SetWarnings(std::move(AResult.Warnings));
   }
@@ -468,11 +479,6 @@ QString TMainForm::UnitFileName() const {
 }
 
 // ---- text area ----------------------------------------------------------------------
-
-void TMainForm::SetOutputText(QString AText) {
-  AText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  mOutput->setPlainText(AText);
-}
 
 // The whole text with one '\n' per line break; non-breaking spaces kept.
 QString TMainForm::OutputText() const {

@@ -129,7 +129,6 @@ class TMainForm : public QMainWindow {
   void Import(const TImportRequest& ARequest);
   void ShowResult(TImportResult& AResult, const std::string& AShown);
   void SetImporting(TImportRun* ARun);
-  void SetOutputText(QString AText);
   void SetWarnings(std::vector<tessel::TWarning> AWarnings);
   void UpdateTitle();
   void UpdateActions();

@@ -3,7 +3,9 @@
 #include "PascalHighlighter.h"
 
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QThread>
 
 namespace tessel::widgets {
 
@@ -30,6 +32,30 @@ TPascalEditor::TPascalEditor(QWidget* AParent)
       FLineNumbers(new TLineNumberArea(this)) {
   connect(this, &QPlainTextEdit::blockCountChanged, this, &TPascalEditor::UpdateMargins);
   connect(this, &QPlainTextEdit::updateRequest, this, &TPascalEditor::ScrollLineNumbers);
+  UpdateMargins();
+}
+
+std::unique_ptr<QTextDocument> TPascalEditor::NewDocument(const QString& AText, const QFont& AFont,
+                                                          QThread* AThread) {
+  auto Document = std::make_unique<QTextDocument>();
+  Document->setDocumentLayout(new QPlainTextDocumentLayout(Document.get()));
+  Document->setDefaultFont(AFont);
+  // Attached while the document is empty, it colours the text as it comes,
+  // here, rather than later on the editor's thread.
+  new TPascalHighlighter(Document.get());
+  Document->setPlainText(AText);
+  Document->setModified(false);
+  Document->moveToThread(AThread);
+  return Document;
+}
+
+void TPascalEditor::SetDocument(std::unique_ptr<QTextDocument> ADocument) {
+  // The first document belongs to the text area, which lets it go itself.
+  std::unique_ptr<QTextDocument> Old(document()->parent() == this ? document() : nullptr);
+  ADocument->setParent(this);
+  QTextDocument* New = ADocument.release();
+  setDocument(New);
+  FHighlighter = New->findChild<TPascalHighlighter*>();
   UpdateMargins();
 }
 

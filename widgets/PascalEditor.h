@@ -3,6 +3,10 @@
 
 #include <QPlainTextEdit>
 
+#include <memory>
+
+class QThread;
+
 namespace tessel::widgets {
 
 class TPascalHighlighter;
@@ -12,6 +16,13 @@ class TPascalEditor : public QPlainTextEdit {
 
  public:
   explicit TPascalEditor(QWidget* AParent = nullptr);
+
+  // A document for the editor that holds AText (line breaks as '\n') in
+  // AFont, coloured. It may be made on any thread; it is handed to AThread,
+  // the editor's, so that a large unit is laid out and coloured on a worker.
+  static std::unique_ptr<QTextDocument> NewDocument(const QString& AText, const QFont& AFont, QThread* AThread);
+  // Shows ADocument, made by NewDocument, instead of the text shown so far.
+  void SetDocument(std::unique_ptr<QTextDocument> ADocument);
 
   TPascalHighlighter* Highlighter() const { return FHighlighter; }
   // The area left of the text that shows the line numbers.
