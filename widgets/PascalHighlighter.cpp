@@ -69,9 +69,9 @@ bool TPascalHighlighter::IsKeyword(QStringView AWord) {
   return Contains(Keywords, AWord);
 }
 
-qsizetype TPascalHighlighter::Comment(const QString& AText, qsizetype AStart, TState AState) {
+qsizetype TPascalHighlighter::Comment(const QString& AText, qsizetype AStart, qsizetype AFrom, TState AState) {
   const QStringView Close = AState == stBraceComment ? QStringView(u"}") : QStringView(u"*)");
-  const qsizetype End = AText.indexOf(Close, AStart);
+  const qsizetype End = AText.indexOf(Close, AFrom);
   if (End < 0) {
     setFormat(static_cast<int>(AStart), static_cast<int>(AText.size() - AStart), FComment);
     setCurrentBlockState(AState);
@@ -88,7 +88,7 @@ void TPascalHighlighter::highlightBlock(const QString& AText) {
   qsizetype I = 0;
   const int Previous = previousBlockState();
   if (Previous == stBraceComment || Previous == stParenComment) {
-    I = Comment(AText, 0, static_cast<TState>(Previous));
+    I = Comment(AText, 0, 0, static_cast<TState>(Previous));
   }
   // An attribute stands first on its line: "[Name(...)]".
   bool AttributeName = false;
@@ -104,9 +104,9 @@ void TPascalHighlighter::highlightBlock(const QString& AText) {
       return;
     }
     if (C == u'{') {
-      I = Comment(AText, I, stBraceComment);
+      I = Comment(AText, I, I + 1, stBraceComment);
     } else if (C == u'(' && I + 1 < Size && AText[I + 1] == u'*') {
-      I = Comment(AText, I, stParenComment);
+      I = Comment(AText, I, I + 2, stParenComment);
     } else if (C == u'\'' || C == u'#') {
       // A string: quoted parts ('' stands for one quote) and #nn character codes.
       const qsizetype Start = I;
@@ -130,6 +130,7 @@ void TPascalHighlighter::highlightBlock(const QString& AText) {
         }
       }
       setFormat(static_cast<int>(Start), static_cast<int>(I - Start), FString);
+      AttributeName = false;
     } else if (IsIdentifierStart(C)) {
       const qsizetype Start = I;
       while (I < Size && IsIdentifierPart(AText[I])) ++I;
@@ -144,6 +145,7 @@ void TPascalHighlighter::highlightBlock(const QString& AText) {
       const qsizetype Start = I++;
       while (I < Size && (AText[I].isLetterOrNumber() || AText[I] == u'.')) ++I;
       setFormat(static_cast<int>(Start), static_cast<int>(I - Start), FNumber);
+      AttributeName = false;
     } else {
       if (!C.isSpace() && C != u'[') AttributeName = false;
       ++I;

@@ -31,9 +31,9 @@ class TPascalHighlighter : public QSyntaxHighlighter {
   void highlightBlock(const QString& AText) override;
 
  private:
-  // Colours a comment from AStart to its end, or to the end of the line in
-  // AState; returns where the code goes on.
-  qsizetype Comment(const QString& AText, qsizetype AStart, TState AState);
+  // Colours a comment from AStart to its end (looked for from AFrom on), or
+  // to the end of the line in AState; returns where the code goes on.
+  qsizetype Comment(const QString& AText, qsizetype AStart, qsizetype AFrom, TState AState);
 
   QTextCharFormat FKeyword;
   QTextCharFormat FComment;
