@@ -289,5 +289,22 @@ TEST(Host, RefusesWhatIsNotAWizardLibrary) {
   }
 }
 
+// Without a library named, the host loads the one of its IDE version: here
+// from the build tree, from the installed folder in a package (tested with
+// the package).
+TEST(Host, LoadsTheLibraryOfItsIdeVersionWhenNoneIsNamed) {
+  for (const TIDEVersion& V : {ToolsAPI::IDEVersions.front(), Newest()}) {
+    SCOPED_TRACE(V.Name);
+    std::string Out, Err;
+    const int Status = RunCommand("env QT_QPA_PLATFORM=offscreen " + Quote(TESSEL_IDE_HOST) +
+                                      " --ide " + Quote(V.Name) + " --list",
+                                  &Out, &Err);
+    EXPECT_EQ(Status, 0) << Err;
+    const std::string Loaded =
+        "Loaded " + fs::canonical(Library(V)).string() + " into IDE " + V.DisplayName;
+    EXPECT_EQ(Out.rfind(Loaded, 0), 0u) << Out;
+  }
+}
+
 }  // namespace
 }  // namespace tessel
