@@ -3,6 +3,7 @@
 #include "uAboutBox.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,13 @@
 namespace {
 
 constexpr char HelpText[] =
-    "Usage: tessel [-debug]\n"
+    "Usage: tessel [-debug] [LOCATION]\n"
     "\n"
     "Opens the WSDL to Delphi Code Generator window. File > Open asks for a service\n"
     "description (a WSDL 1.1 document or an XML Schema; a file path or an http/https\n"
     "URL), imports it with the schemas it imports and shows the Object Pascal client\n"
-    "unit; File > Save writes the unit to a .pas file.\n"
+    "unit; File > Save writes the unit to a .pas file. LOCATION (a file path, a\n"
+    "file:// URL or an http/https URL) is imported at start.\n"
     "\n"
     "Options:\n"
     "  -debug, /debug  write the tessel_c...xml and tessel_d...xml snapshots of each\n"
@@ -49,5 +51,8 @@ int main(int argc, char* argv[]) {
   TAboutBox AboutBox(&MainForm);
   MainForm.AboutBox = &AboutBox;
   MainForm.show();
+  // tessel LOCATION, as a desktop entry starts it: the import runs at once.
+  const QString Location = CmdLineLocation(QApplication::arguments().mid(1));
+  if (!Location.isEmpty()) QTimer::singleShot(0, &MainForm, [&MainForm, Location] { MainForm.OpenLocation(Location); });
   return Application.exec();
 }

@@ -96,6 +96,8 @@ struct TWarning {
   std::size_t Line = 0;
   std::size_t Column = 0;
   std::string Text;
+  // The Pascal class the text names ("... of class X"), when it names one.
+  std::string ClassName;
   // "document:line:column: warning: text"
   std::string ToString() const;
 };

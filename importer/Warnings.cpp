@@ -352,7 +352,8 @@ void TWSDLHelper::FinishWarnings() {
       Owner = std::string("attribute group '") + TreeAttribute(P.Owner, "name").value() + "'";
     } else {
       const char* Name = TreeAttribute(P.Owner, "__name").value();
-      Owner = std::string("class ") + (*Name ? Name : TreeAttribute(P.Owner, "name").value());
+      FWarnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
+      Owner = "class " + FWarnings[P.Index].ClassName;
     }
     std::string& Text = FWarnings[P.Index].Text;
     ReplaceMark(Text, OwnerMark, Owner);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the screenshots and the
-# Debian package (scripts/package.sh) need.
+# Debian package (scripts/package.sh) need (fonts included: a machine without
+# them draws no text).
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -13,6 +14,7 @@ packages=(
   fp-compiler
   clang libclang-rt-dev
   xvfb xauth
+  fonts-dejavu-core
   dpkg-dev file help2man lintian desktop-file-utils bash-completion
 )
 missing=()

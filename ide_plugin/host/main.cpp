@@ -155,8 +155,8 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     PrintModule(M);
     AModules.push_back(M);
   };
-  AServices.OnMessage = [](const std::string& AMessage) {
-    std::cout << "Message: " << AMessage << "\n";
+  AServices.OnMessage = [](const TMessage& AMessage) {
+    std::cout << "Message: " << AMessage.ToString() << "\n";
   };
   bool Ok = true;
   const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAWizard> Wizard = AServices.Wizard(Index);
@@ -305,10 +305,10 @@ int main(int argc, char** argv) {
     Status = RunBatch(*Services, O);
   } else {
     THostWindow Window(*Services, QString::fromStdString(O.Library));
-    Services->OnModuleCreated = [&Window](TNewModule& M) { Window.AddModule(M); };
+    Window.Connect();
     Window.show();
     Status = QApplication::exec();
-    Services->OnModuleCreated = nullptr;
+    Window.Disconnect();
   }
   if (!UnloadLibrary(*Services, Library)) Status = 1;
   return Status;

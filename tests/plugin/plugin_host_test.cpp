@@ -223,6 +223,19 @@ TEST(WizardRun, SoapVersionChosenInTheDialogReachesTheImporter) {
   }
 }
 
+TEST(WizardRun, ADocumentThatIsNoServiceDescriptionIsNamedWithWhatWasExpected) {
+  TempDir D;
+  const std::string Page = D.Write("page.xml", "<html><body/></html>");
+  const THostRun R = RunWizard(Newest(), D, "--answer ok --location " + Quote(Page));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Err.find("tessel-ide-host: error: " + Page +
+                       ": Can not find \"definitions\" tag. A WSDL 1.1 service description or an XML "
+                       "Schema was expected.\n"),
+            std::string::npos)
+      << R.Err;
+  EXPECT_NE(R.Out.find("Modules created: 0\n"), std::string::npos) << R.Out;
+}
+
 TEST(WizardRun, TypedCredentialsAreUsedForTheDownload) {
   TestServer::Options Options;
   Options.Root = std::string(TESSEL_SOURCE_DIR) + "/examples/weather";
