@@ -151,10 +151,9 @@ void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive*
 // Fails unless the folder for --save-sources can take the copy.
 void CheckSourcesFolder(const Options& O) {
   if (O.SaveSources.empty()) return;
-  try {
-    tessel::TSourceArchive::CheckFolder(O.SaveSources, O.Force);
-  } catch (const tessel::Exception& E) {
-    Fail(std::string(E.what()) + (O.Force ? "" : "; --force writes into it all the same"));
+  tessel::TSourceArchive::CheckFolder(O.SaveSources, true);
+  if (!O.Force && tessel::TSourceArchive::HoldsFiles(O.SaveSources)) {
+    Fail(O.SaveSources + ": the folder holds files already; --force writes into it all the same");
   }
 }
 
@@ -292,18 +291,20 @@ int main(int argc, char** argv) {
   App.add_option("--operation", O.Operations,
                  "Declare only this operation (repeatable) and the types it reaches")
       ->type_name("NAME")
+      ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   App.add_option("--operations", OperationList,
                  "Declare only these operations, separated by commas, and the types they reach")
       ->type_name("NAME,...")
       ->delimiter(',')
+      ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   App.add_option("--save-sources", O.SaveSources,
                  "Save every document read into this folder (a folder per host, references "
                  "rewritten to the saved copies, MANIFEST.tsv), for importing again offline")
-      ->type_name("DIR");
+      ->type_name("TEXT:DIR");
   App.add_flag("--force", O.Force, "Let --save-sources write into a folder that holds files");
 
   try {

@@ -545,10 +545,12 @@ void TSourceArchive::CheckFolder(const std::string& ADir, bool AForce) {
   const auto Status = std::filesystem::status(ADir, Ec);
   if (!std::filesystem::exists(Status)) return;
   if (!std::filesystem::is_directory(Status)) throw Exception(ADir + ": not a folder");
-  if (AForce) return;
-  if (!std::filesystem::is_empty(ADir, Ec) || Ec) {
-    throw Exception(ADir + ": the folder holds files already");
-  }
+  if (!AForce && HoldsFiles(ADir)) throw Exception(ADir + ": the folder holds files already");
+}
+
+bool TSourceArchive::HoldsFiles(const std::string& ADir) {
+  std::error_code Ec;
+  return std::filesystem::is_directory(ADir, Ec) && (!std::filesystem::is_empty(ADir, Ec) || Ec);
 }
 
 std::string TSourceArchive::Save(const std::string& ADir, bool AForce) const {

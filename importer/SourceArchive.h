@@ -30,6 +30,8 @@ class TSourceArchive {
   // Throws unless ADir can take a copy: it does not exist yet, or is a
   // folder that is empty (or, with AForce, any folder).
   static void CheckFolder(const std::string& ADir, bool AForce);
+  // Whether ADir is a folder with something in it.
+  static bool HoldsFiles(const std::string& ADir);
 
   // Writes the copy and MANIFEST.tsv (location, saved path, bytes, SHA-256 of
   // the saved bytes) into ADir, creating it; without AForce no file is
