@@ -136,7 +136,7 @@ TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
                          "name=Order type=tns:OrderType nillable=true ",
                          "name=Inline ",
                          "ref=tns:Other ",
-                         "ref=tns:Order ",
+                         "name=Order type=tns:OrderType nillable=true ",  // an annotation is no content
                      }));
   // Elements of another schema are not searched.
   EXPECT_STREQ(Schemas.last_child().first_child().attribute("ref").value(), "tns:Order");

@@ -162,30 +162,28 @@ TEST_F(TreeTest, ContentThatIsNotUnderstoodLeavesNoTrace) {
             R"(<element name="S" type="S" __name="S" __type="string"/>)");
 }
 
-// References to elements of another schema are left to the transformation;
-// the referenced node's attributes are merged, prefixed ones under their
-// local name.
-TEST_F(TreeTest, ElementReferencesMergeTheReferencedNode) {
-  const pugi::xml_node Root = Build(
-      R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:one">
-           <xs:element name="Item"><xs:complexType/></xs:element>
-           <xs:complexType name="Plain"/><xs:element name="Typed" type="Plain"/></xs:schema>
-         <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:o="urn:one" targetNamespace="urn:two">
-           <xs:complexType name="T"><xs:sequence>
-             <xs:element ref="o:Item" minOccurs="0"/>
-             <xs:element ref="o:Typed"/>
-             <xs:element REF="o:Later"/>
-           </xs:sequence></xs:complexType>
-           <xs:element name="Later" type="xs:string"/></xs:schema>)");
+// An element reference to another schema takes the global element's
+// attributes (resolved while loading) and its namespace; one declared nowhere
+// (or later, with REF in capitals, which loading does not take) is left to
+// the transformation.
+TEST_F(TreeTest, ElementReferencesAcrossSchemas) {
+  Build(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:one">
+             <xs:element name="Item"><xs:complexType/></xs:element>
+             <xs:complexType name="Plain"/><xs:element name="Typed" type="Plain"/></xs:schema>
+           <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:o="urn:one" targetNamespace="urn:two">
+             <xs:complexType name="T"><xs:sequence>
+               <xs:element ref="o:Item" minOccurs="0"/>
+               <xs:element ref="o:Typed"/>
+               <xs:element REF="o:Later"/>
+             </xs:sequence></xs:complexType>
+             <xs:element name="Later" type="xs:string"/></xs:schema>)");
   const pugi::xml_node T = A.FindComplexTypeByName("T");
-  EXPECT_EQ(TreeText(T.first_child()),
-            R"(<element xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" )"
-            R"(xmlns:o="urn:one" targetNamespace="urn:one" ref="Item" minOccurs="0" )"
-            R"(xs="http://www.w3.org/2001/XMLSchema" name="ItemField" __name="ItemField" __type="string"/>)");
+  EXPECT_STREQ(TreeValue(T.first_child(), "targetNamespace"), "urn:one");
+  EXPECT_EQ(Short(T.first_child()),
+            R"(<element minOccurs="0" name="Item" form="qualified" type="Item" __name="Item" __type="ItemField" __isobject="True"/>)");
   EXPECT_EQ(Short(T.first_child().next_sibling()),
-            R"(<element ref="Typed" xs="http://www.w3.org/2001/XMLSchema" name="Plain" __name="Plain" __type="string"/>)");
+            R"(<element name="Typed" type="Plain" form="qualified" __name="Typed" __type="Plain" __isobject="True"/>)");
   EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="" __type="string"/>)");
-  (void)Root;
 }
 
 struct TReferenceCase {
@@ -211,7 +209,9 @@ TEST(Transformation, GroupAndAttributeGroupReferences) {
        R"(<attribute name="b" type="xs:string" __name="b" __type="string"/></complexType>)"},
       {"attribute group before, prefixed",
        R"(<xs:complexType name="T"><xs:attributeGroup ref="tns:AG"/></xs:complexType>)",
-       R"(<complexType name="T" ref="tns:AG" __name="T" __type=""/>)"},
+       R"(<complexType name="T" ref="tns:AG" __name="T" __type="">)"
+       R"(<attribute name="a" type="xs:int" __name="a" __type="integer"/>)"
+       R"(<attribute name="b" type="xs:string" __name="b" __type="string"/></complexType>)"},
       {"group before, unprefixed, inside a sequence",
        R"(<xs:complexType name="T"><xs:sequence><xs:element name="x" type="xs:int"/><xs:group ref="G"/>)"
        R"(<xs:element name="y" type="xs:int"/></xs:sequence></xs:complexType>)",
@@ -232,12 +232,25 @@ TEST(Transformation, GroupAndAttributeGroupReferences) {
     BuildTree(Local, D, Schema(Before + C.Body));
     EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T")), C.Type) << C.Form;
   }
-  // Definitions placed after the reference contribute nothing.
-  for (const char* Ref : {R"(<xs:attributeGroup ref="AG"/>)", R"(<xs:sequence><xs:group ref="G"/></xs:sequence>)"}) {
+  // Definitions placed after the reference give their members all the same,
+  // where the reference stands.
+  const std::pair<const char*, const char*> Later[] = {
+      {R"(<xs:attribute name="x" type="xs:int"/><xs:attributeGroup ref="tns:AG"/><xs:attribute name="y" type="xs:int"/>)",
+       "x a b y "},
+      {R"(<xs:sequence><xs:element name="x" type="xs:int"/><xs:group ref="G"/></xs:sequence><xs:attribute name="y" type="xs:int"/>)",
+       "x g1 g2 y "},
+  };
+  for (const auto& [Ref, Names] : Later) {
     TempDir D;
     TWSDLHelper Local;
     BuildTree(Local, D, Schema(std::string(R"(<xs:complexType name="T">)") + Ref + "</xs:complexType>" + Before));
-    EXPECT_FALSE(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T").first_child()) << Ref;
+    std::string Members;
+    for (pugi::xml_node M : TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T").children()) {
+      Members += TreeValue(M, "__name") + std::string(" ");
+    }
+    EXPECT_EQ(Members, Names) << Ref;
+    ASSERT_EQ(Local.Warnings().size(), 1u) << Ref;  // AG's own reference to Other
+    EXPECT_NE(Local.Warnings()[0].Text.find("'Other' resolves to nothing"), std::string::npos);
   }
 }
 
