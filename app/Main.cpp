@@ -211,6 +211,7 @@ void TMainForm::FileOpen() {
       Helper.SetUsername(Dialog->Username().toStdString());
       Helper.SetPassword(Dialog->Password().toStdString());
       Helper.SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(Dialog->UseSoapVersion()));
+      Helper.SetFullContent(Dialog->FullContent());
       Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
       Helper.Retrieval().Cancel = &Cancel;
       RunImport(Helper, Dialog->WsdlUrl().toStdString(), Cancel, Result);

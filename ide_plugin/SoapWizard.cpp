@@ -48,6 +48,7 @@ void TVTSOAPWizard::Execute() {
   Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
   Creator->SetWsdlUrl(Dialog->WsdlUrl().toStdString());
   Helper.SetUserSoapVersion(SoapVersionFromDialog(Dialog->UseSoapVersion()));
+  Helper.SetFullContent(Dialog->FullContent());
   Helper.Combine();
   Helper.TransformSchemas();
   Dialog.reset();

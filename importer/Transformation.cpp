@@ -373,14 +373,17 @@ void TWSDLHelper::CollectInheritedAttributes() {
   FInheritedFor = FActiveSchema;
   FInherited.clear();
   std::unordered_map<std::string, std::size_t> At;
+  auto Set = [&](const char* AName, std::string_view AValue) {
+    const auto [It, New] = At.emplace(AName, FInherited.size());
+    if (New) {
+      FInherited.emplace_back(AName, AValue);
+    } else {
+      FInherited[It->second].second = AValue;
+    }
+  };
   auto Add = [&](pugi::xml_node S) {
     for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
-      const auto [It, New] = At.emplace(A.name(), FInherited.size());
-      if (New) {
-        FInherited.emplace_back(A.name(), A.value());
-      } else {
-        FInherited[It->second].second = A.value();
-      }
+      Set(A.name(), A.value());
     }
   };
   // An imported schema stands in the combined types element as if copied there.
@@ -394,6 +397,12 @@ void TWSDLHelper::CollectInheritedAttributes() {
   Add(D);
   Add(T);
   Add(FActiveSchema);
+  // A schema included without a namespace declares into its includer's.
+  if (!FActiveSchema.attribute("targetNamespace")) {
+    if (const std::string Namespace = SchemaNamespace(FActiveSchema); !Namespace.empty()) {
+      Set("targetNamespace", Namespace);
+    }
+  }
 
   if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
     FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
@@ -612,6 +621,12 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       SetAttr(V, "name", "Value");
       SetAttr(V, "type", Base.value());
       SetAttr(V, "__textnode", "Value");
+      // A prefix declared below the schema (on the extension itself) is declared on V.
+      const std::string Prefix = ExtractPrefix(Base.value());
+      const std::string Uri = Prefix.empty() ? std::string() : LookupNamespaceUri(X, Prefix);
+      if (!Uri.empty() && Uri != LookupNamespaceUri(FActiveSchema, Prefix)) {
+        SetAttr(V, "xmlns:" + Prefix, Uri);
+      }
       // A complex base (found once every type is in the tree) has the text already.
       RecordBase(X, O, V);
     }

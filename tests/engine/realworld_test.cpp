@@ -306,5 +306,26 @@ TEST(Warnings, TheCommandLinePrintsThemOrFailsOnThem) {
   }
 }
 
+// NetSuite's messages refer to the global elements of its core schema, which
+// another document of the import declares (checked where the shared corpus is).
+TEST(SharedCorpus, NetSuiteSessionResponseStatusIsDeclaredWithItsClass) {
+  const std::filesystem::path Wsdl =
+      std::filesystem::path(TESSEL_SOURCE_DIR) / "../shared/corpus/netsuite/netsuite.wsdl";
+  if (!std::filesystem::exists(Wsdl)) GTEST_SKIP() << "no shared corpus at " << Wsdl;
+  const std::string Unit = Lf(ImportToText(Wsdl.string()));
+  const auto Class = Unit.find("\n  SessionResponse = class\n");
+  ASSERT_NE(Class, std::string::npos);
+  EXPECT_EQ(Unit.substr(Class, Unit.find("  end;", Class) - Class),
+            "\n  SessionResponse = class\n"
+            "    [XmlElementAttribute('status',False,sfQualified,'urn:core_2023_2.platform.webservices.netsuite.com')]\n"
+            "    status: Status;\n"
+            "    [XmlElementAttribute('userId',False,sfQualified,'urn:messages_2023_2.platform.webservices.netsuite.com')]\n"
+            "    userId: RecordRef;\n"
+            "    [XmlElementAttribute('wsRoleList',False,sfQualified,'urn:core_2023_2.platform.webservices.netsuite.com')]\n"
+            "    wsRoleList: WsRoleList;\n"
+            "    destructor Destroy; override;\n");
+  EXPECT_NE(Unit.find("\n  Status = class\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessel

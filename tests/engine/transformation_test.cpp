@@ -254,6 +254,55 @@ TEST(Transformation, GroupAndAttributeGroupReferences) {
   }
 }
 
+// Definitions that come back to themselves through references defined later
+// end: what they hold is taken in once, with a warning.
+TEST_F(TreeTest, ReferencesThatComeBackToTheirDefinitionEnd) {
+  Build(Schema(R"(<xs:complexType name="T"><xs:sequence><xs:group ref="tns:A"/></xs:sequence>
+                   <xs:attributeGroup ref="tns:AG"/></xs:complexType>
+                 <xs:group name="A"><xs:sequence><xs:element name="a" type="xs:int"/><xs:group ref="tns:B"/></xs:sequence></xs:group>
+                 <xs:group name="B"><xs:sequence><xs:group ref="tns:A"/><xs:element name="b" type="xs:int"/></xs:sequence></xs:group>
+                 <xs:attributeGroup name="AG"><xs:attributeGroup ref="tns:AG"/><xs:attribute name="c" type="xs:int"/></xs:attributeGroup>)"));
+  EXPECT_EQ(Short(A.FindComplexTypeByName("T")),
+            R"(<complexType name="T" ref="tns:AG" __name="T" __type="">)"
+            R"(<element name="a" type="xs:int" __name="a" __type="integer"/>)"
+            R"(<element name="a" type="xs:int" __name="a2" __type="integer"/>)"
+            R"(<element name="b" type="xs:int" __name="b" __type="integer"/>)"
+            R"(<attribute name="c" type="xs:int" __name="c" __type="integer"/></complexType>)");
+  std::vector<std::string> Texts;
+  for (const TWarning& W : H.Warnings()) Texts.push_back(W.Text);
+  EXPECT_EQ(Texts, (std::vector<std::string>{
+                       "group 'B' refers to itself; what it holds is taken in once",
+                       "attribute group 'AG' refers to itself; what it holds is taken in once"}));
+}
+
+// With full content, the elements of a choice and of nested particles are
+// optional, repeating where the particle repeats; an anonymous type of one of
+// them keeps its own content as it is.
+TEST_F(TreeTest, FullContentMembersAreOptional) {
+  H.SetFullContent(true);
+  EXPECT_EQ(ShortOf(R"(<xs:complexType name="T"><xs:sequence>
+        <xs:element name="a" type="xs:int"/>
+        <xs:choice maxOccurs="unbounded"><xs:element name="b" type="xs:int"/>
+          <xs:sequence><xs:element name="c" type="xs:int" maxOccurs="3"/><xs:group ref="tns:G"/></xs:sequence>
+          <xs:element name="d"><xs:complexType><xs:sequence><xs:element name="e" type="xs:int"/></xs:sequence></xs:complexType></xs:element>
+        </xs:choice></xs:sequence></xs:complexType>
+      <xs:group name="G"><xs:sequence><xs:element name="g" type="xs:int"/></xs:sequence></xs:group>
+      <xs:complexType name="R"><xs:complexContent><xs:restriction base="tns:T">
+        <xs:sequence><xs:element name="a" type="xs:int"/></xs:sequence>
+      </xs:restriction></xs:complexContent></xs:complexType>)"),
+            R"(<complexType name="T" ref="tns:G" __name="T" __type="">)"
+            R"(<element name="a" type="xs:int" __name="a" __type="integer"/>)"
+            R"(<element name="b" type="xs:int" minOccurs="0" maxOccurs="unbounded" __name="b" __type="integer"/>)"
+            R"(<element name="c" type="xs:int" maxOccurs="3" minOccurs="0" __name="c" __type="integer"/>)"
+            R"(<element name="g" type="xs:int" minOccurs="0" maxOccurs="unbounded" __name="g" __type="integer"/>)"
+            R"(<element name="d" type="TdField" minOccurs="0" maxOccurs="unbounded" __name="d" __type="TdField" __isobject="True"/></complexType>)"
+            R"(<complexType name="TdField" __name="TdField" __type="">)"
+            R"(<element name="e" type="xs:int" __name="e" __type="integer"/></complexType>)"
+            R"(<group __groupname="G" __name="" __type="string"><element name="g" type="xs:int"/></group>)"
+            R"(<complexType name="R" base="tns:T" __basefrom="restriction" __name="R" __type="" __base="T">)"
+            R"(<element name="a" type="xs:int" minOccurs="0" __name="a" __type="integer" __fieldexists="true"/></complexType>)");
+}
+
 TEST_F(TreeTest, GroupDefinitions) {
   EXPECT_EQ(ShortOf(R"(<xs:group name="G"><xs:sequence><xs:element name="a" type="xs:int"/>)"
                     R"(<xs:group ref="G"/></xs:sequence></xs:group>)"

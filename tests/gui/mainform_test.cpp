@@ -8,6 +8,7 @@
 #include "uAboutBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -175,6 +176,8 @@ class TMainFormTest : public QObject {
   void closingDuringImportStopsItFirst();
   void soapVersionChoiceReachesImporter_data();
   void soapVersionChoiceReachesImporter();
+  void fullContentReachesImporter_data();
+  void fullContentReachesImporter();
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
   void warningsAreCountedAndListed();
@@ -580,6 +583,23 @@ void TMainFormTest::soapVersionChoiceReachesImporter() {
   QCOMPARE(W.Text().contains("[oUseSOAP12]"), soap12);
 }
 
+void TMainFormTest::fullContentReachesImporter_data() {
+  QTest::addColumn<bool>("on");
+  QTest::newRow("off") << false;
+  QTest::newRow("on") << true;
+}
+
+void TMainFormTest::fullContentReachesImporter() {
+  QFETCH(bool, on);
+  TWindow W;
+  W.Import(QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/full-content/payments.xsd"), [on](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QCheckBox*>("chkFullContent")->setChecked(on);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("unit payments;"));
+  QCOMPARE(W.Text().contains("    Iban: string;"), on);
+}
+
 void TMainFormTest::debugSwitchWritesSnapshots_data() {
   QTest::addColumn<bool>("on");
   QTest::newRow("off") << false;
@@ -621,7 +641,7 @@ void TMainFormTest::warningsAreCountedAndListed() {
   W.Form.WarningsButton()->click();
   QVERIFY(W.Form.WarningsWindow()->isVisible());
   QCOMPARE(W.Form.WarningsWindow()->findChild<QPlainTextEdit*>("WarningsList")->toPlainText(),
-           Schema + ":2:28: warning: xs:choice skipped; its element 'A' is not a field of class T\n" +
+           Schema + ":2:28: warning: xs:choice skipped; its element 'A' is not a field of class T; --full-content declares them\n" +
                Schema + ":3:41: warning: xs:any skipped; class U has no field for the elements it allows");
 
   W.Import(Copy("no-warnings"));

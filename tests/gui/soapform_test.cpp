@@ -77,6 +77,7 @@ class TSOAPFormTest : public QObject {
   void credentialsAreNotTrimmed();
   void useSoapVersion_data();
   void useSoapVersion();
+  void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
 };
 
@@ -96,6 +97,8 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("rbAuto") << "rbAuto" << "Automatic SOAP versioning" << "rgWSDLTypes";
   QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.1 Protocol" << "rgWSDLTypes";
   QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("chkFullContent") << "chkFullContent"
+                                  << "Declare all content as fields (choices, nested groups)" << "Panel2";
   QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
   QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
   QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
@@ -145,6 +148,8 @@ void TSOAPFormTest::initialState() {
   QVERIFY(Control<QRadioButton>(Dialog, "rbAuto")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP11")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkFullContent")->isChecked());
+  QCOMPARE(Dialog.FullContent(), false);
   QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
   QCOMPARE(Dialog.UseStringDataType(), false);
@@ -182,7 +187,8 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
   const QStringList Expected{"Button1", "Button2",   "bBack", "bNext",  "cbWSDLName", "bOpen",
-                             "eUsername", "ePassword", "Edit4", "rbAuto", "rbSOAP11",   "rbSOAP12"};
+                             "eUsername", "ePassword", "Edit4", "rbAuto", "rbSOAP11",   "rbSOAP12",
+                             "chkFullContent"};
   QStringList Seen;
   QWidget* W = Control<QWidget>(Dialog, "Button1");
   do {
@@ -319,6 +325,19 @@ void TSOAPFormTest::useSoapVersion() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(int(Dialog.UseSoapVersion()), version);
+}
+
+void TSOAPFormTest::fullContentIsTickedOnPage2() {
+  TVTSOAPImporter Dialog;
+  const int Got = RunModal(Dialog, [&] {
+    QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    auto* Box = Control<QCheckBox>(Dialog, "chkFullContent");
+    QVERIFY(Box->isVisible());
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.FullContent(), true);
 }
 
 void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
