@@ -222,7 +222,7 @@ void TWSDLHelper::IndexSchemas() {
       const pugi::xml_node C = Info->ImportNodes[I];
       const pugi::xml_attribute Location = C.attribute("schemaLocation");
       if (LocalName(C.name()) != "include" || !Location) continue;
-      const auto It = ByUri.find(ResolveUri(Info->URI, Location.value()));
+      const auto It = ByUri.find(ResolveReference(Info->FinalURI, Location.value()));
       if (It != ByUri.end()) Includes.emplace_back(Info->ImportSchema[I], It->second);
     }
   }
@@ -289,7 +289,8 @@ class TSchemaElements {
   void File(pugi::xml_node AElement, std::size_t AOrdinal) {
     for (pugi::xml_attribute A = AElement.first_attribute(); A; A = A.next_attribute()) {
       if (!SameText(LocalName(A.name()), "name")) continue;
-      const auto [It, New] = FByName.try_emplace(SameTextKey(A.value()), TEntry{AOrdinal, AElement});
+      const auto [It, New] =
+          FByName.try_emplace(SameTextKey(A.value()), TEntry{AOrdinal, AElement});
       if (!New && AOrdinal < It->second.Ordinal) It->second = {AOrdinal, AElement};
     }
   }

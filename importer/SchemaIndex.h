@@ -39,9 +39,11 @@ class TSchemaIndex {
   bool Resolve(pugi::xml_node ANode, pugi::xml_node ASchema, std::string_view AQName,
                std::string& ANamespace, std::string& ALocal) const;
 
- private:
+  // A top-level declaration's key: its kind, namespace and name.
   static std::string Key(std::string_view AKind, std::string_view ANamespace,
                          std::string_view ALocal);
+
+ private:
   std::unordered_map<const void*, std::string> FIncluderNamespaces;  // by schema element
   std::unordered_map<std::string, TDeclaration> FDeclarations;
   std::unordered_set<std::string> FNamespaces;

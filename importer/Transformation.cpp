@@ -40,13 +40,13 @@ bool Repeats(pugi::xml_node AParticle) {
 
 // While the content of a particle that may be absent (a choice, a particle
 // nested in another) is transformed, its elements become optional fields,
-// repeating ones where the particle repeats.
+// repeating ones where such a particle, or one within it, repeats.
 class TOptionalContent {
  public:
-  TOptionalContent(bool& AOptional, bool& ARepeating, bool ARepeats)
+  TOptionalContent(bool& AOptional, bool& ARepeating, bool AMayBeAbsent, bool ARepeats)
       : FOptional(AOptional), FRepeating(ARepeating), FWas{AOptional, ARepeating} {
-    FOptional = true;
-    FRepeating = FRepeating || ARepeats;
+    FOptional = FOptional || AMayBeAbsent;
+    FRepeating = FRepeating || (FOptional && ARepeats);
   }
   ~TOptionalContent() {
     FOptional = FWas[0];
@@ -137,135 +137,6 @@ constexpr char TreeTemplate[] =
 
 }  // namespace
 
-// Top-level nodes are numbered as they are appended to ROOT, which is their
-// order until the types are finalized. A node is open while its declaration
-// is transformed (its name may still change) and closed for good afterwards;
-// the closed ones are indexed, the open ones, at most one per level of
-// nesting, are searched.
-struct TWSDLHelper::TTreeNames {
-  struct TEntry {
-    std::size_t Seq = 0;
-    pugi::xml_node Node;
-  };
-  using TMap = std::unordered_map<std::string, TEntry>;
-
-  std::vector<TEntry> Open;
-  std::size_t Count = 0;
-  TMap ByName;             // by the exact value of "name"
-  TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
-  TMap Groups;              // groups, by the value of GroupNameAttr
-  TMap AttributeGroups;     // attribute group definitions, by "name"
-
-  // The group and attribute-group definitions of every schema to transform,
-  // by QualifiedKey and by LocalKey: a reference to one not in the tree yet
-  // waits for it.
-  std::unordered_set<std::string> Defined;
-  // Nodes that hold (or may hold) waiting references.
-  std::vector<pugi::xml_node> Waiting;
-
-  // Named complex types, groups and attribute groups by QualifiedKey, the
-  // first of each, once transformed.
-  std::unordered_map<std::string, pugi::xml_node> Qualified;
-
-  static std::string LocalKey(std::string_view AKind, std::string_view ALocal) {
-    std::string K(AKind);
-    K += '\x1e';
-    K += ALocal;
-    return K;
-  }
-
-  // The group or attribute group definition AKey names: a QualifiedKey, or
-  // the name of the first definition of that name.
-  pugi::xml_node Definition(bool AGroup, const std::string& AKey, bool AQualified) const {
-    if (!AQualified) return AGroup ? FirstGroup(AKey) : FirstAttributeGroup(AKey);
-    const auto It = Qualified.find(AKey);
-    return It == Qualified.end() ? pugi::xml_node() : It->second;
-  }
-  // The base a derivation names, by the node of the type derived.
-  struct TDerivation {
-    pugi::xml_node Owner;
-    pugi::xml_node Value;  // the text member of a simple-content extension
-    std::string Base;      // QualifiedKey of the base
-    std::string Written;   // the base as written
-    bool Extension = false;
-    bool SimpleContent = false;
-  };
-  std::unordered_map<const void*, TDerivation> Derivations;
-
-  static bool IsComplexType(pugi::xml_node N) { return std::string_view(N.name()) == "complexType"; }
-  static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
-  static bool IsAttributeGroup(pugi::xml_node N) {
-    return std::string_view(N.name()) == "attributeGroup";
-  }
-
-  static bool HasNameText(pugi::xml_node N, std::string_view AText) {
-    return FindTreeAttributeNamed(
-        N, "name", [&](pugi::xml_attribute A) { return SameText(A.value(), AText); });
-  }
-
-  static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
-    const auto [It, New] = AMap.emplace(std::move(AKey), AEntry);
-    if (!New && AEntry.Seq < It->second.Seq) It->second = AEntry;
-  }
-
-  void Close() {
-    const TEntry E = Open.back();
-    Open.pop_back();
-    Keep(ByName, TreeValue(E.Node, "name"), E);
-    if (IsComplexType(E.Node)) {
-      ForEachTreeAttributeNamed(E.Node, "name", [&](pugi::xml_attribute A) {
-        Keep(ComplexTypeByText, SameTextKey(A.value()), E);
-      });
-    }
-    if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
-      Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
-    }
-    if (IsAttributeGroup(E.Node)) Keep(AttributeGroups, TreeValue(E.Node, "name"), E);
-  }
-
-  static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
-    const auto It = AMap.find(AKey);
-    return It == AMap.end() ? TEntry() : It->second;
-  }
-
-  // The first top-level node whose "name" is AName.
-  pugi::xml_node FirstNamed(const std::string& AName) const {
-    TEntry Best = Lookup(ByName, AName);
-    for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
-      if (TreeValue(E.Node, "name") == AName) return E.Node;
-    }
-    return Best.Node;
-  }
-
-  // The first complex type with an attribute named "name" (SameText) whose
-  // value is AText (SameText).
-  pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
-    TEntry Best = Lookup(ComplexTypeByText, SameTextKey(AText));
-    for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
-      if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;
-    }
-    return Best.Node;
-  }
-
-  // The first attribute group definition named AName whose members are all
-  // in the tree.
-  pugi::xml_node FirstAttributeGroup(const std::string& AName) const {
-    return Lookup(AttributeGroups, AName).Node;
-  }
-
-  // The first group whose GroupNameAttr is AName.
-  pugi::xml_node FirstGroup(const std::string& AName) const {
-    TEntry Best = Lookup(Groups, AName);
-    for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
-      if (IsGroup(E.Node) && TreeValue(E.Node, GroupNameAttr) == AName) return E.Node;
-    }
-    return Best.Node;
-  }
-};
-
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
                           std::string_view AValue) const {
   TAttributeWriter(ANode, FPrototypes).Set(AName, AValue);
@@ -306,6 +177,7 @@ void TWSDLHelper::TransformSchemas() {
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
+  const std::string Namespace = SchemaNamespace(ASchema);
   for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
     const std::string_view K = Kind(C);
     if (K == "import") {
@@ -334,10 +206,11 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     } else {
       TransformAttributeGroup(C, N);
     }
-    CloseTopLevel();
-    if (const pugi::xml_attribute Name = C.attribute("name")) {
-      FTreeNames->Qualified.emplace(QualifiedKey(K, SchemaNamespace(ASchema), Name.value()), N);
-    }
+    // Found by namespace and name too: bases and references to definitions.
+    const pugi::xml_attribute Name = C.attribute("name");
+    CloseTopLevel(Name && K != "simpleType" && K != "element"
+                      ? TSchemaIndex::Key(K, Namespace, Name.value())
+                      : std::string());
   }
 }
 
@@ -474,12 +347,8 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
       TransformRestriction(C, O);
     } else if (K == "group") {
       if (!C.attribute("ref")) CreateMember(O, "group");
-      if (FOptional) {
-        const TOptionalContent Optional(FOptional, FRepeating, Repeats(C));
-        TransformGroup(C, O);
-      } else {
-        TransformGroup(C, O);
-      }
+      const TOptionalContent Within(FOptional, FRepeating, false, Repeats(C));
+      TransformGroup(C, O);
     } else if (K == "element") {
       TransformMemberElement(C, O);
     } else if (K == "attributeGroup") {
@@ -492,8 +361,10 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
   }
 }
 
+// The elements of X (a choice, a nested particle, a group reference) as
+// optional fields.
 void TWSDLHelper::TransformOptionalContent(pugi::xml_node X, pugi::xml_node O) {
-  const TOptionalContent Optional(FOptional, FRepeating, Repeats(X));
+  const TOptionalContent Optional(FOptional, FRepeating, true, Repeats(X));
   if (Kind(X) == "group") {
     TransformGroup(X, O);
   } else {
@@ -717,17 +588,170 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   }
 }
 
+// Top-level nodes are numbered as they are appended to ROOT, which is their
+// order until the types are finalized. A node is open while its declaration
+// is transformed (its name may still change) and closed for good afterwards;
+// the closed ones are indexed, the open ones, at most one per level of
+// nesting, are searched.
+struct TWSDLHelper::TTreeNames {
+  struct TEntry {
+    std::size_t Seq = 0;
+    pugi::xml_node Node;
+  };
+  using TMap = std::unordered_map<std::string, TEntry>;
+
+  std::vector<TEntry> Open;
+  std::size_t Count = 0;
+  TMap ByName;             // by the exact value of "name"
+  TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
+  TMap Groups;              // groups, by the value of GroupNameAttr
+  TMap AttributeGroups;     // attribute group definitions, by "name"
+
+  // The group and attribute-group definitions of every schema to transform,
+  // by TSchemaIndex::Key and by LocalKey: a reference to one not in the tree
+  // yet waits for it.
+  std::unordered_set<std::string> Defined;
+  // Nodes that hold (or may hold) waiting references.
+  std::vector<pugi::xml_node> Waiting;
+
+  // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
+  // first of each, once transformed.
+  std::unordered_map<std::string, pugi::xml_node> Qualified;
+
+  static std::string LocalKey(std::string_view AKind, std::string_view ALocal) {
+    std::string K(AKind);
+    K += '\x1e';
+    K += ALocal;
+    return K;
+  }
+
+  // The group or attribute group definition AKey names: a TSchemaIndex::Key, or
+  // the name of the first definition of that name.
+  pugi::xml_node Definition(bool AGroup, const std::string& AKey, bool AQualified) const {
+    if (!AQualified) return AGroup ? FirstGroup(AKey) : FirstAttributeGroup(AKey);
+    const auto It = Qualified.find(AKey);
+    return It == Qualified.end() ? pugi::xml_node() : It->second;
+  }
+
+  // The base a derivation names, by the node of the type derived.
+  struct TDerivation {
+    pugi::xml_node Owner;
+    pugi::xml_node Value;  // the text member of a simple-content extension
+    std::string Base;      // TSchemaIndex::Key of the base
+    std::string Written;   // the base as written
+    bool Extension = false;
+    bool SimpleContent = false;
+  };
+  std::unordered_map<const void*, TDerivation> Derivations;
+
+  static bool IsComplexType(pugi::xml_node N) { return std::string_view(N.name()) == "complexType"; }
+  static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
+  static bool IsAttributeGroup(pugi::xml_node N) {
+    return std::string_view(N.name()) == "attributeGroup";
+  }
+
+  static bool HasNameText(pugi::xml_node N, std::string_view AText) {
+    return FindTreeAttributeNamed(
+        N, "name", [&](pugi::xml_attribute A) { return SameText(A.value(), AText); });
+  }
+
+  static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
+    const auto [It, New] = AMap.emplace(std::move(AKey), AEntry);
+    if (!New && AEntry.Seq < It->second.Seq) It->second = AEntry;
+  }
+
+  void Close() {
+    const TEntry E = Open.back();
+    Open.pop_back();
+    Keep(ByName, TreeValue(E.Node, "name"), E);
+    if (IsComplexType(E.Node)) {
+      ForEachTreeAttributeNamed(E.Node, "name", [&](pugi::xml_attribute A) {
+        Keep(ComplexTypeByText, SameTextKey(A.value()), E);
+      });
+    }
+    if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
+      Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
+    }
+    if (IsAttributeGroup(E.Node)) Keep(AttributeGroups, TreeValue(E.Node, "name"), E);
+  }
+
+  static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
+    const auto It = AMap.find(AKey);
+    return It == AMap.end() ? TEntry() : It->second;
+  }
+
+  // The first top-level node whose "name" is AName.
+  pugi::xml_node FirstNamed(const std::string& AName) const {
+    TEntry Best = Lookup(ByName, AName);
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (TreeValue(E.Node, "name") == AName) return E.Node;
+    }
+    return Best.Node;
+  }
+
+  // The first complex type with an attribute named "name" (SameText) whose
+  // value is AText (SameText).
+  pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
+    TEntry Best = Lookup(ComplexTypeByText, SameTextKey(AText));
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;
+    }
+    return Best.Node;
+  }
+
+  // The first attribute group definition named AName whose members are all
+  // in the tree.
+  pugi::xml_node FirstAttributeGroup(const std::string& AName) const {
+    return Lookup(AttributeGroups, AName).Node;
+  }
+
+  // The first group whose GroupNameAttr is AName.
+  pugi::xml_node FirstGroup(const std::string& AName) const {
+    TEntry Best = Lookup(Groups, AName);
+    for (const TEntry& E : Open) {
+      if (Best.Node && Best.Seq < E.Seq) break;
+      if (IsGroup(E.Node) && TreeValue(E.Node, GroupNameAttr) == AName) return E.Node;
+    }
+    return Best.Node;
+  }
+};
+
+void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
+  if (!FTreeNames) FTreeNames = std::make_shared<TTreeNames>();
+  FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
+}
+
+void TWSDLHelper::CloseTopLevel(std::string AQualifiedKey) {
+  if (!AQualifiedKey.empty()) {
+    FTreeNames->Qualified.emplace(std::move(AQualifiedKey), FTreeNames->Open.back().Node);
+  }
+  FTreeNames->Close();
+}
+
+// As FindTypeNodeByName.
+pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
+  if (!FTreeNames) return FindTypeNodeByName(AName);
+  if (AName.empty()) return {};
+  const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
+  if (!N || std::string_view(N.name()) != "element") return N;
+  return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
+}
+
 // AOwner takes the members of the group or attribute group AReference refers
-// to (ARef, its prefix left out): the first definition of that name in the
-// import, wherever it stands. One not in the tree yet is waited for.
+// to (ARef as written), wherever in the import it is defined: the definition
+// of that namespace and name, or else the first of that name in any. One not
+// in the tree yet is waited for.
 void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner,
                                     std::string_view ARef) {
   const std::string_view K = Kind(AReference);
   const bool Group = K == "group";
   // By namespace and name where the import defines that; else by name.
   std::string Namespace, Local, Key;
-  const bool Qualified = ResolveQName(AReference, ARef, Namespace, Local) &&
-                         FTreeNames->Defined.contains(Key = QualifiedKey(K, Namespace, Local));
+  const bool Qualified =
+      ResolveQName(AReference, ARef, Namespace, Local) &&
+      FTreeNames->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
   if (!Qualified) Key = ExtractLocalName(ARef);
   if (const pugi::xml_node Definition = FTreeNames->Definition(Group, Key, Qualified)) {
     const pugi::xml_node Last = AOwner.last_child();
@@ -744,22 +768,6 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
   }
 }
 
-void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
-  if (!FTreeNames) FTreeNames = std::make_shared<TTreeNames>();
-  FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
-}
-
-void TWSDLHelper::CloseTopLevel() { FTreeNames->Close(); }
-
-// As FindTypeNodeByName.
-pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
-  if (!FTreeNames) return FindTypeNodeByName(AName);
-  if (AName.empty()) return {};
-  const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
-  if (!N || std::string_view(N.name()) != "element") return N;
-  return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
-}
-
 void TWSDLHelper::NoteDefinitions() {
   for (const pugi::xml_node S : CombinedSchemas()) {
     std::string Namespace;
@@ -770,7 +778,7 @@ void TWSDLHelper::NoteDefinitions() {
       if (!Name || (K != "group" && K != "attributeGroup")) continue;
       if (!Known) Namespace = SchemaNamespace(S);
       Known = true;
-      FTreeNames->Defined.insert(QualifiedKey(K, Namespace, Name.value()));
+      FTreeNames->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
       FTreeNames->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
     }
   }
@@ -868,16 +876,6 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
   if (Waits) FTreeNames->Waiting.push_back(AOwner);
 }
 
-std::string TWSDLHelper::QualifiedKey(std::string_view AKind, std::string_view ANamespace,
-                                      std::string_view ALocal) {
-  std::string K(AKind);
-  K += '\x1f';
-  K += ANamespace;
-  K += '\x1f';
-  K += ALocal;
-  return K;
-}
-
 bool TWSDLHelper::ResolveQName(pugi::xml_node AAt, std::string_view AQName,
                                std::string& ANamespace, std::string& ALocal) const {
   if (FSchemaIndex) return FSchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
@@ -900,7 +898,7 @@ void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node 
   TTreeNames::TDerivation& D = FTreeNames->Derivations[O.internal_object()];
   D.Owner = O;
   D.Value = AValue;
-  D.Base = QualifiedKey("complexType", Namespace, Local);
+  D.Base = TSchemaIndex::Key("complexType", Namespace, Local);
   D.Written = Base.value();
   D.Extension = Kind(X) == "extension";
   D.SimpleContent = Kind(X.parent()) == "simpleContent";

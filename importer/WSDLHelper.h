@@ -340,9 +340,6 @@ class TWSDLHelper {
   bool FOptional = false;
   bool FRepeating = false;
   // ---- bases by namespace and name ----
-  // A top-level declaration's key: its kind, namespace and name.
-  static std::string QualifiedKey(std::string_view AKind, std::string_view ANamespace,
-                                  std::string_view ALocal);
   std::string SchemaNamespace(pugi::xml_node ASchema) const;
   // The namespace and local name AQName, written at AAt of the schema being
   // transformed, stands for; false when its prefix is declared nowhere.
@@ -358,7 +355,8 @@ class TWSDLHelper {
   struct TTreeNames;
   std::shared_ptr<TTreeNames> FTreeNames;
   void OpenTopLevel(pugi::xml_node ANode);
-  void CloseTopLevel();
+  // AQualifiedKey (a TSchemaIndex::Key), when given, finds the node too.
+  void CloseTopLevel(std::string AQualifiedKey = {});
   pugi::xml_node FindTopLevelType(std::string_view AName) const;
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;

@@ -34,16 +34,12 @@ TEST(Finalization, AnElementDeclaredFirstStandsForTheComplexTypeOfItsType) {
   const char* const Type = R"(<xs:complexType name="Order"/>)";
   const char* const Holder =
       R"(<xs:complexType name="H"><xs:sequence><xs:element name="o" type="tns:Order"/></xs:sequence></xs:complexType>)";
-  const char* const Member = R"(<element name="o" type="tns:Order" __name="o" __type="Order" __isobject="True"/>)";
-  const std::pair<std::string, const char*> Cases[] = {
-      {std::string(Element) + Type + Holder, Member},
-      {std::string(Type) + Element + Holder, Member},
-  };
-  for (const auto& [Body, Member] : Cases) {
+  for (const std::string& Body : {std::string(Element) + Type + Holder, std::string(Type) + Element + Holder}) {
     TempDir D;
     TWSDLHelper Local;
     BuildTree(Local, D, Schema(Body));
-    EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("H").first_child()), Member);
+    EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("H").first_child()),
+              R"(<element name="o" type="tns:Order" __name="o" __type="Order" __isobject="True"/>)");
   }
 }
 
