@@ -38,16 +38,17 @@ struct TNodeHash {
 class TMemberIndex {
  public:
   pugi::xml_node Find(pugi::xml_node B, std::string_view AName) {
-    auto [It, New] = FMembers.try_emplace(B);
+    const auto [It, New] = FMembers.try_emplace(B);
+    auto& Members = It->second;  // a lambda cannot name a structured binding (clang 14)
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
         ForEachTreeAttributeNamed(F, "__name", [&](pugi::xml_attribute A) {
-          It->second.emplace(SameTextKey(A.value()), F);
+          Members.emplace(SameTextKey(A.value()), F);
         });
       }
     }
-    const auto Found = It->second.find(SameTextKey(AName));
-    return Found == It->second.end() ? pugi::xml_node() : Found->second;
+    const auto Found = Members.find(SameTextKey(AName));
+    return Found == Members.end() ? pugi::xml_node() : Found->second;
   }
 
  private:
