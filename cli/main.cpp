@@ -1,8 +1,10 @@
 // tessel-import: the command line. Writes the unit for one service description.
+#include "TerminalPassword.h"
 #include "WSDLHelper.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,8 @@ struct Options {
   std::string CaFile;
   bool Insecure = false;
   std::string Proxy;
+  std::string ProxyCaFile;
+  bool ProxyInsecure = false;
   long Timeout = 0;
   bool Reproducible = false;
   bool Verbose = false;
@@ -85,16 +89,25 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   H.SetUserSoapVersion(SoapVersion(O.Soap));
   if (!O.User.empty()) {
     H.SetUsername(O.User);
+    std::string Password;
     if (O.PasswordStdin) {
-      H.SetPassword(ReadPasswordLine());
+      Password = ReadPasswordLine();
     } else if (const char* P = std::getenv("TESSEL_PASSWORD")) {
-      H.SetPassword(P);
+      Password = P;
+    } else if (!tessel::ReadPasswordFromTerminal("Password for " + O.User + ": ", Password)) {
+      Fail("no password for " + O.User +
+               ": set TESSEL_PASSWORD, or give it on standard input with --password-stdin",
+           ExitUsage);
     }
+    H.SetPassword(std::move(Password));
   }
   tessel::TRetrievalSettings& R = H.Retrieval();
   R.CaFile = O.CaFile;
   R.Insecure = O.Insecure;
   R.Proxy = O.Proxy;
+  R.ProxyCaFile = O.ProxyCaFile;
+  R.ProxyInsecure = O.ProxyInsecure;
+  if (const char* P = std::getenv("TESSEL_PROXY_PASSWORD")) R.ProxyPassword = P;
   if (O.Timeout > 0) R.TimeoutSeconds = O.Timeout;
   std::int64_t Epoch = 0;
   const bool FromEnvironment = SourceDateEpoch(Epoch);
@@ -211,9 +224,30 @@ int main(int argc, char** argv) {
   App.add_option("--cacert", O.CaFile, "Trust the certificates of this CA file as well")
       ->check(CLI::ExistingFile);
   App.add_flag("--insecure", O.Insecure, "Do not verify TLS certificates");
-  App.add_option("--proxy", O.Proxy, "Proxy URL (http://, https:// or socks5://host:port)");
-  App.add_option("--timeout", O.Timeout, "Give up a download after this many seconds")
-      ->check(CLI::PositiveNumber);
+  App.add_option("--proxy", O.Proxy,
+                 "Proxy URL (http://, https:// or socks5://[user@]host:port; default: the "
+                 "environment's http_proxy, https_proxy, all_proxy and no_proxy); its password "
+                 "from TESSEL_PROXY_PASSWORD");
+  App.add_option("--proxy-cacert", O.ProxyCaFile,
+                 "Trust the certificates of this CA file as well for an https:// proxy")
+      ->check(CLI::ExistingFile);
+  App.add_flag("--proxy-insecure", O.ProxyInsecure,
+               "Do not verify the TLS certificate of an https:// proxy");
+  App.add_option("--timeout", O.Timeout,
+                 "Give up a download after this many seconds, and the whole import when its "
+                 "documents are not all read this long after it started (default 300)")
+      ->check(CLI::Validator(
+          [](std::string& AText) -> std::string {
+            char* End = nullptr;
+            errno = 0;
+            const long long V = std::strtoll(AText.c_str(), &End, 10);
+            if (AText.empty() || *End != '\0' || V <= 0) return "must be a positive number of seconds";
+            if (errno == ERANGE || V > tessel::MaxTimeoutSeconds) {
+              AText = std::to_string(tessel::MaxTimeoutSeconds);
+            }
+            return {};
+          },
+          "SECONDS"));
   App.add_flag("--full-content", O.FullContent,
                "Declare all content as fields: the elements of choices and of nested sequences, "
                "and the particles of derived types, each as an optional field");

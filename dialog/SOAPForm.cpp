@@ -7,10 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -48,6 +50,13 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
                  400, 16);
   cbWSDLName = Place(new QLineEdit(GroupBox3), "cbWSDLName", 16, 44, 553, 21);
   Label4->setBuddy(cbWSDLName);
+  lLocationMissing = Place(new QLabel(QStringLiteral("Enter a file or URL"), GroupBox3), "lLocationMissing", 16, 70,
+                           553, 16);
+  QPalette Warning = lLocationMissing->palette();
+  Warning.setColor(QPalette::WindowText, Qt::darkRed);
+  lLocationMissing->setPalette(Warning);
+  lLocationMissing->hide();
+  connect(cbWSDLName, &QLineEdit::textChanged, lLocationMissing, &QWidget::hide);
   bOpen = Place(new QPushButton(QStringLiteral("..."), GroupBox3), "bOpen", 571, 44, 24, 21);
 
   GroupBox4 = Place(new QGroupBox(QStringLiteral("Authentication"), Panel1), "GroupBox4", 0, 105, 601, 147);
@@ -68,11 +77,11 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   Panel2 = NewPanel(this, "Panel2", 247);
   rgWSDLTypes = Place(new QGroupBox(QStringLiteral("Select which version of SOAP you would like to use"), Panel2),
                       "rgWSDLTypes", 0, 0, 601, 97);
-  rbAuto = Place(new QRadioButton(QStringLiteral("Automatic SOAP versioning"), rgWSDLTypes), "rbAuto", 16, 22,
+  rbAuto = Place(new QRadioButton(QStringLiteral("&Automatic SOAP versioning"), rgWSDLTypes), "rbAuto", 16, 22,
                  400, 20);
-  rbSOAP11 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.1 Protocol"), rgWSDLTypes), "rbSOAP11", 16,
+  rbSOAP11 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.&1 Protocol"), rgWSDLTypes), "rbSOAP11", 16,
                    45, 400, 20);
-  rbSOAP12 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.2 Protocol"), rgWSDLTypes), "rbSOAP12", 16,
+  rbSOAP12 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.&2 Protocol"), rgWSDLTypes), "rbSOAP12", 16,
                    68, 400, 20);
   rbAuto->setChecked(true);
   chkFullContent = Place(new QCheckBox(QStringLiteral("Declare all content as fields (choices, nested groups)"), Panel2),
@@ -96,8 +105,9 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-  QWidget* TabOrder[] = {Button1, Button2, bBack,  bNext,  cbWSDLName, bOpen,
-                         eUsername, ePassword, Edit4, rbAuto, rbSOAP11, rbSOAP12, chkFullContent};
+  // As the controls stand: the page from top to bottom, then the buttons.
+  QWidget* TabOrder[] = {cbWSDLName, bOpen,    eUsername, ePassword,      Edit4, rbAuto, rbSOAP11,
+                         rbSOAP12,   chkFullContent,      bBack, bNext, Button1, Button2};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 
   FormCreate();
@@ -144,7 +154,33 @@ QString TVTSOAPImporter::TrimControls(const QString& AText) {
   return AText.mid(First, Last - First);
 }
 
-QString TVTSOAPImporter::WsdlUrl() const { return TrimControls(cbWSDLName->text()); }
+QString TVTSOAPImporter::LocationOf(const QString& AText) {
+  const QString Text = TrimControls(AText);
+  if (!Text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return Text;
+  const QUrl Url(Text);
+  const QString Host = Url.host();
+  if (!Url.isValid() || !Url.isLocalFile() || Url.path().isEmpty() ||
+      !(Host.isEmpty() || Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {
+    return Text;  // read as typed: the error names it
+  }
+  return Url.path(QUrl::FullyDecoded);
+}
+
+QString TVTSOAPImporter::WsdlUrl() const { return LocationOf(cbWSDLName->text()); }
+
+void TVTSOAPImporter::SetWsdlUrl(const QString& AValue) { cbWSDLName->setText(AValue); }
+void TVTSOAPImporter::SetUsername(const QString& AValue) { eUsername->setText(AValue); }
+void TVTSOAPImporter::SetProxy(const QString& AValue) { Edit4->setText(AValue); }
+
+void TVTSOAPImporter::accept() {
+  if (!WsdlUrl().isEmpty()) {
+    QDialog::accept();
+    return;
+  }
+  if (Panel1->isHidden()) bBackClick();
+  lLocationMissing->show();
+  cbWSDLName->setFocus();
+}
 
 QString TVTSOAPImporter::Username() const { return eUsername->text(); }
 

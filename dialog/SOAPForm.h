@@ -29,7 +29,8 @@ class TVTSOAPImporter : public QDialog {
   // Runs the dialog modally, centred on the screen. Closing the window is mrCancel.
   int ShowModal();
 
-  // The location with every leading and trailing character of code 32 or below removed.
+  // The location with every leading and trailing character of code 32 or
+  // below removed; a file: URL gives the path of the file it names.
   QString WsdlUrl() const;
   QString Username() const;
   QString Password() const;
@@ -41,8 +42,19 @@ class TVTSOAPImporter : public QDialog {
   // The proxy for retrieval (http://, https:// or socks5://), trimmed like WsdlUrl.
   QString Proxy() const;
 
+  // What the run starts with (a location, user name or proxy typed before).
+  void SetWsdlUrl(const QString& AValue);
+  void SetUsername(const QString& AValue);
+  void SetProxy(const QString& AValue);
+
   // Removes every leading and trailing character whose code is 32 or below.
   static QString TrimControls(const QString& AText);
+  // A typed location as it is imported: trimmed, and a file: URL (on this
+  // machine) turned into the path of the file it names.
+  static QString LocationOf(const QString& AText);
+
+  // Closes with OK only when a location is given; otherwise says so on page 1.
+  void accept() override;
 
  private slots:
   void bNextClick();
@@ -57,6 +69,7 @@ class TVTSOAPImporter : public QDialog {
   QGroupBox* GroupBox3;
   QLabel* Label4;
   QLineEdit* cbWSDLName;
+  QLabel* lLocationMissing;
   QPushButton* bOpen;
   QGroupBox* GroupBox4;
   QLabel* Label5;

@@ -1,5 +1,6 @@
 #include "SoapWizard.h"
 
+#include "ImportRun.h"
 #include "SOAPCreator.h"
 #include "SOAPForm.h"
 #include "VTSOAPDllWizard.h"
@@ -46,18 +47,36 @@ void TVTSOAPWizard::Execute() {
   Helper.SetUsername(Dialog->Username().toStdString());
   Helper.SetPassword(Dialog->Password().toStdString());
   Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
-  Creator->SetWsdlUrl(Dialog->WsdlUrl().toStdString());
-  Helper.SetUserSoapVersion(SoapVersionFromDialog(Dialog->UseSoapVersion()));
+  const std::string Location = Dialog->WsdlUrl().toStdString();
+  const TSoapProtocolVersion Version = SoapVersionFromDialog(Dialog->UseSoapVersion());
   Helper.SetFullContent(Dialog->FullContent());
-  Helper.Combine();
-  Helper.TransformSchemas();
   Dialog.reset();
 
+  // On a worker, so that the IDE stays painted; its progress window stops it.
+  {
+    TImportRun Run(Helper, nullptr, Qt::ApplicationModal);
+    try {
+      Run.Exec([&] {
+        Creator->SetWsdlUrl(Location);
+        Run.Building();
+        Helper.SetUserSoapVersion(Version);
+        Helper.Combine();
+        Helper.TransformSchemas();
+      });
+    } catch (...) {
+      if (Run.Cancelled()) return;
+      throw Exception(ImportErrorText(std::current_exception(), RedactLocation(Location)).toStdString());
+    }
+    if (Run.Cancelled()) return;
+  }
+
   IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
-  // What the new unit leaves out, where the IDE shows messages.
+  // What the new unit leaves out, one line each where the IDE lists messages.
   TInterfacePtr<IOTAMessageServices> Messages;
   if (Supports(IDEServices(), Messages)) {
-    for (const TWarning& W : Helper.Warnings()) Messages->AddTitleMessage(W.ToString());
+    for (const TWarning& W : Helper.Warnings()) {
+      Messages->AddToolMessage(W.Document, W.Text, "warning", static_cast<int>(W.Line), static_cast<int>(W.Column));
+    }
   }
 }
 

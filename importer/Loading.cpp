@@ -80,6 +80,10 @@ bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
   FBaseLocation = BaseLocation(FWsdlUri);
   FCredentialOrigin = UrlOrigin(ResolveRootLocation(FWsdlUri));
   FRefsToResolve.clear();
+  FDeadline = FRetrieval.TimeoutSeconds > 0
+                  ? std::chrono::steady_clock::now() +
+                        std::chrono::seconds(std::min(FRetrieval.TimeoutSeconds, MaxTimeoutSeconds))
+                  : std::chrono::steady_clock::time_point::max();
   LoadURI(pugi::xml_node(), FWsdlUri, FWsdlUri);
   // References are resolved once every document is in: a schema may refer to
   // declarations of a namespace that another document brought in.
@@ -90,18 +94,32 @@ bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
 }
 
 bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::string AUri) {
-  (void)AImportNode;
-  const std::string Location =
-      FUriList.empty() ? ResolveRootLocation(AUri) : ResolveUri(FromUri, AUri);
+  const bool IsRoot = FUriList.empty();
+  const std::string Written = IsRoot ? ResolveRootLocation(AUri) : WrittenLocation(FromUri, AUri);
+  const std::string Location = DocumentIdentity(Written);
   if (IsUriExists(Location)) return false;
+  const std::string DocName = RedactLocation(Written);
+  // Failures of an imported document say who imported it, and where.
+  auto ImportedBy = [&] { return " (imported by " + PositionText(AImportNode) + ")"; };
+  if (!IsRoot && IsUrl(FromUri) && !IsUrl(Location)) {
+    throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
+                              "locations" + ImportedBy());
+  }
   if (FUriList.size() >= MaxDocumentsPerImport) {
-    throw Exception(RedactLocation(Location) + ": the import reaches more than " +
+    throw Exception(DocName + ": the import reaches more than " +
                     std::to_string(MaxDocumentsPerImport) + " documents");
   }
 
   std::string FinalUri;
-  TDocumentBytes Bytes = ReadDocument(Location, &FinalUri);
-  const std::string DocName = RedactLocation(Location);
+  TDocumentBytes Bytes;
+  try {
+    Bytes = ReadDocument(Location, DocName, &FinalUri);
+  } catch (const ECancelled&) {
+    throw;
+  } catch (const Exception& E) {
+    if (IsRoot) throw;
+    throw Exception(E.what() + ImportedBy());
+  }
 
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Location;
@@ -149,8 +167,8 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
   }
 }
 
-TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
-  const std::string Shown = RedactLocation(ALocation);
+TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std::string& Shown,
+                                         std::string* AFinalUri) {
   if (OnDocumentLoading) OnDocumentLoading(Shown);
   const auto Start = std::chrono::steady_clock::now();
   TDocumentBytes Bytes;
@@ -167,7 +185,9 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
         Password = Root.Password;
       }
     }
-    DownloadUri(Own.Url, Bytes.Text, User, Password, FRetrieval, AFinalUri);
+    TRetrievalSettings Settings = FRetrieval;
+    Settings.Deadline = FDeadline;
+    DownloadUri(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
   } else {
     Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
       if (OnDocumentSize) OnDocumentSize(ASize);
@@ -415,6 +435,10 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
 }
 
 std::string TWSDLHelper::ResolveUri(const std::string& AFromUri, const std::string& AUri) const {
+  return DocumentIdentity(WrittenLocation(AFromUri, AUri));
+}
+
+std::string TWSDLHelper::WrittenLocation(const std::string& AFromUri, const std::string& AUri) const {
   const TURIInfo* From = GetURI(AFromUri);
   return ResolveReference(From ? From->FinalURI : AFromUri, AUri);
 }

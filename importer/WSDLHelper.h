@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +98,8 @@ struct TWarning {
   std::size_t Line = 0;
   std::size_t Column = 0;
   std::string Text;
+  // The Pascal class the text names ("... of class X"), when it names one.
+  std::string ClassName;
   // "document:line:column: warning: text"
   std::string ToString() const;
 };
@@ -194,6 +197,8 @@ class TWSDLHelper {
 
   // ---- locations and loading ----
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
+  // The location a reference names, as written (before DocumentIdentity).
+  std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
   // The loaded documents whose references are still to be resolved, in the
@@ -202,7 +207,9 @@ class TWSDLHelper {
   // The global declarations of every loaded schema, and the namespace of each.
   void IndexSchemas();
   std::shared_ptr<TSchemaIndex> FSchemaIndex;
-  TDocumentBytes ReadDocument(const std::string& ALocation, std::string* AFinalUri);
+  // AShown: the location as it may be shown.
+  TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
+                              std::string* AFinalUri);
   bool LoadRoot(std::string AUri, TFileType AFileType);
 
   // ---- combination ----
@@ -243,6 +250,11 @@ class TWSDLHelper {
   void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.
   void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
+  // The document, line and column of AAt (or of what it was copied from);
+  // line 0 when they are not known.
+  TWarning PositionOf(pugi::xml_node AAt);
+  // "document:line:column" of AAt, or the document alone.
+  std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
@@ -434,6 +446,9 @@ class TWSDLHelper {
   std::string FCredentialOrigin;
   // Bytes read so far by this import, against MaxTotalBytesPerImport.
   std::uint64_t FTotalBytes = 0;
+  // When the downloads of this import must have ended (Retrieval().TimeoutSeconds
+  // from the start of LoadWSDL).
+  std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the screenshots need.
+# Installs every Debian package the build, the tests, the screenshots and the
+# Debian package (scripts/package.sh) need (fonts included: a machine without
+# them draws no text).
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -12,6 +14,8 @@ packages=(
   fp-compiler
   clang libclang-rt-dev
   xvfb xauth
+  fonts-dejavu-core
+  dpkg-dev file help2man lintian desktop-file-utils bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,8 @@ void TDialogAnswerer::Stop() { FTimer.stop(); }
 
 void TDialogAnswerer::Poll() {
   QWidget* Modal = QApplication::activeModalWidget();
-  if (!Modal) return;
+  // A wizard's import shows its progress while it runs: that one is left alone.
+  if (!Modal || Modal->objectName() == QLatin1String("ImportProgress")) return;
   auto* Dialog = qobject_cast<QDialog*>(Modal);
   if (FAnswered == 0 && Dialog && Answer(Dialog)) {
     ++FAnswered;

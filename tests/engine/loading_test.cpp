@@ -239,8 +239,8 @@ TEST(Loading, FailuresNameTheDocument) {
   const std::pair<const char*, std::string> Cases[] = {
       {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
       {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
-      {"imp.wsdl", Dir + "/missing.xsd: file not found"},
-      {"empty.wsdl", Dir + "/: is a folder, not a document"},
+      {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
+      {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
       {"html.wsdl", "Can not find \"definitions\" tag."},
   };

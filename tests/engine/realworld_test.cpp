@@ -138,7 +138,9 @@ TEST(DescriptionImports, AMissingImportedDescriptionIsAnErrorNamingIt) {
     H.LoadWSDL((D.Path() / "root.wsdl").string());
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() + ": file not found");
+    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() +
+                                         ": file not found (imported by " +
+                                         (D.Path() / "root.wsdl").string() + ":3:3)");
   }
 }
 
@@ -244,6 +246,11 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
       Orders + ":22:5: warning: xs:anyAttribute skipped; class Order has no field for the attributes it allows",
       Orders + ":25:5: warning: xs:choice skipped; its content is not part of class Special",
   }));
+  // The class a warning names, for a front end that shows it in the unit.
+  std::vector<std::string> Classes;
+  for (const TWarning& W : H.Warnings()) Classes.push_back(W.ClassName);
+  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "", "OrderPayField", "Order", "Order",
+                                               "Order", "Order", "Order", "Order", "Special"}));
 }
 
 TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {

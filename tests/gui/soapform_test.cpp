@@ -1,4 +1,5 @@
 // The importer dialog, driven through its real widgets.
+#include "GuiTest.h"
 #include "SOAPForm.h"
 
 #include <QApplication>
@@ -74,6 +75,9 @@ class TSOAPFormTest : public QObject {
   void enterPressesNextOnlyWhileEnabled();
   void wsdlUrlTrimsControlCharacters_data();
   void wsdlUrlTrimsControlCharacters();
+  void emptyLocationIsRefused_data();
+  void emptyLocationIsRefused();
+  void startsWithWhatItIsGiven();
   void credentialsAreNotTrimmed();
   void useSoapVersion_data();
   void useSoapVersion();
@@ -94,9 +98,9 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("Label7") << "Label7" << "Pro&xy" << "GroupBox4";
   QTest::newRow("rgWSDLTypes") << "rgWSDLTypes" << "Select which version of SOAP you would like to use"
                                << "Panel2";
-  QTest::newRow("rbAuto") << "rbAuto" << "Automatic SOAP versioning" << "rgWSDLTypes";
-  QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.1 Protocol" << "rgWSDLTypes";
-  QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("rbAuto") << "rbAuto" << "&Automatic SOAP versioning" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.&1 Protocol" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
   QTest::newRow("chkFullContent") << "chkFullContent"
                                   << "Declare all content as fields (choices, nested groups)" << "Panel2";
   QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
@@ -186,38 +190,64 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
-  const QStringList Expected{"Button1", "Button2",   "bBack", "bNext",  "cbWSDLName", "bOpen",
-                             "eUsername", "ePassword", "Edit4", "rbAuto", "rbSOAP11",   "rbSOAP12",
-                             "chkFullContent"};
+  // As the controls stand: each page from top to bottom, then the buttons left to right.
+  const QStringList Expected{"cbWSDLName", "bOpen",    "eUsername",      "ePassword", "Edit4",
+                             "rbAuto",     "rbSOAP11", "rbSOAP12",       "chkFullContent",
+                             "bBack",      "bNext",    "Button1",        "Button2"};
   QStringList Seen;
-  QWidget* W = Control<QWidget>(Dialog, "Button1");
+  QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
     if (Expected.contains(W->objectName()) && !Seen.contains(W->objectName())) Seen << W->objectName();
     W = W->nextInFocusChain();
-  } while (W->objectName() != "Button1");
+  } while (W->objectName() != "cbWSDLName");
   QCOMPARE(Seen, Expected);
+
+  // What Tab reaches on page 1, where the page's controls come first.
+  Dialog.show();
+  QApplication::setActiveWindow(&Dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+  Control<QWidget>(Dialog, "cbWSDLName")->setFocus();
+  QStringList Tabbed;
+  for (int I = 0; I < 8; ++I) {
+    Tabbed << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(Tabbed, QStringList({"cbWSDLName", "bOpen", "eUsername", "ePassword", "Edit4", "bNext", "Button1",
+                                "Button2"}));
 }
 
 void TSOAPFormTest::mnemonicsMoveFocus_data() {
   QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("page2");
   QTest::addColumn<QString>("focused");
-  QTest::newRow("Location") << int(Qt::Key_L) << "cbWSDLName";
-  QTest::newRow("User Name") << int(Qt::Key_U) << "eUsername";
-  QTest::newRow("Password") << int(Qt::Key_P) << "ePassword";
-  QTest::newRow("Proxy") << int(Qt::Key_X) << "Edit4";
+  QTest::newRow("Location") << int(Qt::Key_L) << false << "cbWSDLName";
+  QTest::newRow("User Name") << int(Qt::Key_U) << false << "eUsername";
+  QTest::newRow("Password") << int(Qt::Key_P) << false << "ePassword";
+  QTest::newRow("Proxy") << int(Qt::Key_X) << false << "Edit4";
+  QTest::newRow("SOAP 1.1") << int(Qt::Key_1) << true << "rbSOAP11";
+  QTest::newRow("SOAP 1.2") << int(Qt::Key_2) << true << "rbSOAP12";
+  QTest::newRow("Automatic") << int(Qt::Key_A) << true << "rbAuto";
 }
 
 void TSOAPFormTest::mnemonicsMoveFocus() {
   QFETCH(int, key);
+  QFETCH(bool, page2);
   QFETCH(QString, focused);
   TVTSOAPImporter Dialog;
   Dialog.show();
   QApplication::setActiveWindow(&Dialog);
   QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+  if (page2) {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QRadioButton>(Dialog, "rbSOAP12")->setChecked(true);
+    Control<QRadioButton>(Dialog, "rbAuto")->setChecked(true);
+  }
   Control<QPushButton>(Dialog, "Button2")->setFocus();
   QTest::keyClick(&Dialog, Qt::Key(key), Qt::AltModifier);
   QVERIFY(QApplication::focusWidget());
   QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+  // A radio button's mnemonic chooses it too.
+  if (page2) QTRY_VERIFY(Control<QRadioButton>(Dialog, focused.toLatin1().constData())->isChecked());
 }
 
 void TSOAPFormTest::modalResults_data() {
@@ -237,6 +267,7 @@ void TSOAPFormTest::modalResults() {
   QFETCH(bool, onPage2);
   QFETCH(int, result);
   TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
   const int Got = RunModal(Dialog, [&] {
     if (onPage2) QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
     if (action == "close") {
@@ -273,9 +304,12 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters_data() {
   QTest::newRow("blanks and tab around") << "  \t/srv/my file.wsdl \t " << "/srv/my file.wsdl";
   QTest::newRow("control characters") << QString("\x01\x1f http://h/x?wsdl\x7f\x02 ").replace("\x7f", "")
                                       << "http://h/x?wsdl";
-  QTest::newRow("only blanks") << "    " << "";
-  QTest::newRow("empty") << "" << "";
   QTest::newRow("no-break space is kept") << QString::fromUtf8("\u00a0a.wsdl ") << QString::fromUtf8("\u00a0a.wsdl");
+  // A file URL, as a file manager or a desktop entry gives one, names a file.
+  QTest::newRow("file URL") << " file:///srv/My%20Services/a%C3%A9.wsdl " << QString::fromUtf8("/srv/My Services/aé.wsdl");
+  QTest::newRow("file URL of localhost") << "FILE://localhost/srv/a.wsdl" << "/srv/a.wsdl";
+  QTest::newRow("file URL of another host") << "file://server/share/a.wsdl" << "file://server/share/a.wsdl";
+  QTest::newRow("web address kept") << "http://h/a%20b?wsdl" << "http://h/a%20b?wsdl";
 }
 
 void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
@@ -288,7 +322,52 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(Dialog.WsdlUrl(), url);
-  QCOMPARE(TVTSOAPImporter::TrimControls(typed), url);
+  QCOMPARE(TVTSOAPImporter::LocationOf(typed), url);
+}
+
+void TSOAPFormTest::emptyLocationIsRefused_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("onPage2");
+  QTest::newRow("empty") << "" << false;
+  QTest::newRow("only blanks") << "  \t " << false;
+  QTest::newRow("OK on page 2") << "" << true;
+}
+
+void TSOAPFormTest::emptyLocationIsRefused() {
+  QFETCH(QString, typed);
+  QFETCH(bool, onPage2);
+  TVTSOAPImporter Dialog;
+  auto* Location = Control<QLineEdit>(Dialog, "cbWSDLName");
+  auto* Missing = Control<QLabel>(Dialog, "lLocationMissing");
+  const int Got = RunModal(Dialog, [&] {
+    QApplication::setActiveWindow(&Dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+    Location->setText(typed);
+    if (onPage2) QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+    // Still open, on page 1, saying what is missing where it is missing.
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
+    QVERIFY(Missing->isVisible());
+    QCOMPARE(Missing->text(), QString("Enter a file or URL"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Location));
+    QTest::keyClicks(Location, "svc.wsdl");
+    QVERIFY(!Missing->isVisible());
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.WsdlUrl(), QString("svc.wsdl"));
+}
+
+void TSOAPFormTest::startsWithWhatItIsGiven() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl("/srv/last.wsdl");
+  Dialog.SetUsername("me");
+  Dialog.SetProxy("http://proxy:3128");
+  QCOMPARE(Control<QLineEdit>(Dialog, "cbWSDLName")->text(), QString("/srv/last.wsdl"));
+  QCOMPARE(Dialog.Username(), QString("me"));
+  QCOMPARE(Dialog.Proxy(), QString("http://proxy:3128"));
+  QCOMPARE(Dialog.Password(), QString());
 }
 
 void TSOAPFormTest::credentialsAreNotTrimmed() {
@@ -314,6 +393,7 @@ void TSOAPFormTest::useSoapVersion() {
   QFETCH(QString, radio);
   QFETCH(int, version);
   TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
   const int Got = RunModal(Dialog, [&] {
     if (!radio.isEmpty()) {
       QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
@@ -364,5 +444,5 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   QVERIFY(!Dialog.findChild<QFileDialog*>());
 }
 
-QTEST_MAIN(TSOAPFormTest)
+TESSEL_GUI_TEST_MAIN(TSOAPFormTest)
 #include "soapform_test.moc"
