@@ -409,6 +409,7 @@ void TSOAPFormTest::useSoapVersion() {
 
 void TSOAPFormTest::fullContentIsTickedOnPage2() {
   TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
   const int Got = RunModal(Dialog, [&] {
     QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
     auto* Box = Control<QCheckBox>(Dialog, "chkFullContent");
