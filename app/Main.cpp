@@ -286,6 +286,7 @@ void TMainForm::FileOpen() {
     Request.Password = Dialog->Password();
     Request.SoapVersion = Dialog->UseSoapVersion();
     Request.Proxy = Dialog->Proxy();
+    Request.FullContent = Dialog->FullContent();
   }
   Import(Request);
 }
@@ -310,6 +311,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     Helper.SetUsername(ARequest.Username.toStdString());
     Helper.SetPassword(ARequest.Password.toStdString());
     Helper.SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(ARequest.SoapVersion));
+    Helper.SetFullContent(ARequest.FullContent);
     Helper.Retrieval().Proxy = ARequest.Proxy.toStdString();
     TImportRun Run(Helper, this, Qt::NonModal);
     Run.ProgressDelayMs = ProgressDelayMs;

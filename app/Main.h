@@ -48,6 +48,7 @@ struct TImportRequest {
   QString Password;
   std::uint8_t SoapVersion = 0;
   QString Proxy;
+  bool FullContent = false;
 };
 
 class TMainForm : public QMainWindow {

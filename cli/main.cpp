@@ -32,6 +32,7 @@ struct Options {
   bool Verbose = false;
   bool Quiet = false;
   bool WarningsAsErrors = false;
+  bool FullContent = false;
 };
 
 constexpr int ExitFailure = 1;
@@ -84,6 +85,7 @@ bool SourceDateEpoch(std::int64_t& AEpoch) {
 
 void Configure(tessel::TWSDLHelper& H, const Options& O) {
   H.SetDebugMode(O.Debug);
+  H.SetFullContent(O.FullContent);
   H.SetUserSoapVersion(SoapVersion(O.Soap));
   if (!O.User.empty()) {
     H.SetUsername(O.User);
@@ -246,6 +248,9 @@ int main(int argc, char** argv) {
             return {};
           },
           "SECONDS"));
+  App.add_flag("--full-content", O.FullContent,
+               "Declare all content as fields: the elements of choices and of nested sequences, "
+               "and the particles of derived types, each as an optional field");
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");

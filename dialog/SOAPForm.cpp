@@ -84,6 +84,8 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   rbSOAP12 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.&2 Protocol"), rgWSDLTypes), "rbSOAP12", 16,
                    68, 400, 20);
   rbAuto->setChecked(true);
+  chkFullContent = Place(new QCheckBox(QStringLiteral("Declare all content as fields (choices, nested groups)"), Panel2),
+                         "chkFullContent", 16, 109, 400, 20);
 
   bBack = Place(new QPushButton(QStringLiteral("<< Back"), this), "bBack", 282, ButtonTop, 75, 25);
   bNext = Place(new QPushButton(QStringLiteral("Next >>"), this), "bNext", 362, ButtonTop, 75, 25);
@@ -104,8 +106,8 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
   // As the controls stand: the page from top to bottom, then the buttons.
-  QWidget* TabOrder[] = {cbWSDLName, bOpen,    eUsername, ePassword, Edit4,   rbAuto,
-                         rbSOAP11,   rbSOAP12, bBack,     bNext,     Button1, Button2};
+  QWidget* TabOrder[] = {cbWSDLName, bOpen,    eUsername, ePassword,      Edit4, rbAuto, rbSOAP11,
+                         rbSOAP12,   chkFullContent,      bBack, bNext, Button1, Button2};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 
   FormCreate();
@@ -192,5 +194,7 @@ std::uint8_t TVTSOAPImporter::UseSoapVersion() const {
 }
 
 bool TVTSOAPImporter::UseStringDataType() const { return chkStringDataType->isChecked(); }
+
+bool TVTSOAPImporter::FullContent() const { return chkFullContent->isChecked(); }
 
 QString TVTSOAPImporter::Proxy() const { return TrimControls(Edit4->text()); }

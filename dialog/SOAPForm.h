@@ -37,6 +37,8 @@ class TVTSOAPImporter : public QDialog {
   // 0 automatic, 1 SOAP 1.1, 2 SOAP 1.2: the ordinals of TSoapProtocolVersion.
   std::uint8_t UseSoapVersion() const;
   bool UseStringDataType() const;
+  // Whether every element the schemas declare becomes a field (choices, nested groups).
+  bool FullContent() const;
   // The proxy for retrieval (http://, https:// or socks5://), trimmed like WsdlUrl.
   QString Proxy() const;
 
@@ -80,6 +82,7 @@ class TVTSOAPImporter : public QDialog {
   QRadioButton* rbAuto;
   QRadioButton* rbSOAP11;
   QRadioButton* rbSOAP12;
+  QCheckBox* chkFullContent;
   QPushButton* bBack;
   QPushButton* bNext;
   QPushButton* Button1;

@@ -49,6 +49,7 @@ void TVTSOAPWizard::Execute() {
   Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
   const std::string Location = Dialog->WsdlUrl().toStdString();
   const TSoapProtocolVersion Version = SoapVersionFromDialog(Dialog->UseSoapVersion());
+  Helper.SetFullContent(Dialog->FullContent());
   Dialog.reset();
 
   // On a worker, so that the IDE stays painted; its progress window stops it.

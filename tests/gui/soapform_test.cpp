@@ -81,6 +81,7 @@ class TSOAPFormTest : public QObject {
   void credentialsAreNotTrimmed();
   void useSoapVersion_data();
   void useSoapVersion();
+  void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
 };
 
@@ -100,6 +101,8 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("rbAuto") << "rbAuto" << "&Automatic SOAP versioning" << "rgWSDLTypes";
   QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.&1 Protocol" << "rgWSDLTypes";
   QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("chkFullContent") << "chkFullContent"
+                                  << "Declare all content as fields (choices, nested groups)" << "Panel2";
   QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
   QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
   QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
@@ -149,6 +152,8 @@ void TSOAPFormTest::initialState() {
   QVERIFY(Control<QRadioButton>(Dialog, "rbAuto")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP11")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkFullContent")->isChecked());
+  QCOMPARE(Dialog.FullContent(), false);
   QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
   QCOMPARE(Dialog.UseStringDataType(), false);
@@ -186,8 +191,9 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
   // As the controls stand: each page from top to bottom, then the buttons left to right.
-  const QStringList Expected{"cbWSDLName", "bOpen",    "eUsername", "ePassword", "Edit4",   "rbAuto",
-                             "rbSOAP11",   "rbSOAP12", "bBack",     "bNext",     "Button1", "Button2"};
+  const QStringList Expected{"cbWSDLName", "bOpen",    "eUsername",      "ePassword", "Edit4",
+                             "rbAuto",     "rbSOAP11", "rbSOAP12",       "chkFullContent",
+                             "bBack",      "bNext",    "Button1",        "Button2"};
   QStringList Seen;
   QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
@@ -399,6 +405,20 @@ void TSOAPFormTest::useSoapVersion() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(int(Dialog.UseSoapVersion()), version);
+}
+
+void TSOAPFormTest::fullContentIsTickedOnPage2() {
+  TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
+  const int Got = RunModal(Dialog, [&] {
+    QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    auto* Box = Control<QCheckBox>(Dialog, "chkFullContent");
+    QVERIFY(Box->isVisible());
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.FullContent(), true);
 }
 
 void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
