@@ -290,6 +290,7 @@ void TMainForm::FileOpen() {
     Request.Proxy = Dialog->Proxy();
     Request.Operations = Dialog->Operations();
     Request.Importer = Dialog->TakeImporter();
+    Request.FullContent = Dialog->FullContent();
   }
   Import(Request);
 }
@@ -322,6 +323,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     Helper.SetUsername(ARequest.Username.toStdString());
     Helper.SetPassword(ARequest.Password.toStdString());
     Helper.SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(ARequest.SoapVersion));
+    Helper.SetFullContent(ARequest.FullContent);
     Helper.Retrieval().Proxy = ARequest.Proxy.toStdString();
     TImportRun Run(Helper, this, Qt::NonModal);
     Run.ProgressDelayMs = ProgressDelayMs;

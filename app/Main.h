@@ -54,6 +54,7 @@ struct TImportRequest {
   // An importer that has read (and combined) the description already, for
   // this location, credentials and proxy; null: one is made.
   std::shared_ptr<tessel::TWSDLHelper> Importer;
+  bool FullContent = false;
 };
 
 class TMainForm : public QMainWindow {

@@ -37,6 +37,7 @@ struct Options {
   std::vector<std::string> Operations;
   std::string SaveSources;
   bool Force = false;
+  bool FullContent = false;
 };
 
 constexpr int ExitFailure = 1;
@@ -90,6 +91,7 @@ bool SourceDateEpoch(std::int64_t& AEpoch) {
 // ASources, when given, keeps every document read.
 void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive* ASources) {
   H.SetDebugMode(O.Debug);
+  H.SetFullContent(O.FullContent);
   H.SetUserSoapVersion(SoapVersion(O.Soap));
   if (!O.User.empty()) {
     H.SetUsername(O.User);
@@ -278,6 +280,9 @@ int main(int argc, char** argv) {
             return {};
           },
           "SECONDS"));
+  App.add_flag("--full-content", O.FullContent,
+               "Declare all content as fields: the elements of choices and of nested sequences, "
+               "and the particles of derived types, each as an optional field");
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");

@@ -90,6 +90,8 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   rbSOAP12 = Place(new QRadioButton(QStringLiteral("Process only SOAP 1.&2 Protocol"), rgWSDLTypes), "rbSOAP12", 16,
                    68, 400, 20);
   rbAuto->setChecked(true);
+  chkFullContent = Place(new QCheckBox(QStringLiteral("Declare all content as fields (choices, nested groups)"), Panel2),
+                         "chkFullContent", 16, 109, 400, 20);
 
   // Page 3: the operations the unit declares, once the description is read.
   Panel3 = NewPanel(this, "Panel3", 247);
@@ -136,9 +138,9 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   }
 
   // As the controls stand: the page from top to bottom, then the buttons.
-  QWidget* TabOrder[] = {cbWSDLName, bOpen,        eUsername, ePassword,  Edit4, rbAuto,  rbSOAP11,
-                         rbSOAP12,   lbOperations, bCheckAll, bCheckNone, bBack, bNext,   Button1,
-                         Button2};
+  QWidget* TabOrder[] = {cbWSDLName, bOpen,          eUsername,    ePassword, Edit4,      rbAuto,
+                         rbSOAP11,   rbSOAP12,       chkFullContent, lbOperations, bCheckAll, bCheckNone,
+                         bBack,      bNext,          Button1,        Button2};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 
   FormCreate();
@@ -363,5 +365,7 @@ std::uint8_t TVTSOAPImporter::UseSoapVersion() const {
 }
 
 bool TVTSOAPImporter::UseStringDataType() const { return chkStringDataType->isChecked(); }
+
+bool TVTSOAPImporter::FullContent() const { return chkFullContent->isChecked(); }
 
 QString TVTSOAPImporter::Proxy() const { return TrimControls(Edit4->text()); }

@@ -46,6 +46,8 @@ class TVTSOAPImporter : public QDialog {
   // 0 automatic, 1 SOAP 1.1, 2 SOAP 1.2: the ordinals of TSoapProtocolVersion.
   std::uint8_t UseSoapVersion() const;
   bool UseStringDataType() const;
+  // Whether every element the schemas declare becomes a field (choices, nested groups).
+  bool FullContent() const;
   // The proxy for retrieval (http://, https:// or socks5://), trimmed like WsdlUrl.
   QString Proxy() const;
   // The operations checked on page 3; empty when all of them are, or when
@@ -121,6 +123,7 @@ class TVTSOAPImporter : public QDialog {
   QLabel* lOperationsNote;
   QPushButton* bCheckAll;
   QPushButton* bCheckNone;
+  QCheckBox* chkFullContent;
   QPushButton* bBack;
   QPushButton* bNext;
   QPushButton* Button1;

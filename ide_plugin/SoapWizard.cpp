@@ -55,6 +55,7 @@ void TVTSOAPWizard::Execute() {
   for (const QString& O : Dialog->Operations()) Operations.push_back(O.toStdString());
   Helper.SetOperations(std::move(Operations));
   const TSoapProtocolVersion Version = SoapVersionFromDialog(Dialog->UseSoapVersion());
+  Helper.SetFullContent(Dialog->FullContent());
   Dialog.reset();
 
   // On a worker, so that the IDE stays painted; its progress window stops it.

@@ -19,6 +19,8 @@
 
 namespace tessel {
 
+class TSchemaIndex;
+
 // The first attribute of a tree node whose local name is ALocalName (letter
 // case ignored) and for which AStop returns true, in the node's order.
 template <typename Stop>
@@ -182,6 +184,10 @@ class TWSDLHelper {
   void SetUserSoapVersion(TSoapProtocolVersion AValue) { FUserSoapVersion = AValue; }
   bool DebugMode() const { return FDebugMode; }
   void SetDebugMode(bool AValue) { FDebugMode = AValue; }
+  // Declare all content as fields: the elements of choices and of nested
+  // particles, and the particles of derivations, each as an optional field.
+  bool FullContent() const { return FFullContent; }
+  void SetFullContent(bool AValue) { FFullContent = AValue; }
 
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
@@ -223,6 +229,12 @@ class TWSDLHelper {
   std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
+  // The loaded documents whose references are still to be resolved, in the
+  // order they are resolved (a document after those it imports).
+  std::vector<TURIInfo*> FRefsToResolve;
+  // The global declarations of every loaded schema, and the namespace of each.
+  void IndexSchemas();
+  std::shared_ptr<TSchemaIndex> FSchemaIndex;
   // AShown: the location as it may be shown.
   TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
                               std::string* AFinalUri);
@@ -353,8 +365,29 @@ class TWSDLHelper {
   // name always has the same one) new attributes of that name share instead
   // of a copy each: the tree's attributes are mostly of a dozen names.
   std::vector<std::pair<std::string_view, pugi::xml_attribute>> FPrototypes;
-  pugi::xml_node FindGroupDefinition(std::string_view AName) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
+  std::vector<pugi::xml_node> CopyOf(pugi::xml_node ASource);
+  // ---- references to groups and attribute groups, wherever defined ----
+  void ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner, std::string_view ARef);
+  void NoteDefinitions();
+  void ResolveWaitingReferences();
+  // ---- content declared on request (FullContent) ----
+  void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
+  void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
+  // Whether the content being transformed is optional, and repeats.
+  bool FOptional = false;
+  bool FRepeating = false;
+  // ---- bases by namespace and name ----
+  std::string SchemaNamespace(pugi::xml_node ASchema) const;
+  // The namespace and local name AQName, written at AAt of the schema being
+  // transformed, stands for; false when its prefix is declared nowhere.
+  bool ResolveQName(pugi::xml_node AAt, std::string_view AQName, std::string& ANamespace,
+                    std::string& ALocal) const;
+  void RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node AValue = {});
+  pugi::xml_node ResolvedBase(pugi::xml_node AType) const;
+  void DeriveFromComplexBases();
   void CollectInheritedAttributes();
   void CountTreeAttributes(std::size_t ACount);
   // Top-level nodes by name while the tree grows: FindTypeNodeByName without
@@ -362,7 +395,8 @@ class TWSDLHelper {
   struct TTreeNames;
   std::shared_ptr<TTreeNames> FTreeNames;
   void OpenTopLevel(pugi::xml_node ANode);
-  void CloseTopLevel();
+  // AQualifiedKey (a TSchemaIndex::Key), when given, finds the node too.
+  void CloseTopLevel(std::string AQualifiedKey = {});
   pugi::xml_node FindTopLevelType(std::string_view AName) const;
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
@@ -450,6 +484,7 @@ class TWSDLHelper {
   std::string FtargetNamespace;
   bool FDebugMode = false;
   TNameValueList FNamespaceList;
+  bool FFullContent = false;
 
   TRetrievalSettings FRetrieval;
   bool FReproducible = false;

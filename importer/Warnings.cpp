@@ -298,6 +298,9 @@ void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node A
     } else {
       Text += "its elements " + NameList(Names) + " are not fields of " + Owner;
     }
+    if (!Names.empty() && (Kind == "choice" || Kind == "sequence" || Kind == "all")) {
+      Text += "; --full-content declares them";
+    }
     WarnForOwner(AConstruct, AOwner, std::move(Text));
   }
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -244,6 +245,8 @@ class TMainFormTest : public QObject {
   void closingDuringImportStopsItFirst();
   void soapVersionChoiceReachesImporter_data();
   void soapVersionChoiceReachesImporter();
+  void fullContentReachesImporter_data();
+  void fullContentReachesImporter();
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
   void warningsAreCountedAndListed();
@@ -1023,6 +1026,23 @@ void TMainFormTest::soapVersionChoiceReachesImporter() {
   QCOMPARE(W.Text().contains("[oUseSOAP12]"), soap12);
 }
 
+void TMainFormTest::fullContentReachesImporter_data() {
+  QTest::addColumn<bool>("on");
+  QTest::newRow("off") << false;
+  QTest::newRow("on") << true;
+}
+
+void TMainFormTest::fullContentReachesImporter() {
+  QFETCH(bool, on);
+  TWindow W;
+  W.Import(QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/full-content/payments.xsd"), [on](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QCheckBox*>("chkFullContent")->setChecked(on);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("unit payments;"));
+  QCOMPARE(W.Text().contains("    Iban: string;"), on);
+}
+
 void TMainFormTest::debugSwitchWritesSnapshots_data() {
   QTest::addColumn<bool>("on");
   QTest::newRow("off") << false;
@@ -1069,7 +1089,8 @@ void TMainFormTest::warningsAreCountedAndListed() {
     QCOMPARE(Item->toolTip(0), Schema);
   }
   QCOMPARE(Rows, QStringList({
-                     "choice.xsd|2|28|xs:choice skipped; its element 'A' is not a field of class T",
+                     "choice.xsd|2|28|xs:choice skipped; its element 'A' is not a field of class T; "
+                      "--full-content declares them",
                      "choice.xsd|3|41|xs:any skipped; class U has no field for the elements it allows",
                      "choice.xsd|4|31|xs:list skipped; simple type 'Codes' is written as string",
                  }));

@@ -101,6 +101,7 @@ class TSOAPFormTest : public QObject {
   void credentialsAreNotTrimmed();
   void useSoapVersion_data();
   void useSoapVersion();
+  void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
   void operationsAreListedOnceTheDescriptionIsRead();
   void noCheckedOperationIsRefused();
@@ -124,6 +125,8 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("rbAuto") << "rbAuto" << "&Automatic SOAP versioning" << "rgWSDLTypes";
   QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.&1 Protocol" << "rgWSDLTypes";
   QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("chkFullContent") << "chkFullContent"
+                                  << "Declare all content as fields (choices, nested groups)" << "Panel2";
   QTest::newRow("gbOperations") << "gbOperations" << "Operations to &import" << "Panel3";
   QTest::newRow("bCheckAll") << "bCheckAll" << "Check &all" << "gbOperations";
   QTest::newRow("bCheckNone") << "bCheckNone" << "Check &none" << "gbOperations";
@@ -179,6 +182,8 @@ void TSOAPFormTest::initialState() {
   QVERIFY(Control<QRadioButton>(Dialog, "rbAuto")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP11")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkFullContent")->isChecked());
+  QCOMPARE(Dialog.FullContent(), false);
   QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
   QCOMPARE(Dialog.UseStringDataType(), false);
@@ -228,9 +233,10 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
   // As the controls stand: each page from top to bottom, then the buttons left to right.
-  const QStringList Expected{"cbWSDLName",   "bOpen",     "eUsername",  "ePassword", "Edit4",
-                             "rbAuto",       "rbSOAP11",  "rbSOAP12",   "lbOperations", "bCheckAll",
-                             "bCheckNone",   "bBack",     "bNext",      "Button1",   "Button2"};
+  const QStringList Expected{"cbWSDLName", "bOpen",          "eUsername",    "ePassword", "Edit4",
+                             "rbAuto",     "rbSOAP11",       "rbSOAP12",     "chkFullContent",
+                             "lbOperations", "bCheckAll",    "bCheckNone",   "bBack",     "bNext",
+                             "Button1",    "Button2"};
   QStringList Seen;
   QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
@@ -444,6 +450,20 @@ void TSOAPFormTest::useSoapVersion() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(int(Dialog.UseSoapVersion()), version);
+}
+
+void TSOAPFormTest::fullContentIsTickedOnPage2() {
+  TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
+  const int Got = RunModal(Dialog, [&] {
+    QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    auto* Box = Control<QCheckBox>(Dialog, "chkFullContent");
+    QVERIFY(Box->isVisible());
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.FullContent(), true);
 }
 
 void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
