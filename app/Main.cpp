@@ -51,12 +51,13 @@ constexpr int WarningClassRole = Qt::UserRole + 1;
 
 // On the worker: the importer's steps, then the text area's document, which
 // takes a large unit as long again to build as the import did.
-void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, TImportRun& ARun,
-                    const QFont& AFont, QThread* AGuiThread, TImportResult& AResult) {
+// ALoaded: the description is read and combined already.
+void RunImportSteps(tessel::TWSDLHelper& AHelper, const std::string& ALocation, bool ALoaded,
+                    TImportRun& ARun, const QFont& AFont, QThread* AGuiThread, TImportResult& AResult) {
   try {
-    AHelper.LoadWSDL(ALocation);
+    if (!ALoaded) AHelper.LoadWSDL(ALocation);
     ARun.Building();
-    AHelper.Combine();
+    if (!ALoaded) AHelper.Combine();
     AHelper.TransformSchemas();
     AResult.UnitName = AHelper.GetUnitFileName("");
     AResult.Transformed = true;
@@ -280,12 +281,15 @@ void TMainForm::FileOpen() {
     Dialog->SetWsdlUrl(FLastRequest.Location);
     Dialog->SetUsername(FLastRequest.Username);
     Dialog->SetProxy(FLastRequest.Proxy);
+    Dialog->OnPrepareImporter = [this](tessel::TWSDLHelper& AHelper) { AHelper.SetDebugMode(DebugSwitch); };
     if (Dialog->ShowModal() != mrOk) return;
     Request.Location = Dialog->WsdlUrl();
     Request.Username = Dialog->Username();
     Request.Password = Dialog->Password();
     Request.SoapVersion = Dialog->UseSoapVersion();
     Request.Proxy = Dialog->Proxy();
+    Request.Operations = Dialog->Operations();
+    Request.Importer = Dialog->TakeImporter();
     Request.FullContent = Dialog->FullContent();
   }
   Import(Request);
@@ -301,13 +305,21 @@ void TMainForm::OpenLocation(const QString& ALocation) {
 void TMainForm::Import(const TImportRequest& ARequest) {
   FLastRequest = ARequest;
   FLastRequest.Password.clear();
+  FLastRequest.Operations.clear();
+  FLastRequest.Importer.reset();
   const std::string Location = ARequest.Location.toStdString();
   const std::string Shown = tessel::RedactLocation(Location);
   TImportResult Result;
   bool Cancelled = false;
   {
-    tessel::TWSDLHelper Helper;
+    const bool Loaded = ARequest.Importer != nullptr;
+    const std::shared_ptr<tessel::TWSDLHelper> Importer =
+        Loaded ? ARequest.Importer : std::make_shared<tessel::TWSDLHelper>();
+    tessel::TWSDLHelper& Helper = *Importer;
     Helper.SetDebugMode(DebugSwitch);
+    std::vector<std::string> Operations;
+    for (const QString& O : ARequest.Operations) Operations.push_back(O.toStdString());
+    Helper.SetOperations(std::move(Operations));
     Helper.SetUsername(ARequest.Username.toStdString());
     Helper.SetPassword(ARequest.Password.toStdString());
     Helper.SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(ARequest.SoapVersion));
@@ -324,7 +336,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     FImportStatus->setText(QStringLiteral("Importing %1\u2026").arg(Q(Shown)));
     SetImporting(&Run);
     const QFont Font = mOutput->font();
-    Run.Exec([&] { RunImportSteps(Helper, Location, Run, Font, thread(), Result); });
+    Run.Exec([&] { RunImportSteps(Helper, Location, Loaded, Run, Font, thread(), Result); });
     SetImporting(nullptr);
     Cancelled = Run.Cancelled();
   }

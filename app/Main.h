@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct TImportRequest {
   QString Password;
   std::uint8_t SoapVersion = 0;
   QString Proxy;
+  // The operations the unit declares; empty: all.
+  QStringList Operations;
+  // An importer that has read (and combined) the description already, for
+  // this location, credentials and proxy; null: one is made.
+  std::shared_ptr<tessel::TWSDLHelper> Importer;
   bool FullContent = false;
 };
 

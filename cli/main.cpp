@@ -1,4 +1,5 @@
 // tessel-import: the command line. Writes the unit for one service description.
+#include "SourceArchive.h"
 #include "TerminalPassword.h"
 #include "WSDLHelper.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -32,6 +34,9 @@ struct Options {
   bool Verbose = false;
   bool Quiet = false;
   bool WarningsAsErrors = false;
+  std::vector<std::string> Operations;
+  std::string SaveSources;
+  bool Force = false;
   bool FullContent = false;
 };
 
@@ -83,7 +88,8 @@ bool SourceDateEpoch(std::int64_t& AEpoch) {
   return true;
 }
 
-void Configure(tessel::TWSDLHelper& H, const Options& O) {
+// ASources, when given, keeps every document read.
+void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive* ASources) {
   H.SetDebugMode(O.Debug);
   H.SetFullContent(O.FullContent);
   H.SetUserSoapVersion(SoapVersion(O.Soap));
@@ -134,7 +140,8 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   };
   auto Pages = std::make_shared<TLargePages>();
   H.OnDocumentSize = [Pages](std::uint64_t ABytes) { Pages->Expect(ABytes); };
-  H.OnDocumentLoaded = [Verbose = O.Verbose, Pages](const tessel::TDocumentLoaded& D) {
+  H.OnDocumentLoaded = [Verbose = O.Verbose, Pages, ASources](const tessel::TDocumentLoaded& D) {
+    if (ASources) ASources->Add(D);
     Pages->Read += D.Bytes;
     Pages->Expect(0);  // a download's size is known once it is read
     if (Verbose) {
@@ -143,9 +150,20 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   };
 }
 
+// Fails unless the folder for --save-sources can take the copy.
+void CheckSourcesFolder(const Options& O) {
+  if (O.SaveSources.empty()) return;
+  tessel::TSourceArchive::CheckFolder(O.SaveSources, true);
+  if (!O.Force && tessel::TSourceArchive::HoldsFiles(O.SaveSources)) {
+    Fail(O.SaveSources + ": the folder holds files already; --force writes into it all the same");
+  }
+}
+
 int Run(const Options& O) {
+  CheckSourcesFolder(O);
   tessel::TWSDLHelper H;
-  Configure(H, O);
+  tessel::TSourceArchive Sources;
+  Configure(H, O, O.SaveSources.empty() ? nullptr : &Sources);
   // With -v, the time each stage took.
   auto Start = std::chrono::steady_clock::now();
   auto Stage = [&](const char* AName) {
@@ -159,6 +177,11 @@ int Run(const Options& O) {
   Stage("loaded");
   H.Combine();
   Stage("combined");
+  if (!O.Operations.empty()) {
+    // Names no operation has fail before the schemas are transformed.
+    tessel::ChosenOperations(H.ListOperations(), O.Operations);
+    H.SetOperations(O.Operations);
+  }
   H.SetReleaseImportedDocuments(true);
   H.TransformSchemas();
   Stage("transformed");
@@ -176,6 +199,15 @@ int Run(const Options& O) {
     const std::size_t N = H.Warnings().size();
     Fail(std::to_string(N) + (N == 1 ? " warning" : " warnings") +
          " and --warnings-as-errors: no unit written");
+  }
+
+  if (!O.SaveSources.empty()) {
+    const std::string Root = Sources.Save(O.SaveSources, O.Force);
+    if (!O.Quiet) {
+      std::cerr << "tessel-import: " << Sources.SavedPaths().size() << " documents saved in "
+                << O.SaveSources << "; the description is "
+                << (std::filesystem::path(O.SaveSources) / Root).string() << "\n";
+    }
   }
 
   if (O.Output == "-") {
@@ -260,6 +292,25 @@ int main(int argc, char** argv) {
                "Do not print warnings (constructs the unit leaves out or cannot resolve)");
   App.add_flag("--warnings-as-errors", O.WarningsAsErrors,
                "Fail (exit status 1, no unit written) when there is any warning");
+  std::vector<std::string> OperationList;
+  App.add_option("--operation", O.Operations,
+                 "Declare only this operation (repeatable) and the types it reaches")
+      ->type_name("NAME")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  App.add_option("--operations", OperationList,
+                 "Declare only these operations, separated by commas, and the types they reach")
+      ->type_name("NAME,...")
+      ->delimiter(',')
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  App.add_option("--save-sources", O.SaveSources,
+                 "Save every document read into this folder (a folder per host, references "
+                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline")
+      ->type_name("TEXT:DIR");
+  App.add_flag("--force", O.Force, "Let --save-sources write into a folder that holds files");
 
   try {
     App.parse(argc, argv);
@@ -270,6 +321,8 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
 
+  O.Operations.insert(O.Operations.end(), OperationList.begin(), OperationList.end());
+  std::erase(O.Operations, std::string());
   try {
     return Run(O);
   } catch (const std::bad_alloc&) {

@@ -3,23 +3,32 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tessel {
+class TWSDLHelper;
+}
 
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 // What ShowModal returns.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-// A modal two-page dialog: page 1 the location and credentials, page 2 the
-// SOAP version. It only collects values; read them through the accessors
-// after ShowModal returned mrOk.
+// A modal dialog of three pages: page 1 the location and credentials, page 2
+// the SOAP version, page 3 the operations, listed once the description is
+// read. It only collects values; read them through the accessors after
+// ShowModal returned mrOk.
 class TVTSOAPImporter : public QDialog {
   Q_OBJECT
 
@@ -41,6 +50,16 @@ class TVTSOAPImporter : public QDialog {
   bool FullContent() const;
   // The proxy for retrieval (http://, https:// or socks5://), trimmed like WsdlUrl.
   QString Proxy() const;
+  // The operations checked on page 3; empty when all of them are, or when
+  // the list was not filled for what pages 1 and 2 name (every operation).
+  QStringList Operations() const;
+  // The importer that read the description for page 3, with the location,
+  // credentials and proxy of page 1: loaded and combined, to go on with.
+  // Null when the list was not read for what page 1 names now.
+  std::shared_ptr<tessel::TWSDLHelper> TakeImporter();
+  // Called with the importer page 3 reads with, before it reads: a front end
+  // sets what the dialog does not ask for (the debug switch).
+  std::function<void(tessel::TWSDLHelper&)> OnPrepareImporter;
 
   // What the run starts with (a location, user name or proxy typed before).
   void SetWsdlUrl(const QString& AValue);
@@ -63,6 +82,22 @@ class TVTSOAPImporter : public QDialog {
 
  private:
   void FormCreate();
+  void ShowPage(int APage);
+  // Reads the description (unless read for what page 1 names) and lists its
+  // operations, keeping what was unchecked before.
+  // False when the reading was cancelled.
+  bool FillOperations();
+  void ForgetOperations();
+  void CheckAll(bool AChecked);
+  void UpdateOperationsNote();
+  int CheckedOperations() const;
+  // What page 1 names, for which FImporter read the description.
+  QStringList SourceKey() const;
+
+  std::shared_ptr<tessel::TWSDLHelper> FImporter;
+  QStringList FImporterKey;
+  QString FReadError;
+  bool FListed = false;
 
   QFrame* Panel1;
   QFrame* Panel2;
@@ -82,6 +117,12 @@ class TVTSOAPImporter : public QDialog {
   QRadioButton* rbAuto;
   QRadioButton* rbSOAP11;
   QRadioButton* rbSOAP12;
+  QFrame* Panel3;
+  QGroupBox* gbOperations;
+  QListWidget* lbOperations;
+  QLabel* lOperationsNote;
+  QPushButton* bCheckAll;
+  QPushButton* bCheckNone;
   QCheckBox* chkFullContent;
   QPushButton* bBack;
   QPushButton* bNext;

@@ -42,12 +42,18 @@ void TVTSOAPWizard::Execute() {
   if (Dialog->ShowModal() != mrOk) return;
 
   TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
+  const std::string Location = Dialog->WsdlUrl().toStdString();
+  // The description the dialog read to list its operations is not read again.
+  const std::shared_ptr<TWSDLHelper> Loaded = Dialog->TakeImporter();
+  if (Loaded) Creator->SetLoaded(Location, Loaded);
   TWSDLHelper& Helper = Creator->WsdlHelper();
   // Typed credentials and proxy are used, as in the desktop program.
   Helper.SetUsername(Dialog->Username().toStdString());
   Helper.SetPassword(Dialog->Password().toStdString());
   Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
-  const std::string Location = Dialog->WsdlUrl().toStdString();
+  std::vector<std::string> Operations;
+  for (const QString& O : Dialog->Operations()) Operations.push_back(O.toStdString());
+  Helper.SetOperations(std::move(Operations));
   const TSoapProtocolVersion Version = SoapVersionFromDialog(Dialog->UseSoapVersion());
   Helper.SetFullContent(Dialog->FullContent());
   Dialog.reset();
@@ -57,10 +63,10 @@ void TVTSOAPWizard::Execute() {
     TImportRun Run(Helper, nullptr, Qt::ApplicationModal);
     try {
       Run.Exec([&] {
-        Creator->SetWsdlUrl(Location);
+        if (!Loaded) Creator->SetWsdlUrl(Location);
         Run.Building();
         Helper.SetUserSoapVersion(Version);
-        Helper.Combine();
+        if (!Loaded) Helper.Combine();
         Helper.TransformSchemas();
       });
     } catch (...) {

@@ -200,7 +200,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
   }
   if (OnDocumentLoaded) {
     const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
-    OnDocumentLoaded({Shown, Bytes.View().size(), Took.count()});
+    const std::string& Final = AFinalUri && !AFinalUri->empty() ? *AFinalUri : ALocation;
+    OnDocumentLoaded({Shown, Bytes.View().size(), Took.count(), ALocation, Final, Bytes.View()});
   }
   return Bytes;
 }

@@ -116,6 +116,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
     const std::string PN = UniqueIdentifier(ValidIdentifier(TreeView(P, "name")), DeclaredNames);
+    if (!DeclaresService(S)) continue;
     if (!FTypeSectionOpen) {
       AInterfaceText.Add("type");
       FTypeSectionOpen = true;

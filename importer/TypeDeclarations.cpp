@@ -522,7 +522,7 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     const bool Wrapper = IsArrayWrapper(T);
     if (!Wrapper) ClassNames.insert(Name);
     Declared.insert(Name);
-    Types.push_back({T, Wrapper});
+    if (DeclaresType(T)) Types.push_back({T, Wrapper});
   }
 
   const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);

@@ -109,7 +109,27 @@ struct TDocumentLoaded {
   std::string Location;  // as it may be shown: without a password
   std::uint64_t Bytes = 0;
   double Milliseconds = 0;
+  // The location that identifies the document, and the one it was finally
+  // read from (after redirects), against which its references resolve.
+  std::string Identity;
+  std::string FinalLocation;
+  // The bytes as read, before they are parsed; valid during the call only.
+  std::string_view Content;
 };
+
+// The operations of one interface of the unit: those of a service's first
+// port of the SOAP version the unit speaks, in the port type's order.
+struct TPortOperations {
+  std::string Port;
+  std::vector<std::string> Operations;
+};
+
+// The operations of APorts that ANames choose: for each name, the operations
+// of that name, or when there is none, those of that name but for letter
+// case. A name that chooses none throws "no operation 'X' in port P; it has:
+// a, b, c".
+std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
+                                       const std::vector<std::string>& ANames);
 
 class TWSDLHelper {
  public:
@@ -191,6 +211,14 @@ class TWSDLHelper {
 
   // What this import left out or could not resolve, in the order it was met.
   const std::vector<TWarning>& Warnings() const { return FWarnings; }
+
+  // Only these operations, and the types they reach, in the unit (names as
+  // ChosenOperations takes them); empty: every operation.
+  const std::vector<std::string>& Operations() const { return FOperations; }
+  void SetOperations(std::vector<std::string> AValue) { FOperations = std::move(AValue); }
+  // After Combine: the operations of each interface the unit would declare.
+  // Throws what the unit's generation throws for the first port of a service.
+  std::vector<TPortOperations> ListOperations();
 
  private:
   friend struct TWSDLHelperTestAccess;
@@ -391,8 +419,28 @@ class TWSDLHelper {
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
 
+  // ---- operation subset ----
+  struct TOperationSubset;
+  std::shared_ptr<TOperationSubset> FSubset;
+  std::vector<std::string> FOperations;
+  // With Operations set: the services branch keeps only the chosen
+  // operations, and the unit declares only the types they reach.
+  void ChooseOperations();
+  // Whether the unit declares the type node, the service node.
+  bool DeclaresType(pugi::xml_node AType) const;
+  bool DeclaresService(pugi::xml_node AService) const;
+
   // ---- service extraction ----
   void DetectSoapVersions();
+  // The address of APort when the port speaks the selected SOAP version.
+  pugi::xml_node PortAddress(pugi::xml_node APort) const;
+  // The binding and port type APort names; throws when one is missing.
+  struct TPortBinding {
+    pugi::xml_node Binding;
+    pugi::xml_node PortType;
+    std::string PortTypeName;
+  };
+  TPortBinding ResolvePortBinding(pugi::xml_node APort) const;
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);

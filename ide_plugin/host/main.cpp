@@ -32,6 +32,7 @@ struct TOptions {
   std::string Answer;
   std::optional<std::string> Location, Username, Password, Proxy;
   std::string Soap;
+  std::optional<std::vector<std::string>> Operations;
   std::string OutputDir;
   bool Print = false;
   int SourceReads = 1;
@@ -148,6 +149,10 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     A.Password = Q(O.Password);
     A.Proxy = Q(O.Proxy);
     A.Soap = QString::fromStdString(O.Soap);
+    if (O.Operations) {
+      A.Operations.emplace();
+      for (const std::string& Name : *O.Operations) *A.Operations << QString::fromStdString(Name);
+    }
     Answerer.emplace(A);
     Answerer->Start();
   }
@@ -260,6 +265,10 @@ int main(int argc, char** argv) {
   Cli.add_option("--proxy", O.Proxy, "Proxy to type into the dialog");
   Cli.add_option("--soap", O.Soap, "SOAP version to choose: auto, 1.1 or 1.2")
       ->check(CLI::IsMember({"auto", "1.1", "1.2"}));
+  Cli.add_option_function<std::vector<std::string>>(
+         "--operations", [&O](const std::vector<std::string>& ANames) { O.Operations = ANames; },
+         "Leave only these operations (separated by commas) checked on the dialog's operations page")
+      ->delimiter(',');
   Cli.add_option("--output-dir", O.OutputDir, "Write each new module into this folder");
   Cli.add_flag("--print", O.Print, "Print each new module's source");
   Cli.add_option("--source-reads", O.SourceReads,

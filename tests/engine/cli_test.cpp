@@ -57,6 +57,13 @@ TEST(CommandLine, ExitStatusesAndMessages) {
       {"--timeout 0 Small.xsd", 2, "--timeout: must be a positive number of seconds"},
       {"--timeout -3 Small.xsd", 2, "--timeout: must be a positive number of seconds"},
       {"--timeout soon Small.xsd", 2, "--timeout: must be a positive number of seconds"},
+      {"--operation Get Small.xsd", 1,
+       "tessel-import: error: no operation 'Get': the description has no service with a port of "
+       "the SOAP version used\n"},
+      {"--operation Get Other Small.xsd", 2, "not expected: Small.xsd"},
+      {"Small.xsd --operation", 2, "--operation"},
+      {"--save-sources Small.xsd Small.xsd", 1,
+       "tessel-import: error: Small.xsd: not a folder\n"},
   };
   for (const Case& C : Cases) {
     std::string Out, Err;

@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -249,6 +250,7 @@ class TMainFormTest : public QObject {
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
   void warningsAreCountedAndListed();
+  void chosenOperationsAreImportedFromOneReading();
 
  private:
   QTemporaryDir FDir;
@@ -1116,6 +1118,27 @@ void TMainFormTest::warningsAreCountedAndListed() {
   W.Form.WarningsButton()->click();
   QVERIFY(W.Form.WarningsPanel()->isVisible());
   QCOMPARE(List->topLevelItemCount(), 3);
+}
+
+void TMainFormTest::chosenOperationsAreImportedFromOneReading() {
+  tessel::TestServer Server(WeatherServer());
+  const QString Url = QString::fromStdString(Server.Url("/log/weather/WeatherService.wsdl"));
+  TWindow W;
+  W.Import(Url, [](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    const auto Items = ADialog->findChild<QListWidget*>("lbOperations")->findItems("GetStations", Qt::MatchExactly);
+    QCOMPARE(Items.size(), 1);
+    Items.first()->setCheckState(Qt::Unchecked);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("function GetForecast("));
+  QVERIFY(!W.Text().contains("GetStations"));
+  // The dialog read each document once, for its list and for the unit.
+  std::string Recorded;
+  tessel::DownloadUri(Server.Url("/recorded/weather"), Recorded, "", "");
+  QCOMPARE(QString::fromStdString(Recorded),
+           QString("/log/weather/WeatherService.wsdl\n/log/weather/WeatherTypes.xsd\n"));
 }
 
 TESSEL_GUI_TEST_MAIN(TMainFormTest)

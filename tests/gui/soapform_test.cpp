@@ -1,6 +1,7 @@
 // The importer dialog, driven through its real widgets.
 #include "GuiTest.h"
 #include "SOAPForm.h"
+#include "WSDLHelper.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -34,6 +36,24 @@ int RunModal(TVTSOAPImporter& ADialog, std::function<void()> AAction) {
     if (ADialog.isVisible()) QTimer::singleShot(2000, &ADialog, [&ADialog] { ADialog.done(99); });
   });
   return ADialog.ShowModal();
+}
+
+const QString Shop = QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/operation-subset/shop.wsdl");
+
+// The operations page's items and their check states ("name" or "-name").
+QStringList Listed(TVTSOAPImporter& ADialog) {
+  QStringList R;
+  auto* List = Control<QListWidget>(ADialog, "lbOperations");
+  for (int I = 0; I < List->count(); ++I) {
+    R << (List->item(I)->checkState() == Qt::Checked ? "" : "-") + List->item(I)->text();
+  }
+  return R;
+}
+
+void SetChecked(TVTSOAPImporter& ADialog, const QString& AName, bool AChecked) {
+  const auto Items = Control<QListWidget>(ADialog, "lbOperations")->findItems(AName, Qt::MatchExactly);
+  QCOMPARE(Items.size(), 1);
+  Items.first()->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
 }
 
 // Answers the next modal file chooser: accepts AFile, or cancels when it is empty.
@@ -83,6 +103,10 @@ class TSOAPFormTest : public QObject {
   void useSoapVersion();
   void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
+  void operationsAreListedOnceTheDescriptionIsRead();
+  void noCheckedOperationIsRefused();
+  void operationsAreForgottenWhenTheSourceChanges();
+  void anUnreadableDescriptionListsNothing();
 };
 
 void TSOAPFormTest::initialLayout_data() {
@@ -103,6 +127,9 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
   QTest::newRow("chkFullContent") << "chkFullContent"
                                   << "Declare all content as fields (choices, nested groups)" << "Panel2";
+  QTest::newRow("gbOperations") << "gbOperations" << "Operations to &import" << "Panel3";
+  QTest::newRow("bCheckAll") << "bCheckAll" << "Check &all" << "gbOperations";
+  QTest::newRow("bCheckNone") << "bCheckNone" << "Check &none" << "gbOperations";
   QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
   QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
   QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
@@ -135,8 +162,11 @@ void TSOAPFormTest::initialState() {
   QCOMPARE(Dialog.font().pointSize(), 8);
   QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
   QVERIFY(!Control<QWidget>(Dialog, "Panel2")->isVisible());
+  QVERIFY(!Control<QWidget>(Dialog, "Panel3")->isVisible());
   QCOMPARE(Control<QWidget>(Dialog, "Panel1")->geometry().topLeft(),
            Control<QWidget>(Dialog, "Panel2")->geometry().topLeft());
+  QCOMPARE(Control<QWidget>(Dialog, "Panel1")->geometry().topLeft(),
+           Control<QWidget>(Dialog, "Panel3")->geometry().topLeft());
   QVERIFY(!Control<QPushButton>(Dialog, "bBack")->isEnabled());
   QVERIFY(Control<QPushButton>(Dialog, "bNext")->isEnabled());
   QVERIFY(Control<QPushButton>(Dialog, "bNext")->isDefault());
@@ -170,15 +200,27 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
   QTest::keyClicks(Control<QLineEdit>(Dialog, "eUsername"), " me");
   QTest::keyClicks(Control<QLineEdit>(Dialog, "ePassword"), "secret ");
 
+  auto* Page3 = Control<QWidget>(Dialog, "Panel3");
   QTest::mouseClick(Next, Qt::LeftButton);
   QVERIFY(!Page1->isVisible());
   QVERIFY(Page2->isVisible());
-  QVERIFY(!Next->isEnabled());
+  QVERIFY(Next->isEnabled());
   QVERIFY(Back->isEnabled());
 
+  // Page 3 tries to read the description (there is none here) and says so.
+  QTest::mouseClick(Next, Qt::LeftButton);
+  QVERIFY(!Page2->isVisible());
+  QVERIFY(Page3->isVisible());
+  QVERIFY(!Next->isEnabled());
+  QVERIFY(Back->isEnabled());
+  QVERIFY(Control<QLabel>(Dialog, "lOperationsNote")->text().contains("svc.wsdl"));
+
+  QTest::mouseClick(Back, Qt::LeftButton);
+  QVERIFY(Page2->isVisible());
   QTest::mouseClick(Back, Qt::LeftButton);
   QVERIFY(Page1->isVisible());
   QVERIFY(!Page2->isVisible());
+  QVERIFY(!Page3->isVisible());
   QVERIFY(Next->isEnabled());
   QVERIFY(!Back->isEnabled());
 
@@ -191,9 +233,10 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
   // As the controls stand: each page from top to bottom, then the buttons left to right.
-  const QStringList Expected{"cbWSDLName", "bOpen",    "eUsername",      "ePassword", "Edit4",
-                             "rbAuto",     "rbSOAP11", "rbSOAP12",       "chkFullContent",
-                             "bBack",      "bNext",    "Button1",        "Button2"};
+  const QStringList Expected{"cbWSDLName", "bOpen",          "eUsername",    "ePassword", "Edit4",
+                             "rbAuto",     "rbSOAP11",       "rbSOAP12",     "chkFullContent",
+                             "lbOperations", "bCheckAll",    "bCheckNone",   "bBack",     "bNext",
+                             "Button1",    "Button2"};
   QStringList Seen;
   QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
@@ -289,9 +332,11 @@ void TSOAPFormTest::enterPressesNextOnlyWhileEnabled() {
     QTest::keyClick(Location, Qt::Key_Return);
     QVERIFY(Dialog.isVisible());
     QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    QTest::keyClick(&Dialog, Qt::Key_Return);
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
     QTest::keyClick(&Dialog, Qt::Key_Return);  // Next is disabled now: nothing happens
     QVERIFY(Dialog.isVisible());
-    QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
     Dialog.reject();
   });
   QCOMPARE(Got, int(mrCancel));
@@ -443,6 +488,103 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   QTest::mouseClick(Open, Qt::LeftButton);
   QCOMPARE(Location->text(), File);
   QVERIFY(!Dialog.findChild<QFileDialog*>());
+}
+
+void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Next = Control<QPushButton>(Dialog, "bNext");
+  auto* Back = Control<QPushButton>(Dialog, "bBack");
+  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  bool Prepared = false;
+  Dialog.OnPrepareImporter = [&](tessel::TWSDLHelper&) { Prepared = true; };
+  const int Got = RunModal(Dialog, [&] {
+    QVERIFY(Listed(Dialog).isEmpty());
+    Next->click();
+    Next->click();
+    QVERIFY(Prepared);
+    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "ListProducts", "Ping"}));
+    QCOMPARE(Note->text(), QString("All 5 operations checked: the unit declares every type."));
+    QCOMPARE(Dialog.Operations(), QStringList());
+    SetChecked(Dialog, "ListProducts", false);
+    SetChecked(Dialog, "Ping", false);
+    QCOMPARE(Note->text(), QString("3 of 5 operations checked: the unit declares them and the types they reach."));
+    // Back and forth keeps the choice, and reads nothing again.
+    Prepared = false;
+    Back->click();
+    Control<QRadioButton>(Dialog, "rbSOAP11")->click();
+    Back->click();
+    Next->click();
+    Next->click();
+    QVERIFY(!Prepared);
+    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "-ListProducts", "-Ping"}));
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList({"GetOrder", "PlaceOrder", "CancelOrder"}));
+  // The importer that read the description goes on with the import.
+  const std::shared_ptr<tessel::TWSDLHelper> Importer = Dialog.TakeImporter();
+  QVERIFY(Importer);
+  QCOMPARE(Importer->ListOperations().at(0).Operations.size(), std::size_t{5});
+  QVERIFY(!Dialog.TakeImporter());
+}
+
+void TSOAPFormTest::noCheckedOperationIsRefused() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bCheckNone")->click();
+    QCOMPARE(Listed(Dialog), QStringList({"-GetOrder", "-PlaceOrder", "-CancelOrder", "-ListProducts", "-Ping"}));
+    // OK on any page comes back to the list.
+    Control<QPushButton>(Dialog, "bBack")->click();
+    Control<QPushButton>(Dialog, "Button1")->click();
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
+    QCOMPARE(Note->text(), QString("Check at least one operation."));
+    Control<QPushButton>(Dialog, "bCheckAll")->click();
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+}
+
+void TSOAPFormTest::operationsAreForgottenWhenTheSourceChanges() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    SetChecked(Dialog, "Ping", false);
+    Control<QPushButton>(Dialog, "bBack")->click();
+    Control<QPushButton>(Dialog, "bBack")->click();
+    QTest::keyClicks(Control<QLineEdit>(Dialog, "eUsername"), "me");
+    QVERIFY(Listed(Dialog).isEmpty());
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+  QVERIFY(!Dialog.TakeImporter());
+}
+
+void TSOAPFormTest::anUnreadableDescriptionListsNothing() {
+  QTemporaryDir Dir;
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Dir.filePath("missing.wsdl"));
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
+    QCOMPARE(Control<QLabel>(Dialog, "lOperationsNote")->text(),
+             "The operations cannot be listed: " + Dir.filePath("missing.wsdl") + ": file not found");
+    QVERIFY(!Control<QPushButton>(Dialog, "bCheckNone")->isEnabled());
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+  QVERIFY(!Dialog.TakeImporter());
 }
 
 TESSEL_GUI_TEST_MAIN(TSOAPFormTest)

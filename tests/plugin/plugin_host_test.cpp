@@ -223,6 +223,22 @@ TEST(WizardRun, SoapVersionChosenInTheDialogReachesTheImporter) {
   }
 }
 
+TEST(WizardRun, OperationsCheckedInTheDialogAreTheUnitsOperations) {
+  const std::string Shop = std::string(TESSEL_SOURCE_DIR) + "/tests/golden/operation-subset/shop.wsdl";
+  TempDir D;
+  const THostRun R = RunWizard(Newest(), D, "--answer ok --operations PlaceOrder,Ping --location " + Quote(Shop));
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  TWSDLHelper H;
+  H.LoadWSDL(Shop);
+  H.Combine();
+  H.TransformSchemas();
+  H.SetOperations({"PlaceOrder", "Ping"});
+  const std::string Unit = ReadFile(D.Path() / "shop.pas");
+  EXPECT_EQ(Masked(Unit), Masked(H.GeneratePasText()));
+  EXPECT_EQ(Unit.find("GetOrder"), std::string::npos);
+  EXPECT_NE(Unit.find("PlaceOrder("), std::string::npos);
+}
+
 TEST(WizardRun, ADocumentThatIsNoServiceDescriptionIsNamedWithWhatWasExpected) {
   TempDir D;
   const std::string Page = D.Write("page.xml", "<html><body/></html>");

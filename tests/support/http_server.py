@@ -27,7 +27,9 @@ Routes (everything else is a file below --root):
                         <rest> compressed (zlib's or a raw deflate stream for
                         deflate), whatever the request accepts
   /gzipbomb?bytes=N     N bytes once decoded, gzip-compressed
-Files are sent as text/xml (.html files as text/html); ?type=T sends T.
+Files are sent as text/xml (.html files as text/html); ?type=T sends T. A
+request with a query is answered from the file named by the path, "?" and the
+query, when there is one (Service.svc?xsd=xsd0).
 /status/<code> takes ?body=TEXT and ?type=T for its body.
 
 As a proxy (requests for an absolute URL, and CONNECT) it forwards to a
@@ -184,11 +186,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if "tessel=yes" in (self.headers.get("Cookie") or ""):
                 return self.answer(200, "<cookie/>")
             return self.answer(403, "<no-cookie/>")
-        return self.file(path, query)
+        return self.file(path, query, parts.query)
 
-    def file(self, path, query):
+    def file(self, path, query, raw_query=""):
         root = os.path.realpath(self.server.root)
         full = os.path.realpath(os.path.join(root, urllib.parse.unquote(path).lstrip("/")))
+        if raw_query and os.path.isfile(full + "?" + raw_query):
+            full += "?" + raw_query
         if not full.startswith(root + os.sep) or not os.path.isfile(full):
             return self.answer(404, "<not-found/>")
         content_type = "text/html" if full.endswith(".html") else "text/xml"
