@@ -26,7 +26,8 @@ std::string Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   if (ASize == 0) return 0;
-  // The first byte picks the entry: a description or a bare schema.
+  // The first byte picks the entry (a description or a bare schema) and
+  // whether all content is declared.
   const bool Bare = AData[0] & 1;
   const std::string Path = Folder() + (Bare ? "/input.xsd" : "/input.wsdl");
   {
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     Out.write(reinterpret_cast<const char*>(AData + 1), static_cast<std::streamsize>(ASize - 1));
   }
   tessel::TWSDLHelper H;
+  H.SetFullContent(AData[0] & 2);
   // Imports over HTTP go to a port where nothing listens: refused at once.
   H.Retrieval().Proxy = "http://127.0.0.1:9";
   H.Retrieval().ConnectTimeoutSeconds = 1;

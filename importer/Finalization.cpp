@@ -38,16 +38,17 @@ struct TNodeHash {
 class TMemberIndex {
  public:
   pugi::xml_node Find(pugi::xml_node B, std::string_view AName) {
-    auto [It, New] = FMembers.try_emplace(B);
+    const auto [It, New] = FMembers.try_emplace(B);
+    auto& Members = It->second;  // a lambda cannot name a structured binding (clang 14)
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
         ForEachTreeAttributeNamed(F, "__name", [&](pugi::xml_attribute A) {
-          It->second.emplace(SameTextKey(A.value()), F);
+          Members.emplace(SameTextKey(A.value()), F);
         });
       }
     }
-    const auto Found = It->second.find(SameTextKey(AName));
-    return Found == It->second.end() ? pugi::xml_node() : Found->second;
+    const auto Found = Members.find(SameTextKey(AName));
+    return Found == Members.end() ? pugi::xml_node() : Found->second;
   }
 
  private:
@@ -84,7 +85,9 @@ struct TWSDLHelper::TTypeIndex {
     if (AName.empty()) return {};
     const pugi::xml_node N = Find(FirstByName, AName);
     if (!N || !IsKind(N, "element")) return N;
-    return Find(FirstComplexTypeText, SameTextKey(TreeAttribute(N, "type").value()));
+    // An element's type names a complex type whatever its prefix.
+    return Find(FirstComplexTypeText,
+                SameTextKey(ExtractLocalName(TreeAttribute(N, "type").value())));
   }
 
  private:
@@ -102,6 +105,7 @@ struct TWSDLHelper::TTypeIndex {
 
 void TWSDLHelper::FinalizeTypes() {
   if (!TreeRoot()) return;
+  DeriveFromComplexBases();
   const TTypeIndex Index(TreeRoot());
   FinalizeNames();
   FinalizeComplexTypes(Index);
@@ -223,9 +227,10 @@ void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
 void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType") || !TreeAttribute(N, "base")) continue;
-    // As GetDelphiTypeName.
+    // As GetDelphiTypeName, unless the base is known by namespace and name.
     const std::string Base = ExtractLocalName(TreeAttribute(N, "base").value());
-    const pugi::xml_node B = AIndex.ComplexType(Base);
+    pugi::xml_node B = ResolvedBase(N);
+    if (!B) B = AIndex.ComplexType(Base);
     SetAttr(N, "__base",
             B ? std::string(TreeAttribute(B, "__name").value()) : MakeValidIdentifier(Base));
   }
@@ -242,7 +247,9 @@ void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   pugi::xml_node N = Root.first_child();
   while (N) {
     if (IsKind(N, "complexType") && TreeAttribute(N, "base")) {
-      if (const pugi::xml_node B = AIndex.ComplexType(TreeAttribute(N, "base").value())) {
+      pugi::xml_node B = ResolvedBase(N);
+      if (!B) B = AIndex.ComplexType(TreeAttribute(N, "base").value());
+      if (B) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = TreeAttribute(C, "__type");
           const pugi::xml_node F = Members.Find(B, TreeAttribute(C, "__name").value());

@@ -152,6 +152,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
     const std::string PN = DeclaredNames.Free(ValidIdentifier(TreeView(P, "name")), {"", "Get"});
+    if (!DeclaresService(S)) continue;
     if (!FTypeSectionOpen) {
       AInterfaceText.Add("type");
       AInterfaceText.Add("");

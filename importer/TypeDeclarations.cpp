@@ -658,6 +658,10 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     if (!IsTypeNode(T)) continue;
     std::string Name = SameTextKey(TreeView(T, "__name"));
     const bool Wrapper = IsArrayWrapper(T);
+    if (!DeclaresType(T)) {
+      Declared.insert(std::move(Name));
+      continue;
+    }
     if (!Wrapper) Types.Classes.emplace(Name, Types.List.size());
     if (FFieldsHideBodyNames) Types.All.emplace(Name, Types.List.size());
     Declared.insert(std::move(Name));

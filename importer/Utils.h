@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -90,6 +91,12 @@ std::string LocationExtension(std::string_view ALocation);
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri);
 // The root location as it is read: URLs unchanged, files made absolute.
 std::string ResolveRootLocation(std::string_view AUri);
+// What identifies a document, and what is requested for it: for a URL, RFC
+// 3986's syntax-based normalisation (scheme and host in lower case,
+// percent-encoded unreserved characters decoded, dot segments removed) with
+// runs of '/' in its path collapsed and the fragment dropped; a file path as
+// it is (resolving made it normal already).
+std::string DocumentIdentity(std::string_view ALocation);
 // The location as it may be shown to people: the password of a URL's user
 // information removed.
 std::string RedactLocation(std::string_view ALocation);
@@ -107,23 +114,39 @@ std::string UrlOrigin(std::string_view AUrl);
 
 // ---- retrieval ----------------------------------------------------------------
 struct TRetrievalSettings {
-  std::string CaFile;            // extra CA bundle; empty: the system's store
+  std::string CaFile;            // CA file trusted besides the system's store
   bool Insecure = false;         // switch certificate verification off
-  std::string Proxy;             // http://, https:// or socks5:// proxy; empty: none
+  // http://, https:// or socks5:// proxy, which may name a user (and a
+  // password); empty: the one the environment names as curl reads it
+  // (http_proxy, https_proxy or HTTPS_PROXY, all_proxy or ALL_PROXY).
+  // no_proxy / NO_PROXY exempt hosts from either.
+  std::string Proxy;
+  std::string ProxyPassword;     // for a proxy user given without a password
+  std::string ProxyCaFile;       // CA file trusted besides the system's store, for an https:// proxy
+  bool ProxyInsecure = false;    // switch verification of an https:// proxy off
+  std::string SystemCaFile;      // the system's CA bundle; empty: the one libcurl names
   long ConnectTimeoutSeconds = 30;
-  long TimeoutSeconds = 300;     // whole transfer
-  std::uint64_t MaxResponseBytes = 64ull * 1024 * 1024;
+  // Each transfer; an importer also gives up once its transfers together have
+  // taken this long (0: no limit).
+  long TimeoutSeconds = 300;
+  std::uint64_t MaxResponseBytes = 64ull * 1024 * 1024;  // as decoded
+  // No transfer runs past this (set by the importer from TimeoutSeconds).
+  std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max();
   // Set from another thread to stop a running transfer.
   const std::atomic<bool>* Cancel = nullptr;
 };
 
+// The longest time limit taken (about three years): longer ones mean the same.
+constexpr long MaxTimeoutSeconds = 100000000;
+
 extern const char* const UserAgent;
 
-// One GET of AUri into AStream. Throws Exception naming the document (without
-// credentials) and the cause. AFinalUri receives the address after redirects.
+// One GET of AUri into AStream. Throws Exception naming the document (AShownAs,
+// or AUri without credentials) and the cause. AFinalUri receives the address
+// after redirects.
 bool DownloadUri(const std::string& AUri, std::string& AStream, const std::string& AUserName,
                  const std::string& APassword, const TRetrievalSettings& ASettings = {},
-                 std::string* AFinalUri = nullptr);
+                 std::string* AFinalUri = nullptr, const std::string& AShownAs = {});
 
 // Reads a whole file; throws Exception naming the file and the cause.
 std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes);
@@ -149,6 +172,10 @@ TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
 // Appends the offset after each line feed of AText, which starts at AOffset.
 void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
                       std::size_t AOffset);
+
+// Offset of the first byte that does not belong to a well-formed UTF-8
+// sequence, or npos.
+std::size_t InvalidUtf8At(std::string_view B);
 
 // ---- XML ----------------------------------------------------------------------
 // Calls AVisit for ANode and every node below it, in document order, without

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace tessel {
+
+class TSchemaIndex;
 
 // The first attribute of a tree node whose local name is ALocalName (letter
 // case ignored) and for which AStop returns true, in the node's order.
@@ -100,6 +103,8 @@ struct TWarning {
   std::size_t Line = 0;
   std::size_t Column = 0;
   std::string Text;
+  // The Pascal class the text names ("... of class X"), when it names one.
+  std::string ClassName;
   // "document:line:column: warning: text"
   std::string ToString() const;
 };
@@ -109,7 +114,27 @@ struct TDocumentLoaded {
   std::string Location;  // as it may be shown: without a password
   std::uint64_t Bytes = 0;
   double Milliseconds = 0;
+  // The location that identifies the document, and the one it was finally
+  // read from (after redirects), against which its references resolve.
+  std::string Identity;
+  std::string FinalLocation;
+  // The bytes as read, before they are parsed; valid during the call only.
+  std::string_view Content;
 };
+
+// The operations of one interface of the unit: those of a service's first
+// port of the SOAP version the unit speaks, in the port type's order.
+struct TPortOperations {
+  std::string Port;
+  std::vector<std::string> Operations;
+};
+
+// The operations of APorts that ANames choose: for each name, the operations
+// of that name, or when there is none, those of that name but for letter
+// case. A name that chooses none throws "no operation 'X' in port P; it has:
+// a, b, c".
+std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
+                                       const std::vector<std::string>& ANames);
 
 class TWSDLHelper {
  public:
@@ -164,6 +189,10 @@ class TWSDLHelper {
   void SetUserSoapVersion(TSoapProtocolVersion AValue) { FUserSoapVersion = AValue; }
   bool DebugMode() const { return FDebugMode; }
   void SetDebugMode(bool AValue) { FDebugMode = AValue; }
+  // Declare all content as fields: the elements of choices and of nested
+  // particles, and the particles of derivations, each as an optional field.
+  bool FullContent() const { return FFullContent; }
+  void SetFullContent(bool AValue) { FFullContent = AValue; }
 
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
@@ -188,14 +217,32 @@ class TWSDLHelper {
   // What this import left out or could not resolve, in the order it was met.
   const std::vector<TWarning>& Warnings() const { return FWarnings; }
 
+  // Only these operations, and the types they reach, in the unit (names as
+  // ChosenOperations takes them); empty: every operation.
+  const std::vector<std::string>& Operations() const { return FOperations; }
+  void SetOperations(std::vector<std::string> AValue) { FOperations = std::move(AValue); }
+  // After Combine: the operations of each interface the unit would declare.
+  // Throws what the unit's generation throws for the first port of a service.
+  std::vector<TPortOperations> ListOperations();
+
  private:
   friend struct TWSDLHelperTestAccess;
 
   // ---- locations and loading ----
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
+  // The location a reference names, as written (before DocumentIdentity).
+  std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
-  TDocumentBytes ReadDocument(const std::string& ALocation, std::string* AFinalUri);
+  // The loaded documents whose references are still to be resolved, in the
+  // order they are resolved (a document after those it imports).
+  std::vector<TURIInfo*> FRefsToResolve;
+  // The global declarations of every loaded schema, and the namespace of each.
+  void IndexSchemas();
+  std::shared_ptr<TSchemaIndex> FSchemaIndex;
+  // AShown: the location as it may be shown.
+  TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
+                              std::string* AFinalUri);
   bool LoadRoot(std::string AUri, TFileType AFileType);
 
   // ---- combination ----
@@ -236,6 +283,11 @@ class TWSDLHelper {
   void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.
   void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
+  // The document, line and column of AAt (or of what it was copied from);
+  // line 0 when they are not known.
+  TWarning PositionOf(pugi::xml_node AAt);
+  // "document:line:column" of AAt, or the document alone.
+  std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
@@ -324,8 +376,29 @@ class TWSDLHelper {
   // name always has the same one) new attributes of that name share instead
   // of a copy each: the tree's attributes are mostly of a dozen names.
   std::vector<std::pair<std::string_view, pugi::xml_attribute>> FPrototypes;
-  pugi::xml_node FindGroupDefinition(std::string_view AName) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
+  std::vector<pugi::xml_node> CopyOf(pugi::xml_node ASource);
+  // ---- references to groups and attribute groups, wherever defined ----
+  void ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner, std::string_view ARef);
+  void NoteDefinitions();
+  void ResolveWaitingReferences();
+  // ---- content declared on request (FullContent) ----
+  void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
+  void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
+  // Whether the content being transformed is optional, and repeats.
+  bool FOptional = false;
+  bool FRepeating = false;
+  // ---- bases by namespace and name ----
+  std::string SchemaNamespace(pugi::xml_node ASchema) const;
+  // The namespace and local name AQName, written at AAt of the schema being
+  // transformed, stands for; false when its prefix is declared nowhere.
+  bool ResolveQName(pugi::xml_node AAt, std::string_view AQName, std::string& ANamespace,
+                    std::string& ALocal) const;
+  void RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node AValue = {});
+  pugi::xml_node ResolvedBase(pugi::xml_node AType) const;
+  void DeriveFromComplexBases();
   void CollectInheritedAttributes();
   void CountTreeAttributes(std::size_t ACount);
   // Top-level nodes by name while the tree grows: FindTypeNodeByName without
@@ -333,7 +406,8 @@ class TWSDLHelper {
   struct TTreeNames;
   std::shared_ptr<TTreeNames> FTreeNames;
   void OpenTopLevel(pugi::xml_node ANode);
-  void CloseTopLevel();
+  // AQualifiedKey (a TSchemaIndex::Key), when given, finds the node too.
+  void CloseTopLevel(std::string AQualifiedKey = {});
   pugi::xml_node FindTopLevelType(std::string_view AName) const;
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
@@ -365,8 +439,28 @@ class TWSDLHelper {
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
 
+  // ---- operation subset ----
+  struct TOperationSubset;
+  std::shared_ptr<TOperationSubset> FSubset;
+  std::vector<std::string> FOperations;
+  // With Operations set: the services branch keeps only the chosen
+  // operations, and the unit declares only the types they reach.
+  void ChooseOperations();
+  // Whether the unit declares the type node, the service node.
+  bool DeclaresType(pugi::xml_node AType) const;
+  bool DeclaresService(pugi::xml_node AService) const;
+
   // ---- service extraction ----
   void DetectSoapVersions();
+  // The address of APort when the port speaks the selected SOAP version.
+  pugi::xml_node PortAddress(pugi::xml_node APort) const;
+  // The binding and port type APort names; throws when one is missing.
+  struct TPortBinding {
+    pugi::xml_node Binding;
+    pugi::xml_node PortType;
+    std::string PortTypeName;
+  };
+  TPortBinding ResolvePortBinding(pugi::xml_node APort) const;
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
@@ -413,6 +507,7 @@ class TWSDLHelper {
   std::string FtargetNamespace;
   bool FDebugMode = false;
   TNameValueList FNamespaceList;
+  bool FFullContent = false;
 
   TRetrievalSettings FRetrieval;
   bool FReproducible = false;
@@ -422,6 +517,9 @@ class TWSDLHelper {
   std::string FCredentialOrigin;
   // Bytes read so far by this import, against MaxTotalBytesPerImport.
   std::uint64_t FTotalBytes = 0;
+  // When the downloads of this import must have ended (Retrieval().TimeoutSeconds
+  // from the start of LoadWSDL).
+  std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.

@@ -136,10 +136,55 @@ TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
                          "name=Order type=tns:OrderType nillable=true ",
                          "name=Inline ",
                          "ref=tns:Other ",
-                         "ref=tns:Order ",
+                         "name=Order type=tns:OrderType nillable=true ",  // an annotation is no content
                      }));
   // Elements of another schema are not searched.
   EXPECT_STREQ(Schemas.last_child().first_child().attribute("ref").value(), "tns:Order");
+}
+
+// A reference is resolved by namespace and local name once every document is
+// in; what names no declaration of a loaded namespace stays as written.
+TEST(Loading, ReferencesResolveAcrossSchemasByNamespace) {
+  struct TCase {
+    const char* Form;
+    const char* Member;  // the reference
+    const char* After;   // its attributes once loaded
+  } const Cases[] = {
+      {"element of another schema: its namespace, qualified, its type's prefix declared",
+       R"(<xs:element ref="o:Item" minOccurs="0"/>)",
+       "minOccurs=0 name=Item type=i:ItemType xmlns:i=urn:o targetNamespace=urn:o form=qualified "},
+      {"element of another namespace before one of the same name here",
+       R"(<xs:element ref="o:Holder"/>)",
+       "name=Holder type=xs:int targetNamespace=urn:o form=qualified "},
+      {"prefix declared on the reference itself", R"(<xs:element ref="q:Item" xmlns:q="urn:o"/>)",
+       "xmlns:q=urn:o name=Item type=i:ItemType xmlns:i=urn:o targetNamespace=urn:o form=qualified "},
+      {"attribute of another schema", R"(<xs:attribute ref="o:stamp"/>)", "name=stamp type=xs:dateTime "},
+      {"attribute of the XML namespace", R"(<xs:attribute ref="xml:lang"/>)", "name=lang type=string "},
+      {"namespace no schema declares", R"(<xs:element ref="n:Item" xmlns:n="urn:none"/>)",
+       "ref=n:Item xmlns:n=urn:none "},
+      {"prefix declared nowhere", R"(<xs:element ref="x:Item"/>)", "ref=x:Item "},
+      {"a group is no element", R"(<xs:group ref="t:Local"/>)", "ref=t:Local "},
+  };
+  for (const TCase& C : Cases) {
+    TempDir D;
+    D.Write("o.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:i="urn:o" targetNamespace="urn:o">
+        <xs:element name="Item" type="i:ItemType"/><xs:complexType name="ItemType"/>
+        <xs:element name="Holder" type="xs:int"/><xs:attribute name="stamp" type="xs:dateTime"/></xs:schema>)");
+    const std::string Path = D.Write(
+        "t.xsd", std::string(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" xmlns:o="urn:o" xmlns:i="urn:other" targetNamespace="urn:t">
+          <xs:import namespace="urn:o" schemaLocation="o.xsd"/>
+          <xs:element name="Local" type="xs:string"/>
+          <xs:element name="Holder" type="xs:string"/>
+          <xs:complexType name="T"><xs:sequence>)") +
+                     C.Member + "</xs:sequence></xs:complexType></xs:schema>");
+    TWSDLHelper H;
+    H.LoadWSDL(Path);
+    const pugi::xml_node Member =
+        H.UriList()[0]->SchemaNodes[0].child("xs:complexType").first_child().first_child();
+    std::string Attrs;
+    for (pugi::xml_attribute A : Member.attributes()) Attrs += std::string(A.name()) + "=" + A.value() + " ";
+    EXPECT_EQ(Attrs, C.After) << C.Form;
+  }
 }
 
 TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
@@ -194,8 +239,8 @@ TEST(Loading, FailuresNameTheDocument) {
   const std::pair<const char*, std::string> Cases[] = {
       {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
       {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
-      {"imp.wsdl", Dir + "/missing.xsd: file not found"},
-      {"empty.wsdl", Dir + "/: is a folder, not a document"},
+      {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
+      {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
       {"html.wsdl", "Can not find \"definitions\" tag."},
   };

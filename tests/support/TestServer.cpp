@@ -87,6 +87,12 @@ TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const st
 }
 
 TestServer::TestServer(Options AOptions) : FOptions(std::move(AOptions)) {
+  // Requests to the test servers never go through a proxy that the
+  // environment names, nor does no_proxy exempt them from the tests' own.
+  for (const char* Name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                           "no_proxy", "NO_PROXY"}) {
+    ::unsetenv(Name);
+  }
   int In[2], Out[2];
   if (::pipe2(In, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (::pipe2(Out, O_CLOEXEC) != 0) {
@@ -101,6 +107,7 @@ TestServer::TestServer(Options AOptions) : FOptions(std::move(AOptions)) {
     Args.insert(Args.end(), {"--cert", FOptions.Certificate.CertFile, "--key",
                              FOptions.Certificate.KeyFile});
   }
+  if (FOptions.ProxyAuth) Args.push_back("--proxy-auth");
   std::vector<char*> Argv;
   for (std::string& A : Args) Argv.push_back(A.data());
   Argv.push_back(nullptr);
