@@ -115,13 +115,15 @@ void TWSDLHelper::FinalizeTypes() {
 }
 
 void TWSDLHelper::FinalizeNames() {
-  // Class and array types are declared side by side: no two may share a name.
-  std::set<std::string> TypeNames;
+  // Class and array types are declared side by side: no two may share a name,
+  // nor take one that the unit's own code names.
+  std::set<std::string> TypeNames(UnitLevelNames().begin(), UnitLevelNames().end());
+  for (const std::string& F : FactoryNames()) TypeNames.insert(SameTextKey(F));
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
     std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
-    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden") && !Name.empty()) {
-      Name = UniqueIdentifier(Name, TypeNames);
+    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden")) {
+      Name = UniqueIdentifier(OrUnnamed(Name), TypeNames);
     }
     SetAttr(N, "__name", Name);
     SetAttr(N, "__type",
@@ -131,16 +133,28 @@ void TWSDLHelper::FinalizeNames() {
 }
 
 void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
+  TFieldNameNotes Notes;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(TreeAttribute(N, "type").value()));
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
-    MakeFieldNamesUnique(N);
+    MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
         IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
       SetAttr(N, "__array", "True");
     }
+  }
+  FFieldsHideBodyNames = Notes.Hidden != 0;
+  // Where a field hides a routine, type or constant, the methods name it by its
+  // unit (System.High), which a field named like the unit would hide in turn.
+  if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;
+  for (const pugi::xml_node C : Notes.NamedLikeUnits) {
+    std::set<std::string> FieldNames;
+    for (pugi::xml_node F = C.parent().first_child(); F; F = F.next_sibling()) {
+      FieldNames.insert(SameTextKey(TreeAttribute(F, "__name").value()));
+    }
+    SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
 }
 
@@ -154,15 +168,20 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
   }
 }
 
-// Two fields of one class cannot share a name; the later one gets 2, 3, ...
-void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
+// Two fields of one class cannot share a name, nor take a method's (of this
+// class or a class derived from it) or Self; the later one gets 2, 3, ...
+void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes) {
   std::set<std::string> FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();
-    if (Name.empty()) continue;
-    const std::string Unique = UniqueIdentifier(Name, FieldNames);
+    if (IsMethodScopeName(Name)) FieldNames.insert(SameTextKey(Name));
+    const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
+    if (const TBodyName B = BodyNameOf(Unique); B != bnCount) ANotes.Hidden |= 1u << B;
+    if (SameText(Unique, "System") || SameText(Unique, "SysUtils")) {
+      ANotes.NamedLikeUnits.push_back(C);
+    }
   }
 }
 

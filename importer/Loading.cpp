@@ -457,8 +457,17 @@ std::string TWSDLHelper::GetUnitFileName(std::string AURL) const {
   std::erase(Name, '.');
   // The unit's own name (and so its file name) must be an identifier; the
   // names made for namespace prefixes stay as they are.
-  if (AURL.empty()) return ValidIdentifier(Name);
+  if (AURL.empty()) return UnitIdentifier(Name);
   return Name;
+}
+
+// The unit's name for the name its location gives: an identifier, named like
+// no unit it uses (nor does its file replace one), with room for ".pas" in a
+// file name.
+std::string TWSDLHelper::UnitIdentifier(std::string_view AName) {
+  std::string Name(OrUnnamed(ValidIdentifier(AName)));
+  if (IsUsedUnitName(Name)) Name += '_';
+  return ShortIdentifier(std::move(Name), MaxIdentifierLength - 4);
 }
 
 }  // namespace tessel

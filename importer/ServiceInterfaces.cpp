@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include <set>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -9,6 +10,10 @@ namespace {
 
 constexpr std::string_view CommentStarLine =
     "  // ************************************************************************ //";
+
+// The names of a factory function's parameters, constants and variable.
+constexpr std::string_view FactoryLocalNames[] = {"Addr",   "VTSERVICE", "defURL", "defSvc",
+                                                  "defPrt", "defNS",     "Service"};
 
 pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
   for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
@@ -65,15 +70,26 @@ std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm)
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
     R += FormPrefix(Params[I], APortForm);
-    R += UniqueIdentifier(ValidIdentifier(TreeView(Params[I], "name")), Names);
+    const std::string Name = ValidIdentifier(TreeView(Params[I], "name"));
+    R += UniqueIdentifier(OrUnnamed(Name), Names);
     R += ": ";
     R += TreeView(Params[I], "type");
   }
   return R + ")";
 }
 
-// Writes the methods of the port's operations; returns the headers of the last one.
-TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
+// The header's type as an attribute argument: a class by its name (a class
+// reference), any other type by its name in quotes, since a type that is no
+// class (Nullable<String>, integer, an array) is no constant.
+std::string HeaderTypeArgument(std::string_view AType, const TClassPlaces& AClassNames) {
+  if (AClassNames.contains(SameTextKey(AType))) return std::string(AType);
+  return "'" + PascalStringText(AType) + "'";
+}
+
+// Writes the methods of the port's operations, each under a name of its own
+// among AMembers; returns the headers of the last one.
+TNameValueList WriteOperations(pugi::xml_node APort, const TClassPlaces& AClassNames,
+                               TNameScope& AMembers, TLineBuffer& AText) {
   TNameValueList Headers;
   const std::string_view PortForm = TreeView(APort, "elementFormDefault");
   for (pugi::xml_node O : Children(APort, "operation")) {
@@ -82,19 +98,34 @@ TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
       Headers.Append(std::string(TreeView(H, "name")), std::string(TreeView(H, "type")));
     }
     for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
-      AText.AddFmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second});
+      AText.AddFmt("    [SoapHeaderAttribute('%s',%s)]",
+                   {PascalStringText(It->first), HeaderTypeArgument(It->second, AClassNames)});
     }
     const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
     const char* const Kind = Result ? "function" : "procedure";
     std::string ResultText = Result ? Fmt(": %s", {TreeView(Result, "type")}) : std::string();
     ResultText += "; stdcall;";
-    AText.AddFmt("    %s %s%s%s",
-                  {Kind, ValidIdentifier(TreeView(O, "name")), ParameterText(O, PortForm), ResultText});
+    AText.AddFmt("    %s %s%s%s", {Kind, AMembers.Free(ValidIdentifier(TreeView(O, "name"))),
+                                   ParameterText(O, PortForm), ResultText});
   }
   return Headers;
 }
 
 }  // namespace
+
+std::vector<std::string> TWSDLHelper::FactoryNames() const {
+  std::vector<std::string> Names;
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  for (pugi::xml_node S : Children(Root, "service")) {
+    for (pugi::xml_node P : Children(S, "port")) {
+      // as TNameScope::Free makes the interface's name, with room for "Get"
+      const std::string Name = ValidIdentifier(TreeView(P, "name"));
+      Names.push_back("Get" + ShortIdentifier(std::string(OrUnnamed(Name)),
+                                              MaxIdentifierLength - 3));
+    }
+  }
+  return Names;
+}
 
 void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
                                             TLineBuffer& AImplementationText, TLineBuffer&,
@@ -103,11 +134,16 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
 
   TLineBuffer Headings, Bodies;
-  // An interface cannot share its name with a type of the unit or another interface.
-  std::set<std::string> DeclaredNames;
+  // An interface, and its factory function, cannot share a name with a type
+  // of the unit, a name its code uses (the factory's own names included), or
+  // another interface or factory.
+  TNameScope DeclaredNames;
+  for (const std::string& N : UnitLevelNames()) DeclaredNames.Take(N);
+  for (const std::string_view N : FactoryLocalNames) DeclaredNames.Take(N);
+  for (const std::string& N : FDeclaredTypeNames) DeclaredNames.Take(N);
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
-      DeclaredNames.insert(SameTextKey(TreeView(T, "__name")));
+      DeclaredNames.Take(TreeView(T, "__name"));
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
@@ -115,10 +151,11 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
-    const std::string PN = UniqueIdentifier(ValidIdentifier(TreeView(P, "name")), DeclaredNames);
+    const std::string PN = DeclaredNames.Free(ValidIdentifier(TreeView(P, "name")), {"", "Get"});
     if (!DeclaresService(S)) continue;
     if (!FTypeSectionOpen) {
       AInterfaceText.Add("type");
+      AInterfaceText.Add("");
       FTypeSectionOpen = true;
     }
     const TSoapActions Actions = CollectSoapActions(P);
@@ -132,9 +169,11 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     AInterfaceText.Add(CommentStarLine);
     AInterfaceText.AddFmt("  %s = interface(IInvokable)", {PN});
     AInterfaceText.AddFmt("  ['%s']", {InterfaceGuid(TreeView(P, "name"))});
-    const TNameValueList Headers = WriteOperations(P, AInterfaceText);
+    TNameScope Members;
+    const TNameValueList Headers = WriteOperations(P, FClassNames, Members, AInterfaceText);
     for (const auto& [XmlName, Type] : Headers.Entries()) {
-      const std::string Name = ValidIdentifier(XmlName);
+      const std::string Name =
+          Members.Free(ValidIdentifier(XmlName), {"", "GetHeader_", "SetHeader_"});
       AInterfaceText.AddFmt("    function GetHeader_%s : %s; stdcall;", {Name, Type});
       AInterfaceText.AddFmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type});
       AInterfaceText.Add(

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tessel {
@@ -41,6 +43,9 @@ void ForEachTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName
     return false;
   });
 }
+
+// Classes by folded name, with their places among the types a unit declares.
+using TClassPlaces = std::unordered_map<std::string, std::size_t>;
 
 enum TSoapProtocolVersion : std::uint8_t { spvNone = 0, spvSoap11 = 1, spvSoap12 = 2 };
 enum TFileType : std::uint8_t { ftWSDL = 0, ftXSD = 1 };
@@ -332,8 +337,14 @@ class TWSDLHelper {
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
+  static std::string UnitIdentifier(std::string_view AName);
   // Whether the type declarations wrote "type" (no declaration, no "type").
   bool FTypeSectionOpen = false;
+  // The names the type declarations declared (classes, array and alias
+  // types), and the classes among them, folded: what the interfaces avoid,
+  // and which header types are classes.
+  std::unordered_set<std::string> FDeclaredTypeNames;
+  TClassPlaces FClassNames;
   // Many types are declared in runs of this many, taken in turn by the calling
   // thread and a second one (the faster takes more) and joined in order.
   std::size_t FTypesPerRun = 128;
@@ -414,7 +425,16 @@ class TWSDLHelper {
   void FinalizeComplexTypes(const TTypeIndex& AIndex);
   void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
   void NameReferenceMembers(pugi::xml_node N);
-  void MakeFieldNamesUnique(pugi::xml_node N);
+  // What MakeFieldNamesUnique saw: whether a field hides a name the methods
+  // use, and the fields named like a unit the methods name.
+  struct TFieldNameNotes {
+    std::uint8_t Hidden = 0;  // bit 1 << TBodyName for each name a field hides
+    std::vector<pugi::xml_node> NamedLikeUnits;
+  };
+  // Whether a field of some class hides a name the methods use (as the type
+  // finalization found; until it has run, assumed).
+  bool FFieldsHideBodyNames = true;
+  void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
   void FinalizeElements(const TTypeIndex& AIndex);
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
@@ -461,6 +481,9 @@ class TWSDLHelper {
                                  TLineBuffer& AInitializationText,
                                  TLineBuffer& AFinalizationText);
   std::string InterfaceGuid(std::string_view APortName) const;
+  // "Get" and the interface name of every port of the combined document's
+  // services: the factory functions' names, which no type may take.
+  std::vector<std::string> FactoryNames() const;
 
   // ---- unit writer ----
   std::string GenerationTimeText() const;
@@ -511,8 +534,12 @@ void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText)
 std::string CommentText(std::string_view AText);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
+// each character below 32 written as #nn outside the quotes ('a'#13#10'b'),
+// and literals of at most MaxLiteralLength characters joined by "+".
 std::string PascalStringText(std::string_view AText);
+// The characters a string literal may hold (Delphi XE2 to 11: E2056), counted
+// as the bytes of their UTF-8, a doubled quote and a #nn as one.
+constexpr std::size_t MaxLiteralLength = 255;
 
 // maxOccurs read as a decimal integer; 2 when the text is not one.
 int MaxOccursValue(std::string_view AText);
@@ -527,6 +554,52 @@ std::string ListedIdentifier(std::string_view AName);
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
+// The significant length of an identifier (in bytes of UTF-8, which is never
+// fewer than its characters).
+constexpr std::size_t MaxIdentifierLength = 255;
+// AIdentifier, or, when longer than AMaxLength, its first characters, "_" and
+// eight hexadecimal digits of a hash of the whole: AMaxLength bytes at most.
+std::string ShortIdentifier(std::string AIdentifier,
+                            std::size_t AMaxLength = MaxIdentifierLength);
+// The identifier a declaration without a name is declared under.
+constexpr std::string_view UnnamedIdentifier = "Unnamed";
+constexpr std::string_view OrUnnamed(std::string_view AIdentifier) {
+  return AIdentifier.empty() ? UnnamedIdentifier : AIdentifier;
+}
+// The names the generated code itself names at unit level (types, routines,
+// constants, attributes, units), folded as SameTextKey folds them: no type or
+// interface of the unit may take one.
+const std::vector<std::string>& UnitLevelNames();
+// Whether AName (letter case ignored) names what a field of a class cannot
+// name in the class's methods: the methods the unit declares in a class, and
+// Self.
+bool IsMethodScopeName(std::string_view AName);
+// Whether AName (letter case ignored) names a unit the generated unit uses.
+bool IsUsedUnitName(std::string_view AName);
+// What the bodies of the generated methods of a class name unqualified, which
+// a field of the class, or of an ancestor, would hide: the bodies then name a
+// routine, type or constant by its unit, and free an item by FreeAndNil.
+enum TBodyName : std::uint8_t {
+  bnInteger, bnHigh, bnSetLength, bnFreeAndNil, bnTrue, bnFalse, bnFree, bnCount
+};
+// The body name AName is, letter case ignored; bnCount for any other name.
+TBodyName BodyNameOf(std::string_view AName);
+
+// The names taken within one scope of the unit, letter case ignored.
+class TNameScope {
+ public:
+  void Take(std::string_view AName);
+  bool Contains(std::string_view AName) const;
+  // AName (UnnamedIdentifier when empty), or AName followed by 2, 3, ...: the
+  // first for which no prefix of APrefixes, followed by it, is taken; all of
+  // those are taken then. The result is short enough for the longest prefix.
+  std::string Free(std::string_view AName,
+                   std::initializer_list<std::string_view> APrefixes = {""});
+
+ private:
+  std::unordered_set<std::string> FTaken;
+  std::unordered_map<std::string, int> FNext;  // the number a name tries next
+};
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
 

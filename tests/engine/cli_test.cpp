@@ -112,6 +112,17 @@ TEST(CommandLine, OutputFileAppearsOnlyOnSuccess) {
   EXPECT_EQ(Left, (std::vector<std::string>{"SmallService.pas", "bad.wsdl", "keep.pas", "sub"}));
 }
 
+TEST(CommandLine, AUnitNamedLikeARunTimeUnitGetsAnotherFile) {
+  TempDir D;
+  D.Write("vtSOAPClient.xsd", SmallSchema());
+  D.Write("vtSOAPClient.pas", "the run-time unit");
+  std::string Out, Err;
+  ASSERT_EQ(Import(D, "vtSOAPClient.xsd", &Out, &Err), 0) << Err;
+  EXPECT_EQ(ReadFile(D.Path() / "vtSOAPClient.pas"), "the run-time unit");
+  EXPECT_NE(ReadFile(D.Path() / "vtSOAPClient_.pas").find("\r\nunit vtSOAPClient_;\r\n"),
+            std::string::npos);
+}
+
 TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
   TempDir D;
   D.Write("Small.xsd", SmallSchema());

@@ -183,7 +183,7 @@ TEST_F(TreeTest, ElementReferencesAcrossSchemas) {
             R"(<element minOccurs="0" name="Item" form="qualified" type="Item" __name="Item" __type="ItemField" __isobject="True"/>)");
   EXPECT_EQ(Short(T.first_child().next_sibling()),
             R"(<element name="Typed" type="Plain" form="qualified" __name="Typed" __type="Plain" __isobject="True"/>)");
-  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="" __type="string"/>)");
+  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="Unnamed" __type="string"/>)");
 }
 
 struct TReferenceCase {

@@ -31,6 +31,7 @@ struct TWSDLHelperTestAccess {
   TESSEL_FORWARD(GetTypeNamespace)
   TESSEL_FORWARD(IsReservedWord)
   TESSEL_FORWARD(MakeValidIdentifier)
+  TESSEL_FORWARD(UnitIdentifier)
   TESSEL_FORWARD(MapSchemaType)
   TESSEL_FORWARD(TransformSchema)
   TESSEL_FORWARD(CopyInheritedAttributes)
