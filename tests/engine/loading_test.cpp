@@ -260,11 +260,11 @@ TEST(Loading, RelativeRootIsTakenAgainstTheWorkingDirectory) {
   TempDir D;
   D.Write("wsdl/svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="t.xsd"/>)")));
   D.Write("wsdl/t.xsd", Schema("urn:a", ""));
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
   TWSDLHelper H;
-  EXPECT_NO_THROW(H.LoadWSDL("wsdl/svc.wsdl"));
-  std::filesystem::current_path(Saved);
+  {
+    TWorkingDirectory InD(D.Path());
+    EXPECT_NO_THROW(H.LoadWSDL("wsdl/svc.wsdl"));
+  }
   EXPECT_EQ(LoadedUris(H, D), (std::vector<std::string>{"wsdl/svc.wsdl", "wsdl/t.xsd"}));
   EXPECT_EQ(H.GetUnitFileName(""), "svc");
 }
@@ -273,8 +273,6 @@ TEST(Loading, DebugSnapshotHoldsTheRootOnly) {
   TempDir D;
   D.Write("svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="t.xsd"/>)")));
   D.Write("t.xsd", Schema("urn:t", ""));
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
   auto Snapshots = [&] {
     std::vector<std::string> R;
     for (const auto& E : std::filesystem::directory_iterator(D.Path())) {
@@ -283,18 +281,18 @@ TEST(Loading, DebugSnapshotHoldsTheRootOnly) {
     return R;
   };
   {
-    TWSDLHelper H;
-    H.LoadWSDL("svc.wsdl");
-    H.Combine();
-  }
-  EXPECT_TRUE(Snapshots().empty());
-  {
+    TWorkingDirectory InD(D.Path());
+    {
+      TWSDLHelper H;
+      H.LoadWSDL("svc.wsdl");
+      H.Combine();
+    }
+    EXPECT_TRUE(Snapshots().empty());
     TWSDLHelper H;
     H.SetDebugMode(true);
     H.LoadWSDL("svc.wsdl");
     H.Combine();
   }
-  std::filesystem::current_path(Saved);
   const auto Files = Snapshots();
   ASSERT_EQ(Files.size(), 1u);
   const std::string Name = std::filesystem::path(Files[0]).filename().string();

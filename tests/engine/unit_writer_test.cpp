@@ -11,10 +11,10 @@ namespace {
 TEST(UnitWriter, SkeletonOfAnEmptySchemaByteForByte) {
   TempDir D;
   D.Write("Empty.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:e"/>)");
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
-  const std::string Unit = ImportToText("Empty.xsd");
-  std::filesystem::current_path(Saved);
+  const std::string Unit = [&] {
+    TWorkingDirectory InD(D.Path());
+    return ImportToText("Empty.xsd");
+  }();
   EXPECT_EQ(Unit, CrLf(R"(// ************************************************************************ //
 // Generated with ZovideDize WSDL Importer
 // https://tessel-importer.org

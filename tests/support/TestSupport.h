@@ -74,6 +74,25 @@ class TempDir {
   std::filesystem::path FPath;
 };
 
+// Works in ADir while it lives, and goes back to the folder it was in on the
+// way out, also when an assertion or an exception leaves the test early.
+class TWorkingDirectory {
+ public:
+  explicit TWorkingDirectory(const std::filesystem::path& ADir)
+      : FSaved(std::filesystem::current_path()) {
+    std::filesystem::current_path(ADir);
+  }
+  ~TWorkingDirectory() {
+    std::error_code Ec;
+    std::filesystem::current_path(FSaved, Ec);
+  }
+  TWorkingDirectory(const TWorkingDirectory&) = delete;
+  TWorkingDirectory& operator=(const TWorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path FSaved;
+};
+
 std::string ReadFile(const std::filesystem::path& APath);
 
 // The whole pipeline on a location; returns the unit's text.
