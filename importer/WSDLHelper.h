@@ -1,6 +1,7 @@
 // The importer: one object per import, from the service description to the unit.
 #pragma once
 
+#include "DocumentSource.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
 #include "vtBuiltinTypes.h"
@@ -197,6 +198,8 @@ class TWSDLHelper {
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
   TRetrievalSettings& Retrieval() { return FRetrieval; }
+  // Where documents are read from: files and HTTP(S) unless set otherwise.
+  void SetDocumentSource(std::shared_ptr<TDocumentSource> ASource) { FDocuments = std::move(ASource); }
   // Same input, same bytes: the date line shows SourceDateEpoch (UTC) and each
   // interface GUID is derived from the target namespace and the port name.
   bool Reproducible() const { return FReproducible; }
@@ -510,6 +513,7 @@ class TWSDLHelper {
   bool FFullContent = false;
 
   TRetrievalSettings FRetrieval;
+  std::shared_ptr<TDocumentSource> FDocuments = std::make_shared<TRealDocumentSource>();
   bool FReproducible = false;
   std::int64_t FSourceDateEpoch = 0;
   // Origin (scheme://host:port) of the root location: the user's credentials
