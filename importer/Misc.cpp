@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 namespace tessel {
 
@@ -67,6 +68,40 @@ void TLineBuffer::AddFmt(std::string_view ATemplate,
                          std::initializer_list<std::string_view> AArgs) {
   FormatPieces(ATemplate, AArgs, [this](std::string_view APiece) { Append(APiece); });
   Append("\r\n");
+}
+
+void TLineBuffer::AddTemplate(std::string_view ATemplate,
+                              std::initializer_list<std::pair<std::string_view, std::string_view>> ASlots) {
+  auto Value = [&](std::string_view AName) {
+    for (const auto& [Name, V] : ASlots) {
+      if (Name == AName) return V;
+    }
+    throw std::logic_error("no value for the template slot $" + std::string(AName) + "$");
+  };
+  while (!ATemplate.empty()) {
+    const std::size_t End = ATemplate.find('\n');
+    std::string_view Line = ATemplate.substr(0, End);
+    ATemplate.remove_prefix(End == std::string_view::npos ? ATemplate.size() : End + 1);
+    if (Line.size() > 2 && Line.front() == '$' && Line.find('$', 1) == Line.size() - 1) {
+      const std::string_view Lines = Value(Line.substr(1, Line.size() - 2));
+      if (!Lines.empty()) Add(Lines);
+      continue;
+    }
+    for (std::size_t Open = Line.find('$'); Open != std::string_view::npos; Open = Line.find('$')) {
+      const std::size_t Close = Line.find('$', Open + 1);
+      if (Close == std::string_view::npos) break;
+      Append(Line.substr(0, Open));
+      Append(Value(Line.substr(Open + 1, Close - Open - 1)));
+      Line.remove_prefix(Close + 1);
+    }
+    Add(Line);
+  }
+}
+
+std::string TLineBuffer::Lines() const {
+  std::string R = Text();
+  if (R.ends_with("\r\n")) R.resize(R.size() - 2);
+  return R;
 }
 
 void TLineBuffer::AddText(TLineBuffer&& AText) {
