@@ -172,7 +172,7 @@ class HostWindowTest : public QObject {
       DialogGone = !AnyVisible("VTSOAPImporter");
       // The host's own timers go on while the import waits.
       const int Start = Ticks;
-      QTest::qWaitFor([&] { return Ticks - Start >= 3; }, 10000);
+      static_cast<void>(QTest::qWaitFor([&] { return Ticks - Start >= 3; }, 10000));  // counted below
       TicksWhileWaiting = Ticks - Start;
       Progress->findChild<QPushButton*>(QStringLiteral("bCancel"))->click();
     });
