@@ -1,3 +1,4 @@
+// Where documents come from: files and HTTP(S), or memory.
 #include "DocumentSource.h"
 
 namespace tessel {
