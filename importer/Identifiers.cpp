@@ -56,33 +56,6 @@ std::string ListedIdentifier(std::string_view AName) {
   return Result;
 }
 
-namespace {
-
-// Words that cannot name a type, a field, a parameter or a method in Delphi,
-// in any letter case.
-constexpr std::string_view DelphiReservedWords[] = {
-    "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "destructor",
-    "dispinterface", "div", "do", "downto", "else", "end", "except", "exports", "file",
-    "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
-    "inherited", "initialization", "inline", "interface", "is", "label", "library", "mod", "nil",
-    "not", "object", "of", "or", "out", "packed", "procedure", "program", "property", "raise",
-    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar", "to",
-    "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
-    // visibility words cannot name a class member
-    "private", "protected", "public", "published", "strict", "automated"};
-
-bool IsDelphiReservedWord(std::string_view AName) {
-  if (AName.size() > 14) return false;  // "resourcestring" is the longest
-  static const std::unordered_set<std::string> Words = [] {
-    std::unordered_set<std::string> W;
-    for (const std::string_view Word : DelphiReservedWords) W.insert(SameTextKey(Word));
-    return W;
-  }();
-  return Words.contains(SameTextKey(AName));
-}
-
-// Decodes one UTF-8 character at APos; ALength receives its length in bytes
-// (1 for a byte that starts no valid character, which then yields -1).
 long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {
   const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(AText[I]); };
   const unsigned char B0 = Byte(APos);
@@ -107,6 +80,31 @@ long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALen
   if (Code < Smallest[Count] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return -1;
   ALength = Count + 1;
   return Code;
+}
+
+namespace {
+
+// Words that cannot name a type, a field, a parameter or a method in Delphi,
+// in any letter case.
+constexpr std::string_view DelphiReservedWords[] = {
+    "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "destructor",
+    "dispinterface", "div", "do", "downto", "else", "end", "except", "exports", "file",
+    "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
+    "inherited", "initialization", "inline", "interface", "is", "label", "library", "mod", "nil",
+    "not", "object", "of", "or", "out", "packed", "procedure", "program", "property", "raise",
+    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar", "to",
+    "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
+    // visibility words cannot name a class member
+    "private", "protected", "public", "published", "strict", "automated"};
+
+bool IsDelphiReservedWord(std::string_view AName) {
+  if (AName.size() > 14) return false;  // "resourcestring" is the longest
+  static const std::unordered_set<std::string> Words = [] {
+    std::unordered_set<std::string> W;
+    for (const std::string_view Word : DelphiReservedWords) W.insert(SameTextKey(Word));
+    return W;
+  }();
+  return Words.contains(SameTextKey(AName));
 }
 
 // Unicode letters as the C.UTF-8 locale classifies them, whatever the
@@ -188,12 +186,37 @@ std::string NumberedIdentifier(std::string_view AName, int AN) {
 
 }  // namespace
 
-std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken) {
-  std::string Result(AName);
-  for (int N = 2; !ATaken.insert(SameTextKey(Result)).second; ++N) {
-    Result = NumberedIdentifier(AName, N);
+std::string TTakenNames::Key(std::string_view AName) const {
+  return FIgnoreCase ? SameTextKey(AName) : std::string(AName);
+}
+
+std::string TTakenNames::Unique(std::string_view AName, int AFirst) {
+  if (Insert(AName)) return std::string(AName);
+  const std::string Base = Key(AName);
+  int& Next = FNext.try_emplace(Base, AFirst).first->second;
+  Next = std::max(Next, AFirst);
+  std::string Candidate = NumberedIdentifier(AName, Next);
+  while (!FKeys.insert(Key(Candidate)).second) Candidate = NumberedIdentifier(AName, ++Next);
+  ++Next;
+  return Candidate;
+}
+
+void TTakenNames::Erase(std::string_view AName) {
+  const std::string K = Key(AName);
+  if (!FKeys.erase(K)) return;
+  // K may be a numbered form of a shorter name: from then on that number is
+  // free again.
+  for (std::size_t Digits = K.size(); Digits > 0 && K[Digits - 1] >= '0' && K[Digits - 1] <= '9';
+       --Digits) {
+    const std::string_view Number = std::string_view(K).substr(Digits - 1);
+    if (Number[0] == '0' || Number.size() > 9) continue;
+    const auto It = FNext.find(K.substr(0, Digits - 1));
+    if (It != FNext.end()) It->second = std::min(It->second, std::stoi(std::string(Number)));
   }
-  return Result;
+}
+
+std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken) {
+  return ATaken.Unique(AName, 2);
 }
 
 namespace {

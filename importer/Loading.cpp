@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -113,7 +114,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   std::string FinalUri;
   TDocumentBytes Bytes;
   try {
-    Bytes = ReadDocument(Location, DocName, &FinalUri);
+    Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
   } catch (const ECancelled&) {
     throw;
   } catch (const Exception& E) {
@@ -138,6 +139,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
+  FUriIndex.emplace(Record->URI, Record);
   CheckSchemas(Record);
   LoadWsdlImports(Record);
   // A document's references after those of the documents it imports.
@@ -159,11 +161,7 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
       continue;
     }
     const std::string Target = ResolveUri(AUri->URI, Location.value());
-    if (!GetURI(Target) &&
-        std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Target) ==
-            FWsdlImportLocations.end()) {
-      FWsdlImportLocations.push_back(Target);
-    }
+    if (!GetURI(Target)) FWsdlImportLocations.insert(Target);
     LoadURI(C, AUri->URI, Location.value());
   }
 }
@@ -208,10 +206,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
 }
 
 TURIInfo* TWSDLHelper::GetURI(std::string_view AUri) const {
-  for (const auto& Info : FUriList) {
-    if (Info->URI == AUri) return Info.get();
-  }
-  return nullptr;
+  const auto It = FUriIndex.find(AUri);
+  return It == FUriIndex.end() ? nullptr : It->second;
 }
 
 bool TWSDLHelper::IsUriExists(std::string_view AUri) const { return GetURI(AUri) != nullptr; }
@@ -334,14 +330,24 @@ bool IsReference(pugi::xml_node N) {
   return true;
 }
 
-// Sets the attributes of ATarget that AMember lacks on AMember, in order.
-void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node AMember) {
-  std::unordered_set<std::string_view> Own;
-  for (pugi::xml_attribute A = AMember.first_attribute(); A; A = A.next_attribute()) {
-    Own.insert(A.name());
+// Gives ANode every attribute of ATarget, in order, whose name it does not
+// carry yet (counting those it has just been given).
+void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode) {
+  std::size_t Own = 0, Theirs = 0;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) ++Own;
+  for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) ++Theirs;
+  if (Own * Theirs <= 256) {
+    for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
+      if (!ANode.attribute(A.name())) ANode.append_attribute(A.name()).set_value(A.value());
+    }
+    return;
+  }
+  std::unordered_set<std::string_view> Names;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
+    Names.insert(A.name());
   }
   for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
-    if (Own.insert(A.name()).second) AMember.append_attribute(A.name()).set_value(A.value());
+    if (Names.insert(A.name()).second) ANode.append_attribute(A.name()).set_value(A.value());
   }
 }
 

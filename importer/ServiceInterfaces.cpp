@@ -129,7 +129,7 @@ std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
 std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
   const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
   if (Params.empty()) return {};
-  std::set<std::string> Names;  // no two parameters of a method share a name
+  TTakenNames Names;  // no two parameters of a method share a name
   std::string R = "(";
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";

@@ -158,6 +158,7 @@ void TWSDLHelper::TransformSchemas() {
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   FOptional = FRepeating = false;
+  FImportedNamespaces.reset();
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
@@ -214,22 +215,53 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   }
 }
 
-void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
-  const pugi::xml_node Root = TreeRoot();
-  for (pugi::xml_attribute A = Root.first_attribute(); A; A = A.next_attribute()) {
-    const std::string_view Name = A.name();
-    if ((Name == "xmlns" || Name.starts_with("xmlns:")) && A.value() == AUri) return;
-  }
-  const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
-  auto Taken = [this](const std::string& P) {
-    for (const auto& [Name, Value] : FNamespaceList.Entries()) {
-      if (Value == P) return true;
+// The namespace declarations of ROOT and the prefixes that FNamespaceList
+// gives, found without a look at every one for each new import.
+struct TWSDLHelper::TImportedNamespaces {
+  TImportedNamespaces(pugi::xml_node ARoot, const TNameValueList& AList) {
+    for (pugi::xml_attribute A = ARoot.first_attribute(); A; A = A.next_attribute()) {
+      const std::string_view Name = A.name();
+      if (Name == "xmlns" || Name.starts_with("xmlns:")) Declare(A);
+      Attributes.try_emplace(A.name(), A);
     }
-    return false;
-  };
-  std::string Prefix = Base;
-  for (int N = 1; Taken(Prefix); ++N) Prefix = Base + std::to_string(N);
-  SetAttr(Root, Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix, AUri);
+    for (const auto& [Uri, Prefix] : AList.Entries()) Prefixes.Insert(Prefix);
+  }
+
+  void Declare(pugi::xml_attribute A) { ++Declared[A.value()]; }
+  void Undeclare(pugi::xml_attribute A) {
+    const auto It = Declared.find(A.value());
+    if (It != Declared.end() && --It->second == 0) Declared.erase(It);
+  }
+
+  std::unordered_map<std::string, std::size_t> Declared;  // value -> declarations
+  std::unordered_map<std::string, pugi::xml_attribute> Attributes;  // ROOT's, by name
+  TTakenNames Prefixes{false};  // the values of FNamespaceList
+};
+
+void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
+  pugi::xml_node Root = TreeRoot();
+  if (!FImportedNamespaces) {
+    FImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
+  }
+  TImportedNamespaces& Namespaces = *FImportedNamespaces;
+  if (Namespaces.Declared.contains(std::string(AUri))) return;
+  const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
+  const std::string Prefix = Namespaces.Prefixes.Unique(Base, 1);
+  // As SetAttr (ROOT's attributes are set here only).
+  const std::string Name = Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix;
+  auto [It, New] = Namespaces.Attributes.try_emplace(Name);
+  if (New) {
+    It->second = Root.append_attribute(Name.c_str());
+  } else {
+    Namespaces.Undeclare(It->second);
+  }
+  It->second.set_value(AUri.data(), AUri.size());
+  Namespaces.Declare(It->second);
+  // The entry replaced (its name is AUri but for letter case) gives up its prefix.
+  if (const int I = FNamespaceList.IndexOfName(AUri); I >= 0) {
+    Namespaces.Prefixes.Erase(FNamespaceList.Entries()[static_cast<std::size_t>(I)].second);
+  }
+  if (Prefix.empty()) Namespaces.Prefixes.Erase(Prefix);  // an empty value is no entry
   FNamespaceList.SetValue(AUri, Prefix);
 }
 

@@ -487,8 +487,8 @@ std::string LoopVariable(const TFields& AFields) {
                    [](const TField& F) { return SameText(F.Attr(fkPascalName), "I"); })) {
     return "I";
   }
-  std::set<std::string> FieldNames;
-  for (const TField& F : AFields) FieldNames.insert(SameTextKey(F.Attr(fkPascalName)));
+  TTakenNames FieldNames;
+  for (const TField& F : AFields) FieldNames.Insert(F.Attr(fkPascalName));
   return UniqueIdentifier("I", FieldNames);
 }
 

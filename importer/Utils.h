@@ -12,15 +12,19 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace tessel {
 
 // Every failure of the importer: the message is what the front end shows.
+// Its text is shown as it stands: control characters that came from a
+// document arrive escaped (PrintableText).
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(const std::string& AMessage);
+  explicit Exception(const char* AMessage) : Exception(std::string(AMessage)) {}
 };
 
 // A transfer stopped by the user: front ends show no error for it.
@@ -60,16 +64,20 @@ class TNameValueList {
   void SetValue(std::string_view AName, std::string_view AValue);
   std::string Value(std::string_view AName) const;
   int IndexOfName(std::string_view AName) const;
-  void Clear() { FEntries.clear(); }
+  void Clear() {
+    FEntries.clear();
+    FIndex.clear();
+  }
   bool Empty() const { return FEntries.empty(); }
   std::size_t Count() const { return FEntries.size(); }
   const std::vector<Entry>& Entries() const { return FEntries; }
-  void Append(std::string AName, std::string AValue) {
-    FEntries.emplace_back(std::move(AName), std::move(AValue));
-  }
+  void Append(std::string AName, std::string AValue);
 
  private:
   std::vector<Entry> FEntries;
+  // The first entry of each name (SameTextKey), once the list is long: kept
+  // up to date as entries are appended, built again after one is removed.
+  mutable std::unordered_map<std::string, std::size_t> FIndex;
 };
 
 // ---- string comparisons -------------------------------------------------------
@@ -78,6 +86,14 @@ bool SameText(std::string_view A, std::string_view B);
 // The key under which SameText finds a text: its ASCII letters in lower case.
 std::string SameTextKey(std::string_view S);
 bool StartsWithText(std::string_view S, std::string_view Prefix);
+// Decodes one UTF-8 character at APos; ALength receives its length in bytes
+// (1 for a byte that starts no valid character, which then yields -1).
+long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength);
+// AText as it may be shown on one line of a terminal or a window: control
+// characters (C0, DEL, C1), line and paragraph separators and the bidi
+// controls written as \n, \r, \t, \x1b or \u2028, and bytes that are no
+// UTF-8 as \xff; everything else as it is.
+std::string PrintableText(std::string_view AText);
 
 // ---- locations ----------------------------------------------------------------
 bool IsUrl(std::string_view S);
@@ -207,6 +223,14 @@ void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std:
 // same bytes once more.
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain);
+// The name iconv knows for the encoding ABytes are in (UTF-16 or UTF-32 by
+// their byte order mark or zeros, else the one their XML declaration names),
+// in upper case; empty for UTF-8 (with or without a byte order mark) and ASCII.
+std::string NonUtf8Encoding(std::string_view ABytes);
+// ABytes, in AEncoding, as UTF-8; throws Exception naming ADocName when they
+// are no valid text in AEncoding, or iconv does not know it.
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName);
 // The document written out as XML text (UTF-8, indented the way the debug
 // snapshots are written).
 std::string XmlToText(const pugi::xml_node& ANode);

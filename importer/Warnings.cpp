@@ -3,7 +3,6 @@
 // are found through the node they were copied from.
 #include "WSDLHelper.h"
 
-#include <iconv.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,65 +28,19 @@ void ReplaceMark(std::string& AText, std::string_view AMark, std::string_view AV
   }
 }
 
-std::string_view Lowered(std::string& AText) {
-  for (char& C : AText) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return AText;
-}
-
-// The encoding named by an XML declaration, lower-cased; empty when none.
-std::string DeclaredEncoding(std::string_view ABytes) {
-  if (!ABytes.starts_with("<?xml")) return {};
-  std::string Decl(ABytes.substr(0, ABytes.find("?>")));
-  const auto Key = Decl.find("encoding");
-  if (Key == std::string::npos) return {};
-  const auto Open = Decl.find_first_of("\"'", Key);
-  if (Open == std::string::npos) return {};
-  const auto Close = Decl.find(Decl[Open], Open + 1);
-  if (Close == std::string::npos) return {};
-  std::string Name = Decl.substr(Open + 1, Close - Open - 1);
-  Lowered(Name);
-  return Name;
-}
-
-// The name iconv knows for the bytes' encoding when it is not UTF-8.
-std::string NonUtf8Encoding(std::string_view B) {
-  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
-  using namespace std::string_view_literals;
-  if (Starts("\xEF\xBB\xBF"sv)) return {};
-  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
-  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
-  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
-  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
-  const std::string Declared = DeclaredEncoding(B);
-  if (Declared.empty() || Declared == "utf-8" || Declared == "utf8" || Declared == "us-ascii" ||
-      Declared == "ascii") {
-    return {};
-  }
-  return Declared;
-}
-
 // The bytes as the parser saw them, in UTF-8 (converted into AOut when they
 // are in another encoding); the bytes themselves when they cannot be
 // converted (positions are then approximate).
 std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
   const std::string From = NonUtf8Encoding(ABytes);
   if (From.empty()) return ABytes;
-  const iconv_t Cd = iconv_open("UTF-8", From.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) return ABytes;
-  std::string& Out = AOut;
-  Out.assign(ABytes.size() * 4 + 16, '\0');
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
-  char* OutPtr = Out.data();
-  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) return ABytes;
-  Out.resize(Out.size() - OutLeft);
-  return Out;
+  try {
+    AOut = ConvertToUtf8(ABytes, From, {});
+  } catch (const Exception&) {
+    return ABytes;
+  }
+  return AOut;
 }
-
 
 // "'A'", "'A' and 'B'", "'A', 'B' and 'C'".
 std::string NameList(const std::vector<std::string>& ANames) {
@@ -124,8 +77,8 @@ std::vector<std::string> OfferedElements(pugi::xml_node AConstruct) {
 }  // namespace
 
 std::string TWarning::ToString() const {
-  return Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-         ": warning: " + Text;
+  return PrintableText(Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                       ": warning: " + Text);
 }
 
 struct TWSDLHelper::TSourceMap {

@@ -50,6 +50,42 @@ TEST(HostileInput, BrokenDocumentsGiveTheirMessages) {
   }
 }
 
+std::string Utf16(std::string_view AAscii, bool ALittle) {
+  std::string R;
+  for (const char C : AAscii) R += ALittle ? std::string{C, '\0'} : std::string{'\0', C};
+  return R;
+}
+
+// Whatever bytes and references a document holds, what is parsed is valid
+// UTF-8: or the document is refused, naming the place.
+TEST(HostileInput, TheUnitIsAlwaysValidUtf8) {
+  TempDir D;
+  const std::string Dir = D.Path().string() + "/";
+  const std::string Open = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
+  auto Type = [&](std::string_view AName) {
+    return Open + "<xs:complexType name=\"" + std::string(AName) + "\"/></xs:schema>";
+  };
+  const struct {
+    const char* File;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"surrogate.xsd", Type("a&#xD800;"), Dir + "surrogate.xsd:1:79: the character reference '&#xD800;' names no Unicode character"},
+      {"beyond.xsd", Type("a&#1114112;"), Dir + "beyond.xsd:1:79: the character reference '&#1114112;' names no Unicode character"},
+      {"huge.xsd", Type("&#x0000000000000000000041;&#x99999999999999999;"), Dir + "huge.xsd:1:104: the character reference '&#x99999999999999999;' names no Unicode character"},
+      {"bom.xsd", "\xEF\xBB\xBF" + Type("a\xFF"), Dir + "bom.xsd:1:80: bytes that are not valid UTF-8 (is the declared encoding right?)"},
+      {"utf16.xsd", "\xFF\xFE" + Utf16(Type("a"), true).insert(160, std::string("\x00\xD8", 2)), Dir + "utf16.xsd: bytes that are not valid UTF-16LE at offset 162"},
+      // References that are text: not decoded, nothing to refuse.
+      {"comment.xsd", Open + "<!-- &#xD800; --><![CDATA[&#xDFFF;]]><?pi &#x110000;?><xs:complexType name=\"&#x41;\"/></xs:schema>", "(no error)"},
+      {"utf16be.xsd", Utf16(Type("&#xE9;"), false), "(no error)"},
+  };
+  for (const auto& C : Cases) {
+    D.Write(C.File, C.Bytes);
+    EXPECT_EQ(LoadError(Dir + C.File), C.Message) << C.File;
+  }
+  EXPECT_NE(ImportToText(Dir + "utf16be.xsd").find("  \xC3\xA9 = class\r\n"), std::string::npos);
+}
+
 TEST(HostileInput, EntitiesAndDoctypesAreNeverExpandedOrFetched) {
   TempDir D;
   const std::string Secret = D.Write("secret.txt", "TOPSECRET");
