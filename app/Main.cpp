@@ -278,19 +278,13 @@ void TMainForm::FileOpen() {
   TImportRequest Request;
   {
     auto Dialog = std::make_unique<TVTSOAPImporter>(this);
-    Dialog->SetWsdlUrl(FLastRequest.Location);
-    Dialog->SetUsername(FLastRequest.Username);
-    Dialog->SetProxy(FLastRequest.Proxy);
+    Dialog->SetWsdlUrl(FLastRequest.Settings.Location);
+    Dialog->SetUsername(FLastRequest.Settings.Username);
+    Dialog->SetProxy(FLastRequest.Settings.Proxy);
     Dialog->OnPrepareImporter = [this](tessel::TWSDLHelper& AHelper) { AHelper.SetDebugMode(DebugSwitch); };
     if (Dialog->ShowModal() != mrOk) return;
-    Request.Location = Dialog->WsdlUrl();
-    Request.Username = Dialog->Username();
-    Request.Password = Dialog->Password();
-    Request.SoapVersion = Dialog->UseSoapVersion();
-    Request.Proxy = Dialog->Proxy();
-    Request.Operations = Dialog->Operations();
+    Request.Settings = Dialog->Settings();
     Request.Importer = Dialog->TakeImporter();
-    Request.FullContent = Dialog->FullContent();
   }
   Import(Request);
 }
@@ -298,16 +292,16 @@ void TMainForm::FileOpen() {
 void TMainForm::OpenLocation(const QString& ALocation) {
   if (Importing() || !ConfirmDiscard()) return;
   TImportRequest Request;
-  Request.Location = TVTSOAPImporter::LocationOf(ALocation);
+  Request.Settings.Location = TVTSOAPImporter::LocationOf(ALocation);
   Import(Request);
 }
 
 void TMainForm::Import(const TImportRequest& ARequest) {
   FLastRequest = ARequest;
-  FLastRequest.Password.clear();
-  FLastRequest.Operations.clear();
+  FLastRequest.Settings.Password.clear();
+  FLastRequest.Settings.Operations.clear();
   FLastRequest.Importer.reset();
-  const std::string Location = ARequest.Location.toStdString();
+  const std::string Location = ARequest.Settings.Location.toStdString();
   const std::string Shown = tessel::RedactLocation(Location);
   TImportResult Result;
   bool Cancelled = false;
@@ -317,14 +311,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
         Loaded ? ARequest.Importer : std::make_shared<tessel::TWSDLHelper>();
     tessel::TWSDLHelper& Helper = *Importer;
     Helper.SetDebugMode(DebugSwitch);
-    std::vector<std::string> Operations;
-    for (const QString& O : ARequest.Operations) Operations.push_back(O.toStdString());
-    Helper.SetOperations(std::move(Operations));
-    Helper.SetUsername(ARequest.Username.toStdString());
-    Helper.SetPassword(ARequest.Password.toStdString());
-    Helper.SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(ARequest.SoapVersion));
-    Helper.SetFullContent(ARequest.FullContent);
-    Helper.Retrieval().Proxy = ARequest.Proxy.toStdString();
+    ApplyImportSettings(ARequest.Settings, Helper);
     TImportRun Run(Helper, this, Qt::NonModal);
     Run.ProgressDelayMs = ProgressDelayMs;
     connect(&Run, &TImportRun::DocumentLoading, this, [this](const QString& ADocument) {

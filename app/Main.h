@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SOAPForm.h"
 #include "WSDLHelper.h"
 
 namespace tessel::widgets {
@@ -44,17 +45,10 @@ QString CmdLineLocation(const QStringList& AArguments);
 
 // What one import is asked to do.
 struct TImportRequest {
-  QString Location;
-  QString Username;
-  QString Password;
-  std::uint8_t SoapVersion = 0;
-  QString Proxy;
-  // The operations the unit declares; empty: all.
-  QStringList Operations;
+  TImportSettings Settings;
   // An importer that has read (and combined) the description already, for
   // this location, credentials and proxy; null: one is made.
   std::shared_ptr<tessel::TWSDLHelper> Importer;
-  bool FullContent = false;
 };
 
 class TMainForm : public QMainWindow {

@@ -24,6 +24,15 @@ namespace {
 
 constexpr int ButtonTop = 256;
 
+// The importer's SOAP version for the dialog's choice; anything else is the automatic choice.
+tessel::TSoapProtocolVersion SoapVersionOf(std::uint8_t AChoice) {
+  switch (AChoice) {
+    case tessel::spvSoap11: return tessel::spvSoap11;
+    case tessel::spvSoap12: return tessel::spvSoap12;
+    default: return tessel::spvNone;
+  }
+}
+
 template <typename T>
 T* Place(T* AControl, const char* AName, int ALeft, int ATop, int AWidth, int AHeight) {
   AControl->setObjectName(QString::fromLatin1(AName));
@@ -213,7 +222,7 @@ bool TVTSOAPImporter::FillOperations() {
   }
 
   std::vector<tessel::TPortOperations> Ports;
-  FImporter->SetUserSoapVersion(static_cast<tessel::TSoapProtocolVersion>(UseSoapVersion()));
+  FImporter->SetUserSoapVersion(SoapVersionOf(UseSoapVersion()));
   try {
     Ports = FImporter->ListOperations();
   } catch (const std::exception& E) {
@@ -295,6 +304,29 @@ QStringList TVTSOAPImporter::Operations() const {
     if (lbOperations->item(I)->checkState() == Qt::Checked) R << lbOperations->item(I)->text();
   }
   return R;
+}
+
+void ApplyImportSettings(const TImportSettings& ASettings, tessel::TWSDLHelper& AHelper) {
+  AHelper.SetUsername(ASettings.Username.toStdString());
+  AHelper.SetPassword(ASettings.Password.toStdString());
+  AHelper.Retrieval().Proxy = ASettings.Proxy.toStdString();
+  std::vector<std::string> Operations;
+  for (const QString& O : ASettings.Operations) Operations.push_back(O.toStdString());
+  AHelper.SetOperations(std::move(Operations));
+  AHelper.SetFullContent(ASettings.FullContent);
+  AHelper.SetUserSoapVersion(SoapVersionOf(ASettings.SoapVersion));
+}
+
+TImportSettings TVTSOAPImporter::Settings() const {
+  TImportSettings S;
+  S.Location = WsdlUrl();
+  S.Username = Username();
+  S.Password = Password();
+  S.Proxy = Proxy();
+  S.SoapVersion = UseSoapVersion();
+  S.Operations = Operations();
+  S.FullContent = FullContent();
+  return S;
 }
 
 std::shared_ptr<tessel::TWSDLHelper> TVTSOAPImporter::TakeImporter() {

@@ -22,6 +22,24 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+// What the dialog asks of one import; both front ends hand it to their
+// importer with ApplyImportSettings.
+struct TImportSettings {
+  QString Location;
+  QString Username;
+  QString Password;
+  QString Proxy;
+  // 0 automatic, 1 SOAP 1.1, 2 SOAP 1.2 (the dialog's UseSoapVersion).
+  std::uint8_t SoapVersion = 0;
+  // The operations the unit declares; empty: all.
+  QStringList Operations;
+  bool FullContent = false;
+};
+
+// Gives AHelper the credentials, proxy, operations, content switch and user
+// SOAP version of ASettings (not the location: loading is the caller's step).
+void ApplyImportSettings(const TImportSettings& ASettings, tessel::TWSDLHelper& AHelper);
+
 // What ShowModal returns.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -53,6 +71,8 @@ class TVTSOAPImporter : public QDialog {
   // The operations checked on page 3; empty when all of them are, or when
   // the list was not filled for what pages 1 and 2 name (every operation).
   QStringList Operations() const;
+  // All of the above that an import takes.
+  TImportSettings Settings() const;
   // The importer that read the description for page 3, with the location,
   // credentials and proxy of page 1: loaded and combined, to go on with.
   // Null when the list was not read for what page 1 names now.

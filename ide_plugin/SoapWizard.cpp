@@ -13,18 +13,6 @@ namespace tessel {
 
 using namespace ToolsAPI;
 
-namespace {
-
-TSoapProtocolVersion SoapVersionFromDialog(std::uint8_t AChoice) {
-  switch (AChoice) {
-    case spvSoap11: return spvSoap11;
-    case spvSoap12: return spvSoap12;
-    default: return spvNone;
-  }
-}
-
-}  // namespace
-
 bool TVTSOAPWizard::QueryInterface(const TGUID& AIID, void** AObj) {
   return GetInterface<IOTANotifier, IOTAWizard, IOTARepositoryWizard, IOTARepositoryWizard80,
                       IOTAProjectWizard, IOTAProjectWizard100>(this, AIID, AObj);
@@ -42,20 +30,14 @@ void TVTSOAPWizard::Execute() {
   if (Dialog->ShowModal() != mrOk) return;
 
   TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
-  const std::string Location = Dialog->WsdlUrl().toStdString();
+  const TImportSettings Settings = Dialog->Settings();
+  const std::string Location = Settings.Location.toStdString();
   // The description the dialog read to list its operations is not read again.
   const std::shared_ptr<TWSDLHelper> Loaded = Dialog->TakeImporter();
   if (Loaded) Creator->SetLoaded(Location, Loaded);
   TWSDLHelper& Helper = Creator->WsdlHelper();
   // Typed credentials and proxy are used, as in the desktop program.
-  Helper.SetUsername(Dialog->Username().toStdString());
-  Helper.SetPassword(Dialog->Password().toStdString());
-  Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
-  std::vector<std::string> Operations;
-  for (const QString& O : Dialog->Operations()) Operations.push_back(O.toStdString());
-  Helper.SetOperations(std::move(Operations));
-  const TSoapProtocolVersion Version = SoapVersionFromDialog(Dialog->UseSoapVersion());
-  Helper.SetFullContent(Dialog->FullContent());
+  ApplyImportSettings(Settings, Helper);
   Dialog.reset();
 
   // On a worker, so that the IDE stays painted; its progress window stops it.
@@ -65,7 +47,6 @@ void TVTSOAPWizard::Execute() {
       Run.Exec([&] {
         if (!Loaded) Creator->SetWsdlUrl(Location);
         Run.Building();
-        Helper.SetUserSoapVersion(Version);
         if (!Loaded) Helper.Combine();
         Helper.TransformSchemas();
       });

@@ -127,8 +127,9 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
   // Where the lines start, from the bytes as read (parsing in place changes them).
   RecordSource(*Info->XmlDoc, Bytes, DocName);
-  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
-                 [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
+  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
+    return std::string(FDocuments->ReadFile(Location, FRetrieval.MaxResponseBytes, {}).View());
+  });
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
                     std::to_string(MaxElementDepth) + " levels");
@@ -187,9 +188,9 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
     }
     TRetrievalSettings Settings = FRetrieval;
     Settings.Deadline = FDeadline;
-    DownloadUri(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
+    FDocuments->Download(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
   } else {
-    Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
+    Bytes = FDocuments->ReadFile(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
       if (OnDocumentSize) OnDocumentSize(ASize);
     });
   }

@@ -234,6 +234,14 @@ std::string TWSDLHelper::PartTypeName(pugi::xml_node APart) {
   return MapSchemaType(Namespace, ExtractLocalName(Type), false);
 }
 
+pugi::xml_node TWSDLHelper::TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName) {
+  AName = ExtractLocalName(TreeView(APart, "type"));
+  const pugi::xml_node C = FindTypeNodeByName(AName);
+  // A built-in type (or one of a schema not loaded): the part's own name.
+  if (!C) AddParam(AParams, TreeView(APart, "name"), PartTypeName(APart));
+  return C;
+}
+
 void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput,
                                  pugi::xml_node ANode) {
   TInterfaceList Parts;
@@ -253,13 +261,8 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(TreeView(P, "type"));
-      C = FindTypeNodeByName(N);
-      // A built-in type (or one of a schema not loaded): the part's own name.
-      if (!C) {
-        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
-        continue;
-      }
+      C = TypedPartNode(P, ANode, N);
+      if (!C) continue;
     } else {
       continue;  // a part without element or type names nothing to pass
     }
@@ -304,13 +307,8 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(TreeView(P, "type"));
-      C = FindTypeNodeByName(N);
-      // A built-in type (or one of a schema not loaded): the part's own name.
-      if (!C) {
-        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
-        continue;
-      }
+      C = TypedPartNode(P, ANode, N);
+      if (!C) continue;
     } else {
       continue;  // a part without element or type names nothing to return
     }

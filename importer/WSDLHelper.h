@@ -1,6 +1,7 @@
 // The importer: one object per import, from the service description to the unit.
 #pragma once
 
+#include "DocumentSource.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
 #include "vtBuiltinTypes.h"
@@ -68,8 +69,16 @@ class TLineBuffer {
   void AddText(std::string_view AText) { Append(AText); }
   // Add(Fmt(ATemplate, AArgs)), formatted straight into the buffer.
   void AddFmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs);
+  // The lines of ATemplate (separated by "\n"), each "$name$" replaced by the
+  // value of the slot of that name. A line that is one slot alone stands for
+  // whole lines: its value (lines separated by CR LF), or no line at all when
+  // the value is empty.
+  void AddTemplate(std::string_view ATemplate,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> ASlots);
   // AText's lines follow; AText is left empty.
   void AddText(TLineBuffer&& AText);
+  // The lines without the last line end.
+  std::string Lines() const;
   // AText's lines go in front of this buffer's; AText is left empty.
   void Prepend(TLineBuffer&& AText);
   std::string Text() const;
@@ -197,6 +206,8 @@ class TWSDLHelper {
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
   TRetrievalSettings& Retrieval() { return FRetrieval; }
+  // Where documents are read from: files and HTTP(S) unless set otherwise.
+  void SetDocumentSource(std::shared_ptr<TDocumentSource> ASource) { FDocuments = std::move(ASource); }
   // Same input, same bytes: the date line shows SourceDateEpoch (UTC) and each
   // interface GUID is derived from the target namespace and the port name.
   bool Reproducible() const { return FReproducible; }
@@ -471,6 +482,10 @@ class TWSDLHelper {
   void ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput, pugi::xml_node ANode);
   void ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode);
   static std::string PartTypeName(pugi::xml_node APart);
+  // A part named by its type: the type's node, with AName its local name. A
+  // type the tree does not hold is added to AParams under the part's own
+  // name at once, and gives no node.
+  pugi::xml_node TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName);
 
   // ---- type declarations ----
   void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
@@ -510,6 +525,7 @@ class TWSDLHelper {
   bool FFullContent = false;
 
   TRetrievalSettings FRetrieval;
+  std::shared_ptr<TDocumentSource> FDocuments = std::make_shared<TRealDocumentSource>();
   bool FReproducible = false;
   std::int64_t FSourceDateEpoch = 0;
   // Origin (scheme://host:port) of the root location: the user's credentials

@@ -293,14 +293,14 @@ TEST(TypeDeclarations, EmptyTreeWritesNoTypeSection) {
 
 TEST(TypeDeclarations, DebugSnapshotOnlyInDebugMode) {
   TempDir Dir;
-  const auto Previous = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.Path());
-  for (const bool Debug : {false, true}) {
-    Generator G(R"(<ROOT><services __hidden="true"/></ROOT>)");
-    G.H.SetDebugMode(Debug);
-    G.Types();
+  {
+    TWorkingDirectory InDir(Dir.Path());
+    for (const bool Debug : {false, true}) {
+      Generator G(R"(<ROOT><services __hidden="true"/></ROOT>)");
+      G.H.SetDebugMode(Debug);
+      G.Types();
+    }
   }
-  std::filesystem::current_path(Previous);
   std::vector<std::string> Files;
   for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) {
     Files.push_back(E.path().filename().string());

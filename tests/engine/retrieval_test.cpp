@@ -324,19 +324,20 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
 }
 
 TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
-  const std::string Closed = "http://127.0.0.1:1/a.wsdl";
-  EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to 127.0.0.1:1 (connection refused)");
+  const std::string Nobody = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+  const std::string Closed = "http://" + Nobody + "/a.wsdl";
+  EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to " + Nobody + " (connection refused)");
   // A password typed with '/' in it is not shown either.
-  EXPECT_EQ(FailureOf("http://joe:pa/ss@127.0.0.1:1/a.wsdl"),
-            "http://joe@127.0.0.1:1/a.wsdl: could not connect to 127.0.0.1:1 (connection refused)");
+  EXPECT_EQ(FailureOf("http://joe:pa/ss@" + Nobody + "/a.wsdl"),
+            "http://joe@" + Nobody + "/a.wsdl: could not connect to " + Nobody + " (connection refused)");
 
   TRetrievalSettings ViaProxy = Quick();
-  ViaProxy.Proxy = "http://who:hidden@127.0.0.1:1";
+  ViaProxy.Proxy = "http://who:hidden@" + Nobody;
   const std::string Url = Local->Url("/svc/root.wsdl");
   EXPECT_EQ(FailureOf(Url, ViaProxy),
-            Url + ": could not connect to the proxy 127.0.0.1:1 (connection refused)");
-  ViaProxy.Proxy = "gopher://who:hidden@127.0.0.1:1";
-  EXPECT_EQ(FailureOf(Url, ViaProxy), Url + ": unsupported proxy scheme: gopher://who@127.0.0.1:1");
+            Url + ": could not connect to the proxy " + Nobody + " (connection refused)");
+  ViaProxy.Proxy = "gopher://who:hidden@" + Nobody;
+  EXPECT_EQ(FailureOf(Url, ViaProxy), Url + ": unsupported proxy scheme: gopher://who@" + Nobody);
 
   EXPECT_EQ(FailureOf("ftp://127.0.0.1/a.xsd"),
             "ftp://127.0.0.1/a.xsd: only http and https locations can be fetched");
@@ -415,9 +416,13 @@ TEST_F(Retrieval, CancellingStopsATransferThatHangs) {
   std::atomic<bool> Cancel = false;
   TRetrievalSettings S = Quick();
   S.Cancel = &Cancel;
-  const std::string Url = Local->Url("/hang");
+  // Cancelled once the server has the request, so that the transfer is under way.
+  const std::string Key = "hang" + std::to_string(::getpid());
+  const std::string Url = Local->Url("/log/" + Key + "/hang");
   std::jthread Canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Fetch(Local->Url("/recorded/" + Key)).empty() && std::chrono::steady_clock::now() < Deadline) {
+    }
     Cancel = true;
   });
   std::string Body;
@@ -768,7 +773,7 @@ TEST_F(RetrievalProxy, TheEnvironmentsProxyIsUsedAsCurlUsesIt) {
   const std::string HostPort = AuthProxy->Url("").substr(std::string("http://").size());
   const std::string WithPassword = "http://alice:" + std::string(Secret) + "@" + HostPort;
   const std::string WithoutPassword = "http://alice@" + HostPort;
-  const std::string Closed = "http://127.0.0.1:1";
+  const std::string Closed = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   struct Case {
     std::string Query;
     std::initializer_list<std::pair<const char*, const char*>> Environment;

@@ -56,27 +56,6 @@ void SetChecked(TVTSOAPImporter& ADialog, const QString& AName, bool AChecked) {
   Items.first()->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
 }
 
-// Answers the next modal file chooser: accepts AFile, or cancels when it is empty.
-void AnswerFileDialog(const QString& AFile) {
-  QTimer::singleShot(50, qApp, [AFile] {
-    auto* Chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    QVERIFY(Chooser);
-    if (AFile.isEmpty()) {
-      Chooser->reject();
-    } else {
-      // selectFile() leaves a focused name field alone: type the name as a user would.
-      auto* Name = Chooser->findChild<QLineEdit*>("fileNameEdit");
-      QVERIFY(Name);
-      Name->setText(AFile);
-      static_cast<QDialog*>(Chooser)->accept();
-    }
-    if (Chooser->isVisible()) {
-      Chooser->reject();
-      QFAIL("the file chooser did not take the answer");
-    }
-  });
-}
-
 }  // namespace
 
 class TSOAPFormTest : public QObject {
@@ -480,12 +459,18 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   Location->setText("http://old/one.wsdl");
   Location->setSelection(7, 3);
 
-  AnswerFileDialog(QString());
-  QTest::mouseClick(Open, Qt::LeftButton);
+  {
+    auto Cancel = tessel::WhenModal<QFileDialog>(
+        [](QFileDialog* AChooser) { tessel::AnswerFileDialog(AChooser, QString()); });
+    QTest::mouseClick(Open, Qt::LeftButton);
+  }
   QCOMPARE(Location->text(), QString("http://old/one.wsdl"));
 
-  AnswerFileDialog(File);
-  QTest::mouseClick(Open, Qt::LeftButton);
+  {
+    auto Choose = tessel::WhenModal<QFileDialog>(
+        [File](QFileDialog* AChooser) { tessel::AnswerFileDialog(AChooser, File); });
+    QTest::mouseClick(Open, Qt::LeftButton);
+  }
   QCOMPARE(Location->text(), File);
   QVERIFY(!Dialog.findChild<QFileDialog*>());
 }

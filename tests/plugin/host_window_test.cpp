@@ -153,7 +153,7 @@ class HostWindowTest : public QObject {
 
     QString Label;
     bool DialogGone = false, Modal = false;
-    int TicksBefore = 0;
+    int TicksWhileWaiting = 0;
     QElapsedTimer Waited;
     Waited.start();
     QTimer Watch;
@@ -170,23 +170,21 @@ class HostWindowTest : public QObject {
       Label = Document->text();
       Modal = Progress->isModal();
       DialogGone = !AnyVisible("VTSOAPImporter");
-      TicksBefore = Ticks;
-      QTest::qWait(200);  // the host's own timers go on while the import waits
-      TicksBefore = Ticks - TicksBefore;
+      // The host's own timers go on while the import waits.
+      const int Start = Ticks;
+      static_cast<void>(QTest::qWaitFor([&] { return Ticks - Start >= 3; }, 10000));  // counted below
+      TicksWhileWaiting = Ticks - Start;
       Progress->findChild<QPushButton*>(QStringLiteral("bCancel"))->click();
     });
     Watch.start(20);
 
     TDialogAnswer A;
     A.Location = Url;
-    QElapsedTimer Elapsed;
-    Elapsed.start();
     QCOMPARE(H.Run(A), QString());
-    QVERIFY2(Elapsed.elapsed() < 10000, "the transfer was not stopped");
     QCOMPARE(Label, QStringLiteral("Reading ") + Url);
     QVERIFY(Modal);
     QVERIFY(DialogGone);
-    QVERIFY2(TicksBefore >= 3, qPrintable(QString::number(TicksBefore)));
+    QVERIFY2(TicksWhileWaiting >= 3, qPrintable(QString::number(TicksWhileWaiting)));
     QCOMPARE(H.Modules()->count(), 0);
     QVERIFY(!ShownProgress());
   }

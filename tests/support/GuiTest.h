@@ -4,16 +4,22 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QByteArray>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
 
 namespace tessel {
 
@@ -68,6 +74,48 @@ inline bool DrawnMonospaced(const QWidget* AWidget) {
              Metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWW")) &&
          Metrics.horizontalAdvance(QStringLiteral(":=:=:")) ==
              Metrics.horizontalAdvance(QStringLiteral("mm0__"));
+}
+
+// Calls AAction with what AFind finds once it is there. What never comes is
+// given up after a while; a modal window that comes but is not answered is
+// closed, so a failing test cannot hang.
+template <typename T>
+[[nodiscard]] inline std::unique_ptr<QTimer> WhenUp(std::function<T*()> AFind, std::function<void(T*)> AAction) {
+  auto Poll = std::make_unique<QTimer>();
+  auto Clock = std::make_shared<QElapsedTimer>();
+  Clock->start();
+  QTimer* P = Poll.get();
+  QObject::connect(P, &QTimer::timeout, P, [P, AFind, AAction, Clock] {
+    if (T* Found = AFind()) {
+      P->stop();
+      AAction(Found);
+      if (Found->isVisible() && Found->isModal()) {
+        qWarning("closing a dialog the test left open: %s", qPrintable(Found->objectName()));
+        Found->close();
+      }
+    } else if (Clock->elapsed() > 10000) {
+      P->stop();
+      if (QWidget* Other = QApplication::activeModalWidget()) Other->close();
+    }
+  });
+  P->start(10);
+  return Poll;
+}
+
+// The next modal dialog of type T.
+template <typename T>
+[[nodiscard]] inline std::unique_ptr<QTimer> WhenModal(std::function<void(T*)> AAction) {
+  return WhenUp<T>([] { return qobject_cast<T*>(QApplication::activeModalWidget()); }, std::move(AAction));
+}
+
+// Types AFile into the file dialog and confirms; an empty AFile cancels.
+inline void AnswerFileDialog(QFileDialog* ADialog, const QString& AFile) {
+  if (AFile.isEmpty()) {
+    ADialog->reject();
+    return;
+  }
+  ADialog->findChild<QLineEdit*>("fileNameEdit")->setText(AFile);
+  static_cast<QDialog*>(ADialog)->accept();
 }
 
 }  // namespace tessel

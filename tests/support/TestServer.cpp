@@ -2,9 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +71,21 @@ bool WaitForExit(pid_t APid, std::chrono::steady_clock::duration ATimeout) {
 }
 
 }  // namespace
+
+int UnusedLoopbackPort() {
+  const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (Socket < 0) throw std::runtime_error("cannot open a socket");
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  Address.sin_port = 0;
+  socklen_t Length = sizeof Address;
+  const bool Bound = ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0 &&
+                     ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0;
+  ::close(Socket);
+  if (!Bound) throw std::runtime_error("cannot bind a socket to 127.0.0.1");
+  return ntohs(Address.sin_port);
+}
 
 TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const std::string& AName,
                                      const std::string& ASubjectAltNames) {

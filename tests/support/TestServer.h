@@ -21,6 +21,10 @@ struct TTestCertificate {
 TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const std::string& AName,
                                      const std::string& ASubjectAltNames);
 
+// A port on 127.0.0.1 that nothing listens on: the kernel picks a free one
+// for a socket, which is closed again at once.
+int UnusedLoopbackPort();
+
 class TestServer {
  public:
   struct Options {
