@@ -1,4 +1,5 @@
 // tessel-import: the command line. Writes the unit for one service description.
+#include "Heap.h"
 #include "SourceArchive.h"
 #include "TerminalPassword.h"
 #include "WSDLHelper.h"

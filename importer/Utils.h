@@ -248,18 +248,4 @@ std::string NewGuidText();
 // The name-based (version 5) UUID of AName in the URL namespace, in the same form.
 std::string NameBasedGuidText(std::string_view AName);
 
-// Tunes the process's heap for one import (a command-line run): freed memory
-// is reused rather than returned, and the heap grows in one region of
-// AReserve bytes.
-void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
-// From now on the heap's untouched pages, up to ABytes from here (rounded up
-// to whole 2 MB), may come as 2 MB pages: one fault per 2 MB instead of one
-// per 4 KB and far fewer misses of the address cache, for up to 2 MB more
-// memory. What is allocated next starts on a new 2 MB page. Called again,
-// the range only grows. Worth it once an import is large.
-void UseLargePagesForHeap(std::size_t ABytes = SIZE_MAX);
-// Once the whole heap has large pages: so has the heap of the calling thread
-// (not the first), which its allocations come from. Otherwise nothing.
-void UseLargePagesForThisThread();
-
 }  // namespace tessel

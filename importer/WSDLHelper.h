@@ -360,8 +360,8 @@ class TWSDLHelper {
   // and which header types are classes.
   std::unordered_set<std::string> FDeclaredTypeNames;
   TClassPlaces FClassNames;
-  // Many types are declared in runs of this many, taken in turn by the calling
-  // thread and a second one (the faster takes more) and joined in order.
+  // Many types are declared in runs of this many, each into text of its own,
+  // joined in order.
   std::size_t FTypesPerRun = 128;
 
   // ---- built-in type map ----
