@@ -42,3 +42,11 @@ TFindDialog::TFindDialog(QWidget* AOwner) : QDialog(AOwner) {
 QString TFindDialog::FindText() const { return eFindText->text(); }
 
 void TFindDialog::SetFindText(const QString& AText) { eFindText->setText(AText); }
+
+void TFindDialog::FocusFindText() {
+  show();
+  raise();
+  activateWindow();
+  eFindText->setFocus();
+  eFindText->selectAll();
+}

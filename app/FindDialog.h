@@ -19,6 +19,8 @@ class TFindDialog : public QDialog {
   // Set by every press of Find Next; the handler may clear it.
   bool FindNextFlag() const { return FFindNext; }
   void SetFindNextFlag(bool AValue) { FFindNext = AValue; }
+  // Shows the dialog with the search text focused and selected.
+  void FocusFindText();
 
  signals:
   // Find Next was pressed.

@@ -5,29 +5,51 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace tessel {
-class TWSDLHelper;
+#include "SOAPForm.h"
+#include "WSDLHelper.h"
+
+namespace tessel::widgets {
+class TPascalEditor;
 }
 
 class QAction;
+class QDockWidget;
 class QFileDialog;
+class QLabel;
 class QPlainTextEdit;
-class QStatusBar;
 class QPushButton;
-class QDialog;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class TAboutBox;
 class TFindDialog;
+class TImportProgress;
+class TImportRun;
 struct TImportResult;
 
 inline constexpr char ProgramVersion[] = TESSEL_VERSION;
+inline constexpr char MainCaption[] = "WSDL to Delphi Code Generator";
 
 // True when AArguments (without the program's name) hold ASwitch after '-'
 // or '/', in any letter case.
 bool FindCmdLineSwitch(const QStringList& AArguments, const QString& ASwitch);
+// The location to import at start (a desktop entry passes one): the first of
+// AArguments (without the program's name) that is neither an option ("-...")
+// nor the switch "/debug"; empty when there is none.
+QString CmdLineLocation(const QStringList& AArguments);
+
+// What one import is asked to do.
+struct TImportRequest {
+  TImportSettings Settings;
+  // An importer that has read (and combined) the description already, for
+  // this location, credentials and proxy; null: one is made.
+  std::shared_ptr<tessel::TWSDLHelper> Importer;
+};
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -51,21 +73,33 @@ class TMainForm : public QMainWindow {
   // Replaces the error message box when set (tests).
   std::function<void(const QString&)> OnErrorMessage;
 
-  QPlainTextEdit* Output() const { return mOutput; }
+  QPlainTextEdit* Output() const;
+  tessel::widgets::TPascalEditor* Editor() const { return mOutput; }
   // The text area's whole text, one '\n' per line break.
   QString OutputText() const;
   QStatusBar* StatusLine() const { return FStatusLine; }
+  // What the running or the last import is doing or came to.
+  QLabel* ImportStatus() const { return FImportStatus; }
   // The count of the last import's warnings in the status line (hidden when
-  // there are none); clicking it opens the window that lists them.
+  // there are none); clicking it opens the warnings panel.
   QPushButton* WarningsButton() const { return FWarningsButton; }
-  const QStringList& Warnings() const { return FWarnings; }
-  QDialog* WarningsWindow() const { return FWarningsWindow; }
+  const std::vector<tessel::TWarning>& Warnings() const { return FWarnings; }
+  // View > Warnings: document, line, column and text of each warning.
+  QDockWidget* WarningsPanel() const { return FWarningsPanel; }
+  QTreeWidget* WarningsList() const { return FWarningsList; }
   QFileDialog* SaveDialog() const { return FSaveDialog; }
   TFindDialog* FindDialog() const { return FFindDialog; }
-  bool Importing() const { return FImporting; }
+  // The running import's progress window; none between imports.
+  TImportProgress* ImportProgress() const;
+  bool Importing() const { return FRun != nullptr; }
+  // An import produced the unit the text area holds: Save has something to write.
+  bool HasUnit() const { return FHasUnit; }
 
  public slots:
   void FileOpen();
+  // Imports ALocation (a file path, a file: URL or a web address) with the
+  // dialog's defaults, as File > Open would with only the location typed.
+  void OpenLocation(const QString& ALocation);
   void FileSave();
   void FileSaveAs();
   void FileExit();
@@ -74,6 +108,9 @@ class TMainForm : public QMainWindow {
   void EditCopy();
   void EditPaste();
   void Find1Click();
+  // F3: Find Next with the text last searched for.
+  void FindNext();
+  void GoToLine();
   void HelpAbout();
   void ShowHint(const QString& AHint);
 
@@ -84,28 +121,45 @@ class TMainForm : public QMainWindow {
  private slots:
   void FindDialogFind();
   void ShowWarnings();
+  void SelectWarnedClass(QTreeWidgetItem* AItem);
 
  private:
   void FormCreate();
   void CreateMenus();
-  void RunImport(tessel::TWSDLHelper& AHelper, const std::string& ALocation, std::atomic<bool>& ACancel,
-                 TImportResult& AResult);
-  void SetOutputText(QString AText);
-  void SetWarnings(QStringList AWarnings);
+  void CreateWarningsPanel();
+  void Import(const TImportRequest& ARequest);
+  void ShowResult(TImportResult& AResult, const std::string& AShown);
+  void SetImporting(TImportRun* ARun);
+  void SetWarnings(std::vector<tessel::TWarning> AWarnings);
+  void UpdateTitle();
+  void UpdateActions();
+  // Asks what to do with unsaved edits; false when the user chose to stay.
+  bool ConfirmDiscard();
+  bool Save();
+  bool SaveAs();
+  // The file name the unit goes by: the file it was saved to, else its unit name.
+  QString UnitFileName() const;
   QString ChosenFile() const;
-  void WriteOutput(const QString& AFileName);
+  bool WriteOutput(const QString& AFileName);
   void ShowError(const QString& AMessage);
 
-  QPlainTextEdit* mOutput;
+  tessel::widgets::TPascalEditor* mOutput;
   QStatusBar* FStatusLine;
+  QLabel* FImportStatus;
   QPushButton* FWarningsButton;
-  QStringList FWarnings;
-  QDialog* FWarningsWindow = nullptr;
+  std::vector<tessel::TWarning> FWarnings;
+  QDockWidget* FWarningsPanel = nullptr;
+  QTreeWidget* FWarningsList = nullptr;
   QFileDialog* FSaveDialog;
   TFindDialog* FFindDialog;
+  QAction* FOpenAction = nullptr;
+  QAction* FSaveAction = nullptr;
+  QAction* FSaveAsAction = nullptr;
   // 1-based position of the last match; 0: the next search starts at the top.
   qsizetype FSelPos = 0;
-  bool FImporting = false;
-  std::atomic<bool>* FCancel = nullptr;
+  bool FHasUnit = false;
+  // What File > Open's dialog starts with: what was typed last in this session.
+  TImportRequest FLastRequest;
+  TImportRun* FRun = nullptr;
   bool FCloseWhenImported = false;
 };

@@ -6,17 +6,41 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
 namespace {
 
+constexpr int TitleHeight = 26;
+
+// The window as a user sees it: its contents under a title bar that shows
+// its title (the platforms the pictures are drawn on have no window frames).
+QImage Framed(QWidget* AWindow) {
+  const QPixmap Contents = AWindow->grab();
+  QImage Image(Contents.width() + 2, Contents.height() + TitleHeight + 1, QImage::Format_RGB32);
+  Image.fill(QColor(0x5a, 0x5a, 0x5a));
+  QPainter Painter(&Image);
+  QFont Font = AWindow->font();
+  Font.setBold(true);
+  Font.setPointSize(9);
+  Painter.setFont(Font);
+  Painter.setPen(Qt::white);
+  const QRect Title(8, 0, Image.width() - 16, TitleHeight);
+  Painter.drawText(Title, Qt::AlignCenter,
+                   Painter.fontMetrics().elidedText(AWindow->windowTitle(), Qt::ElideRight, Title.width()));
+  Painter.drawPixmap(1, TitleHeight, Contents);
+  return Image;
+}
+
 bool Save(QWidget* AWindow, const QDir& AFolder, const char* AName) {
   const QString Path = AFolder.filePath(QString::fromLatin1(AName));
-  if (AWindow->grab().save(Path)) return true;
+  if (Framed(AWindow).save(Path)) return true;
   std::fprintf(stderr, "tessel_screenshots: cannot write %s\n", qPrintable(Path));
   return false;
 }
@@ -42,6 +66,7 @@ int main(int argc, char* argv[]) {
   MainForm.AboutBox = &AboutBox;
   QString Error;
   MainForm.OnErrorMessage = [&Error](const QString& AMessage) { Error = AMessage; };
+  MainForm.resize(900, 620);
   MainForm.show();
 
   bool Saved = true;
@@ -65,6 +90,15 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "tessel_screenshots: %s\n", qPrintable(Error));
       Saved = false;
     }
+    // The warnings panel open, the class of the second warning chosen in it.
+    MainForm.WarningsButton()->click();
+    MainForm.resizeDocks({MainForm.WarningsPanel()}, {110}, Qt::Vertical);
+    QTreeWidget* Warnings = MainForm.WarningsList();
+    if (Warnings->topLevelItemCount() > 1) {
+      Warnings->setCurrentItem(Warnings->topLevelItem(1));
+      emit Warnings->itemActivated(Warnings->topLevelItem(1), 0);
+    }
+    QApplication::processEvents();
     Saved &= Save(&MainForm, Folder, "main-window.png");
     QApplication::quit();
   });

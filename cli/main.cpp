@@ -1,4 +1,7 @@
 // tessel-import: the command line. Writes the unit for one service description.
+#include "Heap.h"
+#include "SourceArchive.h"
+#include "TerminalPassword.h"
 #include "WSDLHelper.h"
 
 #include <CLI/CLI.hpp>
@@ -7,9 +10,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -28,11 +33,17 @@ struct Options {
   std::string CaFile;
   bool Insecure = false;
   std::string Proxy;
+  std::string ProxyCaFile;
+  bool ProxyInsecure = false;
   long Timeout = 0;
   bool Reproducible = false;
   bool Verbose = false;
   bool Quiet = false;
   bool WarningsAsErrors = false;
+  std::vector<std::string> Operations;
+  std::string SaveSources;
+  bool Force = false;
+  bool FullContent = false;
 };
 
 constexpr int ExitFailure = 1;
@@ -83,21 +94,32 @@ bool SourceDateEpoch(std::int64_t& AEpoch) {
   return true;
 }
 
-void Configure(tessel::TWSDLHelper& H, const Options& O) {
+// ASources, when given, keeps every document read.
+void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive* ASources) {
   H.SetDebugMode(O.Debug);
+  H.SetFullContent(O.FullContent);
   H.SetUserSoapVersion(SoapVersion(O.Soap));
   if (!O.User.empty()) {
     H.SetUsername(O.User);
+    std::string Password;
     if (O.PasswordStdin) {
-      H.SetPassword(ReadPasswordLine());
+      Password = ReadPasswordLine();
     } else if (const char* P = std::getenv("TESSEL_PASSWORD")) {
-      H.SetPassword(P);
+      Password = P;
+    } else if (!tessel::ReadPasswordFromTerminal("Password for " + O.User + ": ", Password)) {
+      Fail("no password for " + O.User +
+               ": set TESSEL_PASSWORD, or give it on standard input with --password-stdin",
+           ExitUsage);
     }
+    H.SetPassword(std::move(Password));
   }
   tessel::TRetrievalSettings& R = H.Retrieval();
   R.CaFile = O.CaFile;
   R.Insecure = O.Insecure;
   R.Proxy = O.Proxy;
+  R.ProxyCaFile = O.ProxyCaFile;
+  R.ProxyInsecure = O.ProxyInsecure;
+  if (const char* P = std::getenv("TESSEL_PROXY_PASSWORD")) R.ProxyPassword = P;
   if (O.Timeout > 0) R.TimeoutSeconds = O.Timeout;
   std::int64_t Epoch = 0;
   const bool FromEnvironment = SourceDateEpoch(Epoch);
@@ -124,13 +146,23 @@ void Configure(tessel::TWSDLHelper& H, const Options& O) {
   };
   auto Pages = std::make_shared<TLargePages>();
   H.OnDocumentSize = [Pages](std::uint64_t ABytes) { Pages->Expect(ABytes); };
-  H.OnDocumentLoaded = [Verbose = O.Verbose, Pages](const tessel::TDocumentLoaded& D) {
+  H.OnDocumentLoaded = [Verbose = O.Verbose, Pages, ASources](const tessel::TDocumentLoaded& D) {
+    if (ASources) ASources->Add(D);
     Pages->Read += D.Bytes;
     Pages->Expect(0);  // a download's size is known once it is read
     if (Verbose) {
       PrintTimed(D.Location + " (" + std::to_string(D.Bytes) + " bytes, ", D.Milliseconds, " ms)");
     }
   };
+}
+
+// Fails unless the folder for --save-sources can take the copy.
+void CheckSourcesFolder(const Options& O) {
+  if (O.SaveSources.empty()) return;
+  tessel::TSourceArchive::CheckFolder(O.SaveSources, true);
+  if (!O.Force && tessel::TSourceArchive::HoldsFiles(O.SaveSources)) {
+    Fail(O.SaveSources + ": the folder holds files already; --force writes into it all the same");
+  }
 }
 
 // ---- interrupted while the unit is written ----
@@ -192,8 +224,10 @@ void WriteUnit(const std::string& ATarget, const tessel::TLineBuffer& AUnit) {
 
 int Run(const Options& O) {
   HandleTerminatingSignals();
+  CheckSourcesFolder(O);
   tessel::TWSDLHelper H;
-  Configure(H, O);
+  tessel::TSourceArchive Sources;
+  Configure(H, O, O.SaveSources.empty() ? nullptr : &Sources);
   // With -v, the time each stage took.
   auto Start = std::chrono::steady_clock::now();
   auto Stage = [&](const char* AName) {
@@ -207,6 +241,11 @@ int Run(const Options& O) {
   Stage("loaded");
   H.Combine();
   Stage("combined");
+  if (!O.Operations.empty()) {
+    // Names no operation has fail before the schemas are transformed.
+    tessel::ChosenOperations(H.ListOperations(), O.Operations);
+    H.SetOperations(O.Operations);
+  }
   H.SetReleaseImportedDocuments(true);
   H.TransformSchemas();
   Stage("transformed");
@@ -224,6 +263,15 @@ int Run(const Options& O) {
     const std::size_t N = H.Warnings().size();
     Fail(std::to_string(N) + (N == 1 ? " warning" : " warnings") +
          " and --warnings-as-errors: no unit written");
+  }
+
+  if (!O.SaveSources.empty()) {
+    const std::string Root = Sources.Save(O.SaveSources, O.Force);
+    if (!O.Quiet) {
+      std::cerr << "tessel-import: " << Sources.SavedPaths().size() << " documents saved in "
+                << O.SaveSources << "; the description is "
+                << (std::filesystem::path(O.SaveSources) / Root).string() << "\n";
+    }
   }
 
   if (O.Output == "-") {
@@ -272,9 +320,33 @@ int main(int argc, char** argv) {
   App.add_option("--cacert", O.CaFile, "Trust the certificates of this CA file as well")
       ->check(CLI::ExistingFile);
   App.add_flag("--insecure", O.Insecure, "Do not verify TLS certificates");
-  App.add_option("--proxy", O.Proxy, "Proxy URL (http://, https:// or socks5://host:port)");
-  App.add_option("--timeout", O.Timeout, "Give up a download after this many seconds")
-      ->check(CLI::PositiveNumber);
+  App.add_option("--proxy", O.Proxy,
+                 "Proxy URL (http://, https:// or socks5://[user@]host:port; default: the "
+                 "environment's http_proxy, https_proxy, all_proxy and no_proxy); its password "
+                 "from TESSEL_PROXY_PASSWORD");
+  App.add_option("--proxy-cacert", O.ProxyCaFile,
+                 "Trust the certificates of this CA file as well for an https:// proxy")
+      ->check(CLI::ExistingFile);
+  App.add_flag("--proxy-insecure", O.ProxyInsecure,
+               "Do not verify the TLS certificate of an https:// proxy");
+  App.add_option("--timeout", O.Timeout,
+                 "Give up a download after this many seconds, and the whole import when its "
+                 "documents are not all read this long after it started (default 300)")
+      ->check(CLI::Validator(
+          [](std::string& AText) -> std::string {
+            char* End = nullptr;
+            errno = 0;
+            const long long V = std::strtoll(AText.c_str(), &End, 10);
+            if (AText.empty() || *End != '\0' || V <= 0) return "must be a positive number of seconds";
+            if (errno == ERANGE || V > tessel::MaxTimeoutSeconds) {
+              AText = std::to_string(tessel::MaxTimeoutSeconds);
+            }
+            return {};
+          },
+          "SECONDS"));
+  App.add_flag("--full-content", O.FullContent,
+               "Declare all content as fields: the elements of choices and of nested sequences, "
+               "and the particles of derived types, each as an optional field");
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
@@ -284,6 +356,25 @@ int main(int argc, char** argv) {
                "Do not print warnings (constructs the unit leaves out or cannot resolve)");
   App.add_flag("--warnings-as-errors", O.WarningsAsErrors,
                "Fail (exit status 1, no unit written) when there is any warning");
+  std::vector<std::string> OperationList;
+  App.add_option("--operation", O.Operations,
+                 "Declare only this operation (repeatable) and the types it reaches")
+      ->type_name("NAME")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  App.add_option("--operations", OperationList,
+                 "Declare only these operations, separated by commas, and the types they reach")
+      ->type_name("NAME,...")
+      ->delimiter(',')
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  App.add_option("--save-sources", O.SaveSources,
+                 "Save every document read into this folder (a folder per host, references "
+                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline")
+      ->type_name("TEXT:DIR");
+  App.add_flag("--force", O.Force, "Let --save-sources write into a folder that holds files");
 
   try {
     App.parse(argc, argv);
@@ -294,6 +385,8 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
 
+  O.Operations.insert(O.Operations.end(), OperationList.begin(), OperationList.end());
+  std::erase(O.Operations, std::string());
   try {
     return Run(O);
   } catch (const std::bad_alloc&) {

@@ -23,6 +23,11 @@ void TVTSOAPModuleCreator::SetWsdlUrl(std::string AValue) {
   FWsdlHelper->LoadWSDL(FWsdlUrl);
 }
 
+void TVTSOAPModuleCreator::SetLoaded(std::string AUrl, std::shared_ptr<TWSDLHelper> AHelper) {
+  FWsdlUrl = std::move(AUrl);
+  FWsdlHelper = std::move(AHelper);
+}
+
 std::string TVTSOAPModuleCreator::GetCreatorType() { return sUnit; }
 bool TVTSOAPModuleCreator::GetExisting() { return false; }
 std::string TVTSOAPModuleCreator::GetFileSystem() { return {}; }

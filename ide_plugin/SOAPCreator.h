@@ -47,6 +47,8 @@ class TVTSOAPModuleCreator : public ToolsAPI::TInterfacedObject,
   // leaves the location set and reaches the caller.
   const std::string& WsdlUrl() const { return FWsdlUrl; }
   void SetWsdlUrl(std::string AValue);
+  // The location and an importer that has read it already (the dialog's).
+  void SetLoaded(std::string AUrl, std::shared_ptr<TWSDLHelper> AHelper);
   TWSDLHelper& WsdlHelper() const { return *FWsdlHelper; }
   void SetWsdlHelper(std::shared_ptr<TWSDLHelper> AValue) { FWsdlHelper = std::move(AValue); }
 

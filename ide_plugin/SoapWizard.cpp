@@ -1,5 +1,6 @@
 #include "SoapWizard.h"
 
+#include "ImportRun.h"
 #include "SOAPCreator.h"
 #include "SOAPForm.h"
 #include "VTSOAPDllWizard.h"
@@ -11,18 +12,6 @@
 namespace tessel {
 
 using namespace ToolsAPI;
-
-namespace {
-
-TSoapProtocolVersion SoapVersionFromDialog(std::uint8_t AChoice) {
-  switch (AChoice) {
-    case spvSoap11: return spvSoap11;
-    case spvSoap12: return spvSoap12;
-    default: return spvNone;
-  }
-}
-
-}  // namespace
 
 bool TVTSOAPWizard::QueryInterface(const TGUID& AIID, void** AObj) {
   return GetInterface<IOTANotifier, IOTAWizard, IOTARepositoryWizard, IOTARepositoryWizard80,
@@ -41,22 +30,40 @@ void TVTSOAPWizard::Execute() {
   if (Dialog->ShowModal() != mrOk) return;
 
   TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
+  const TImportSettings Settings = Dialog->Settings();
+  const std::string Location = Settings.Location.toStdString();
+  // The description the dialog read to list its operations is not read again.
+  const std::shared_ptr<TWSDLHelper> Loaded = Dialog->TakeImporter();
+  if (Loaded) Creator->SetLoaded(Location, Loaded);
   TWSDLHelper& Helper = Creator->WsdlHelper();
   // Typed credentials and proxy are used, as in the desktop program.
-  Helper.SetUsername(Dialog->Username().toStdString());
-  Helper.SetPassword(Dialog->Password().toStdString());
-  Helper.Retrieval().Proxy = Dialog->Proxy().toStdString();
-  Creator->SetWsdlUrl(Dialog->WsdlUrl().toStdString());
-  Helper.SetUserSoapVersion(SoapVersionFromDialog(Dialog->UseSoapVersion()));
-  Helper.Combine();
-  Helper.TransformSchemas();
+  ApplyImportSettings(Settings, Helper);
   Dialog.reset();
 
+  // On a worker, so that the IDE stays painted; its progress window stops it.
+  {
+    TImportRun Run(Helper, nullptr, Qt::ApplicationModal);
+    try {
+      Run.Exec([&] {
+        if (!Loaded) Creator->SetWsdlUrl(Location);
+        Run.Building();
+        if (!Loaded) Helper.Combine();
+        Helper.TransformSchemas();
+      });
+    } catch (...) {
+      if (Run.Cancelled()) return;
+      throw Exception(ImportErrorText(std::current_exception(), RedactLocation(Location)).toStdString());
+    }
+    if (Run.Cancelled()) return;
+  }
+
   IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
-  // What the new unit leaves out, where the IDE shows messages.
+  // What the new unit leaves out, one line each where the IDE lists messages.
   TInterfacePtr<IOTAMessageServices> Messages;
   if (Supports(IDEServices(), Messages)) {
-    for (const TWarning& W : Helper.Warnings()) Messages->AddTitleMessage(W.ToString());
+    for (const TWarning& W : Helper.Warnings()) {
+      Messages->AddToolMessage(W.Document, W.Text, "warning", static_cast<int>(W.Line), static_cast<int>(W.Column));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace tessel {
 
@@ -190,11 +191,7 @@ const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
 void TWSDLHelper::ReleaseDocument(TURIInfo& AInfo) {
   if (!AInfo.XmlDoc || AInfo.XmlDoc == FCombineXML) return;
   ForgetSource(*AInfo.XmlDoc);
-  if (const auto It = FDocumentMemory.find(AInfo.XmlDoc->internal_object());
-      It != FDocumentMemory.end()) {
-    FMemory.Give(It->second);
-    FDocumentMemory.erase(It);
-  }
+  FMemory.Give(std::exchange(AInfo.Counted, 0));
   AInfo.ImportNodes.clear();
   AInfo.ImportSchema.clear();
   AInfo.SchemaNodes.clear();

@@ -38,16 +38,17 @@ struct TNodeHash {
 class TMemberIndex {
  public:
   pugi::xml_node Find(pugi::xml_node B, std::string_view AName) {
-    auto [It, New] = FMembers.try_emplace(B);
+    const auto [It, New] = FMembers.try_emplace(B);
+    auto& Members = It->second;  // a lambda cannot name a structured binding (clang 14)
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
         ForEachTreeAttributeNamed(F, "__name", [&](pugi::xml_attribute A) {
-          It->second.emplace(SameTextKey(A.value()), F);
+          Members.emplace(SameTextKey(A.value()), F);
         });
       }
     }
-    const auto Found = It->second.find(SameTextKey(AName));
-    return Found == It->second.end() ? pugi::xml_node() : Found->second;
+    const auto Found = Members.find(SameTextKey(AName));
+    return Found == Members.end() ? pugi::xml_node() : Found->second;
   }
 
  private:
@@ -84,7 +85,9 @@ struct TWSDLHelper::TTypeIndex {
     if (AName.empty()) return {};
     const pugi::xml_node N = Find(FirstByName, AName);
     if (!N || !IsKind(N, "element")) return N;
-    return Find(FirstComplexTypeText, SameTextKey(TreeAttribute(N, "type").value()));
+    // An element's type names a complex type whatever its prefix.
+    return Find(FirstComplexTypeText,
+                SameTextKey(ExtractLocalName(TreeAttribute(N, "type").value())));
   }
 
  private:
@@ -102,6 +105,7 @@ struct TWSDLHelper::TTypeIndex {
 
 void TWSDLHelper::FinalizeTypes() {
   if (!TreeRoot()) return;
+  DeriveFromComplexBases();
   const TTypeIndex Index(TreeRoot());
   FinalizeNames();
   FinalizeComplexTypes(Index);
@@ -111,13 +115,16 @@ void TWSDLHelper::FinalizeTypes() {
 }
 
 void TWSDLHelper::FinalizeNames() {
-  // Class and array types are declared side by side: no two may share a name.
+  // Class and array types are declared side by side: no two may share a name,
+  // nor take one that the unit's own code names.
   TTakenNames TypeNames;
+  for (const std::string& N : UnitLevelNames()) TypeNames.Insert(N);
+  for (const std::string& F : FactoryNames()) TypeNames.Insert(F);
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
     std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
-    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden") && !Name.empty()) {
-      Name = UniqueIdentifier(Name, TypeNames);
+    if (IsKind(N, "complexType") && !TreeAttribute(N, "__hidden")) {
+      Name = UniqueIdentifier(OrUnnamed(Name), TypeNames);
     }
     SetAttr(N, "__name", Name);
     SetAttr(N, "__type",
@@ -127,16 +134,28 @@ void TWSDLHelper::FinalizeNames() {
 }
 
 void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
+  TFieldNameNotes Notes;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(TreeAttribute(N, "type").value()));
     for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
-    MakeFieldNamesUnique(N);
+    MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
         IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
       SetAttr(N, "__array", "True");
     }
+  }
+  FFieldsHideBodyNames = Notes.Hidden != 0;
+  // Where a field hides a routine, type or constant, the methods name it by its
+  // unit (System.High), which a field named like the unit would hide in turn.
+  if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;
+  for (const pugi::xml_node C : Notes.NamedLikeUnits) {
+    TTakenNames FieldNames;
+    for (pugi::xml_node F = C.parent().first_child(); F; F = F.next_sibling()) {
+      FieldNames.Insert(TreeAttribute(F, "__name").value());
+    }
+    SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
 }
 
@@ -150,15 +169,20 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
   }
 }
 
-// Two fields of one class cannot share a name; the later one gets 2, 3, ...
-void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N) {
+// Two fields of one class cannot share a name, nor take a method's (of this
+// class or a class derived from it) or Self; the later one gets 2, 3, ...
+void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes) {
   TTakenNames FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();
-    if (Name.empty()) continue;
-    const std::string Unique = UniqueIdentifier(Name, FieldNames);
+    if (IsMethodScopeName(Name)) FieldNames.Insert(Name);
+    const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
+    if (const TBodyName B = BodyNameOf(Unique); B != bnCount) ANotes.Hidden |= 1u << B;
+    if (SameText(Unique, "System") || SameText(Unique, "SysUtils")) {
+      ANotes.NamedLikeUnits.push_back(C);
+    }
   }
 }
 
@@ -204,9 +228,10 @@ void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
 void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType") || !TreeAttribute(N, "base")) continue;
-    // As GetDelphiTypeName.
+    // As GetDelphiTypeName, unless the base is known by namespace and name.
     const std::string Base = ExtractLocalName(TreeAttribute(N, "base").value());
-    const pugi::xml_node B = AIndex.ComplexType(Base);
+    pugi::xml_node B = ResolvedBase(N);
+    if (!B) B = AIndex.ComplexType(Base);
     SetAttr(N, "__base",
             B ? std::string(TreeAttribute(B, "__name").value()) : MakeValidIdentifier(Base));
   }
@@ -223,7 +248,9 @@ void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   pugi::xml_node N = Root.first_child();
   while (N) {
     if (IsKind(N, "complexType") && TreeAttribute(N, "base")) {
-      if (const pugi::xml_node B = AIndex.ComplexType(TreeAttribute(N, "base").value())) {
+      pugi::xml_node B = ResolvedBase(N);
+      if (!B) B = AIndex.ComplexType(TreeAttribute(N, "base").value());
+      if (B) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = TreeAttribute(C, "__type");
           const pugi::xml_node F = Members.Find(B, TreeAttribute(C, "__name").value());

@@ -5,7 +5,10 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <unordered_set>
+#include <vector>
 
 namespace tessel {
 
@@ -152,8 +155,36 @@ std::string ValidIdentifier(std::string_view AName) {
   if (Listed(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }
+  if (Result.size() > MaxIdentifierLength) Result = ShortIdentifier(std::move(Result));
   return Result;
 }
+
+std::string ShortIdentifier(std::string AIdentifier, std::size_t AMaxLength) {
+  if (AIdentifier.size() <= AMaxLength) return AIdentifier;
+  // FNV-1a over the whole identifier: names alike in their first characters
+  // stay apart.
+  std::uint64_t Hash = 14695981039346656037ull;
+  for (const char C : AIdentifier) {
+    Hash = (Hash ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+  }
+  char Digits[10];
+  std::snprintf(Digits, sizeof Digits, "_%08X", static_cast<unsigned>(Hash ^ (Hash >> 32)));
+  std::size_t Keep = AMaxLength > 9 ? AMaxLength - 9 : 0;
+  // Not within a character.
+  while (Keep > 0 && (static_cast<unsigned char>(AIdentifier[Keep]) & 0xC0) == 0x80) --Keep;
+  AIdentifier.resize(Keep);
+  return AIdentifier + Digits;
+}
+
+namespace {
+
+// AName followed by the number AN, within the length an identifier may have.
+std::string NumberedIdentifier(std::string_view AName, int AN) {
+  const std::string Number = std::to_string(AN);
+  return ShortIdentifier(std::string(AName), MaxIdentifierLength - Number.size()) + Number;
+}
+
+}  // namespace
 
 std::string TTakenNames::Key(std::string_view AName) const {
   return FIgnoreCase ? SameTextKey(AName) : std::string(AName);
@@ -164,8 +195,10 @@ std::string TTakenNames::Unique(std::string_view AName, int AFirst) {
   const std::string Base = Key(AName);
   int& Next = FNext.try_emplace(Base, AFirst).first->second;
   Next = std::max(Next, AFirst);
-  while (!FKeys.insert(Base + std::to_string(Next)).second) ++Next;
-  return std::string(AName) + std::to_string(Next++);
+  std::string Candidate = NumberedIdentifier(AName, Next);
+  while (!FKeys.insert(Key(Candidate)).second) Candidate = NumberedIdentifier(AName, ++Next);
+  ++Next;
+  return Candidate;
 }
 
 void TTakenNames::Erase(std::string_view AName) {
@@ -186,8 +219,94 @@ std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken) {
   return ATaken.Unique(AName, 2);
 }
 
+namespace {
+
+// Folded as SameTextKey folds them.
+std::vector<std::string> Folded(std::initializer_list<std::string_view> ANames) {
+  std::vector<std::string> R;
+  for (const std::string_view N : ANames) R.push_back(SameTextKey(N));
+  return R;
+}
+
+}  // namespace
+
+const std::vector<std::string>& UnitLevelNames() {
+  static const std::vector<std::string> Names = Folded({
+      // the Pascal types of the built-in type map, and the arguments of its nullable types
+      "string", "Integer", "Int64", "ShortInt", "Byte", "Word", "Cardinal", "Extended",
+      "Double", "Single", "Boolean", "TDateTime", "TTime", "TDate", "Nullable", "DateTime",
+      "Time", "Date",
+      // what the factory functions and the methods of the classes name
+      "TvtService", "IInvokable", "TypeInfo", "High", "SetLength", "FreeAndNil", "Result",
+      "sfQualified", "sfUnqualified", "oUseSOAP12", "True", "False",
+      // the attributes, by either of the names an attribute is found by
+      "XmlElementAttribute", "XmlTypeAttribute", "XmlAttributeAttribute", "XmlTextAttribute",
+      "XmlFormAttribute", "MessageHeaderAttribute", "SoapHeaderAttribute",
+      "XmlElementAttributeAttribute", "XmlTypeAttributeAttribute",
+      "XmlAttributeAttributeAttribute", "XmlTextAttributeAttribute",
+      "XmlFormAttributeAttribute", "MessageHeaderAttributeAttribute",
+      "SoapHeaderAttributeAttribute",
+      // the units
+      "System", "SysUtils", "vtSOAPClient", "vtNullable", "vtAttribute"});
+  return Names;
+}
+
+bool IsMethodScopeName(std::string_view AName) {
+  return SameText(AName, "Destroy") || SameText(AName, "AfterConstruction") ||
+         SameText(AName, "Self");
+}
+
+TBodyName BodyNameOf(std::string_view AName) {
+  static constexpr std::string_view Names[bnCount] = {"Integer", "High",  "SetLength", "FreeAndNil",
+                                                      "True",    "False", "Free"};
+  if (AName.size() < 4 || AName.size() > 10) return bnCount;  // as long as none of them
+  for (int N = 0; N < bnCount; ++N) {
+    if (SameText(AName, Names[N])) return static_cast<TBodyName>(N);
+  }
+  return bnCount;
+}
+
+bool IsUsedUnitName(std::string_view AName) {
+  for (const std::string_view Unit :
+       {"System", "SysUtils", "vtSOAPClient", "vtNullable", "vtAttribute"}) {
+    if (SameText(AName, Unit)) return true;
+  }
+  return false;
+}
+
 std::string TWSDLHelper::MakeValidIdentifier(std::string_view AName) {
   return ValidIdentifier(AName);
+}
+
+void TNameScope::Take(std::string_view AName) { FTaken.insert(SameTextKey(AName)); }
+
+bool TNameScope::Contains(std::string_view AName) const {
+  return FTaken.contains(SameTextKey(AName));
+}
+
+std::string TNameScope::Free(std::string_view AName,
+                             std::initializer_list<std::string_view> APrefixes) {
+  std::size_t Longest = 0;
+  for (const std::string_view P : APrefixes) Longest = std::max(Longest, P.size());
+  const std::string Base =
+      ShortIdentifier(std::string(OrUnnamed(AName)), MaxIdentifierLength - Longest);
+  auto IsFree = [&](const std::string& ACandidate) {
+    for (const std::string_view P : APrefixes) {
+      if (Contains(std::string(P) + ACandidate)) return false;
+    }
+    return true;
+  };
+  std::string Name = Base;
+  if (!IsFree(Name)) {
+    // Numbers tried for this name before are taken still.
+    int& Next = FNext.try_emplace(SameTextKey(Base), 2).first->second;
+    do {
+      const std::string Number = std::to_string(Next++);
+      Name = ShortIdentifier(Base, MaxIdentifierLength - Longest - Number.size()) + Number;
+    } while (!IsFree(Name));
+  }
+  for (const std::string_view P : APrefixes) Take(std::string(P) + Name);
+  return Name;
 }
 
 }  // namespace tessel

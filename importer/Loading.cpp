@@ -1,6 +1,8 @@
 // Reading the service description and every schema document it reaches.
 #include "WSDLHelper.h"
 
+#include "SchemaIndex.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -79,24 +81,48 @@ bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
   FFileType = AFileType;
   FBaseLocation = BaseLocation(FWsdlUri);
   FCredentialOrigin = UrlOrigin(ResolveRootLocation(FWsdlUri));
+  FRefsToResolve.clear();
+  FDeadline = FRetrieval.TimeoutSeconds > 0
+                  ? std::chrono::steady_clock::now() +
+                        std::chrono::seconds(std::min(FRetrieval.TimeoutSeconds, MaxTimeoutSeconds))
+                  : std::chrono::steady_clock::time_point::max();
   LoadURI(pugi::xml_node(), FWsdlUri, FWsdlUri);
+  // References are resolved once every document is in: a schema may refer to
+  // declarations of a namespace that another document brought in.
+  IndexSchemas();
+  for (TURIInfo* Record : FRefsToResolve) ResolveElementRefs(Record);
+  FRefsToResolve.clear();
   return true;
 }
 
 bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::string AUri) {
-  (void)AImportNode;
-  const std::string Location =
-      FUriList.empty() ? ResolveRootLocation(AUri) : ResolveUri(FromUri, AUri);
+  const bool IsRoot = FUriList.empty();
+  const std::string Written = IsRoot ? ResolveRootLocation(AUri) : WrittenLocation(FromUri, AUri);
+  const std::string Location = DocumentIdentity(Written);
   if (IsUriExists(Location)) return false;
+  const std::string DocName = RedactLocation(Written);
+  // Failures of an imported document say who imported it, and where.
+  auto ImportedBy = [&] { return " (imported by " + PositionText(AImportNode) + ")"; };
+  if (!IsRoot && IsUrl(FromUri) && !IsUrl(Location)) {
+    throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
+                              "locations" + ImportedBy());
+  }
   if (FUriList.size() >= MaxDocumentsPerImport) {
-    throw Exception(RedactLocation(Location) + ": the import reaches more than " +
+    throw Exception(DocName + ": the import reaches more than " +
                     std::to_string(MaxDocumentsPerImport) + " documents");
   }
 
   std::string FinalUri;
-  TDocumentBytes Bytes = ReadDocument(Location, &FinalUri);
-  const std::string DocName = RedactLocation(Location);
-  FMemory.BuildFor(PrintableText(DocName));
+  TDocumentBytes Bytes;
+  try {
+    Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
+  } catch (const ECancelled&) {
+    throw;
+  } catch (const Exception& E) {
+    if (IsRoot) throw;
+    throw Exception(E.what() + ImportedBy());
+  }
+  FMemory.BuildFor(DocName);
   const std::uint64_t Parsed =
       ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
   FMemory.Take(Parsed);
@@ -105,23 +131,25 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   Info->URI = Location;
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
+  Info->Counted = Parsed;
   // Where the lines start, from the bytes as read (parsing in place changes them).
   RecordSource(*Info->XmlDoc, Bytes, DocName);
-  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName,
-                 [&] { return ReadFileBytes(Location, FRetrieval.MaxResponseBytes); });
+  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
+    return std::string(FDocuments->ReadFile(Location, FRetrieval.MaxResponseBytes, {}).View());
+  });
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
                     std::to_string(MaxElementDepth) + " levels");
   }
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
-  FDocumentMemory[Info->XmlDoc->internal_object()] = Parsed;
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
   FUriIndex.emplace(Record->URI, Record);
   CheckSchemas(Record);
   LoadWsdlImports(Record);
-  ResolveElementRefs(Record);
+  // A document's references after those of the documents it imports.
+  FRefsToResolve.push_back(Record);
   return true;
 }
 
@@ -144,8 +172,8 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
   }
 }
 
-TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::string* AFinalUri) {
-  const std::string Shown = PrintableText(RedactLocation(ALocation));
+TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std::string& Shown,
+                                         std::string* AFinalUri) {
   if (OnDocumentLoading) OnDocumentLoading(Shown);
   const auto Start = std::chrono::steady_clock::now();
   TDocumentBytes Bytes;
@@ -162,9 +190,11 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
         Password = Root.Password;
       }
     }
-    DownloadUri(Own.Url, Bytes.Text, User, Password, FRetrieval, AFinalUri);
+    TRetrievalSettings Settings = FRetrieval;
+    Settings.Deadline = FDeadline;
+    FDocuments->Download(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
   } else {
-    Bytes = ReadFileBuffer(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
+    Bytes = FDocuments->ReadFile(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
       if (OnDocumentSize) OnDocumentSize(ASize);
     });
   }
@@ -176,7 +206,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, std::stri
   }
   if (OnDocumentLoaded) {
     const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Start;
-    OnDocumentLoaded({Shown, Bytes.View().size(), Took.count()});
+    const std::string& Final = AFinalUri && !AFinalUri->empty() ? *AFinalUri : ALocation;
+    OnDocumentLoaded({Shown, Bytes.View().size(), Took.count(), ALocation, Final, Bytes.View()});
   }
   return Bytes;
 }
@@ -205,49 +236,106 @@ bool TWSDLHelper::CheckSchemas(TURIInfo* AUri) {
   return true;
 }
 
-void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
-  FMemory.BuildFor(PrintableText(RedactLocation(AUri->URI)));
-  ForEachSchema(AUri->XmlDoc->document_element(),
-                [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
+void TWSDLHelper::IndexSchemas() {
+  auto Index = std::make_shared<TSchemaIndex>();
+  std::unordered_map<std::string_view, TURIInfo*> ByUri;
+  for (const auto& Info : FUriList) ByUri.emplace(Info->URI, Info.get());
+  // Each include with the schema that holds it and the document it brings in.
+  std::vector<std::pair<pugi::xml_node, TURIInfo*>> Includes;
+  for (const auto& Info : FUriList) {
+    for (std::size_t I = 0; I < Info->ImportNodes.size(); ++I) {
+      const pugi::xml_node C = Info->ImportNodes[I];
+      const pugi::xml_attribute Location = C.attribute("schemaLocation");
+      if (LocalName(C.name()) != "include" || !Location) continue;
+      const auto It = ByUri.find(ResolveReference(Info->FinalURI, Location.value()));
+      if (It != ByUri.end()) Includes.emplace_back(Info->ImportSchema[I], It->second);
+    }
+  }
+  // An included schema without a namespace takes its first includer's, which
+  // may itself have been included so; a round per step of such a chain.
+  for (bool Changed = true; Changed;) {
+    Changed = false;
+    for (const auto& [Includer, Target] : Includes) {
+      const std::string Namespace = Index->NamespaceOf(Includer);
+      if (Namespace.empty()) continue;
+      for (const pugi::xml_node S : Target->SchemaNodes) {
+        if (S.attribute("targetNamespace") || !Index->NamespaceOf(S).empty()) continue;
+        Index->SetIncluderNamespace(S, Namespace);
+        Changed = true;
+      }
+    }
+  }
+  for (const auto& Info : FUriList) {
+    for (const pugi::xml_node S : Info->SchemaNodes) Index->AddSchema(S);
+  }
+  FSchemaIndex = std::move(Index);
 }
 
 namespace {
 
 // The global elements of one schema as FindChildNode (schema, "element",
-// "name", V) finds them: the first element child, in document order, one of
-// whose "name" attributes (any prefix, any letter case) has V's text (letter
-// case ignored). A reference resolved at the top level gives its element
-// names, which the index takes in without being built again.
+// "name", V) finds them: the first, in document order, with an attribute
+// whose local name is "name" (letter case ignored) and whose value is V
+// (letter case ignored). Indexed when first asked.
 class TSchemaElements {
  public:
-  explicit TSchemaElements(pugi::xml_node ASchema) {
-    std::size_t Position = 0;
-    for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling(), ++Position) {
-      if (LocalName(C.name()) != "element") continue;
-      FPositions.emplace(C.internal_object(), Position);
-      for (pugi::xml_attribute A = C.first_attribute(); A; A = A.next_attribute()) Add(C, A);
-    }
-  }
+  explicit TSchemaElements(pugi::xml_node ASchema) : FSchema(ASchema) {}
 
-  pugi::xml_node Find(std::string_view AName) const {
+  pugi::xml_node Find(std::string_view AName) {
+    Index();
     const auto It = FByName.find(SameTextKey(AName));
-    return It == FByName.end() ? pugi::xml_node() : It->second;
+    return It == FByName.end() ? pugi::xml_node() : It->second.Node;
   }
 
-  // AElement, an element child of the schema, carries the new attribute A.
-  void Add(pugi::xml_node AElement, pugi::xml_attribute A) {
-    if (!SameText(LocalName(A.name()), "name")) return;
-    const auto [It, New] = FByName.emplace(SameTextKey(A.value()), AElement);
-    if (!New && Position(AElement) < Position(It->second)) It->second = AElement;
+  // AElement, a global element, has been given names by a resolved reference.
+  void Named(pugi::xml_node AElement) {
+    if (!FIndexed) return;  // it is filed when the index is made
+    const auto It = FOrdinals.find(AElement.internal_object());
+    if (It != FOrdinals.end()) File(AElement, It->second);
   }
 
  private:
-  std::size_t Position(pugi::xml_node AElement) const {
-    return FPositions.at(AElement.internal_object());
+  struct TEntry {
+    std::size_t Ordinal;
+    pugi::xml_node Node;
+  };
+
+  void Index() {
+    if (FIndexed) return;
+    FIndexed = true;
+    std::size_t Ordinal = 0;
+    for (pugi::xml_node C = FSchema.first_child(); C; C = C.next_sibling(), ++Ordinal) {
+      if (LocalName(C.name()) != "element") continue;
+      FOrdinals.emplace(C.internal_object(), Ordinal);
+      File(C, Ordinal);
+    }
   }
-  std::unordered_map<std::string, pugi::xml_node> FByName;
-  std::unordered_map<const void*, std::size_t> FPositions;
+
+  void File(pugi::xml_node AElement, std::size_t AOrdinal) {
+    for (pugi::xml_attribute A = AElement.first_attribute(); A; A = A.next_attribute()) {
+      if (!SameText(LocalName(A.name()), "name")) continue;
+      const auto [It, New] =
+          FByName.try_emplace(SameTextKey(A.value()), TEntry{AOrdinal, AElement});
+      if (!New && AOrdinal < It->second.Ordinal) It->second = {AOrdinal, AElement};
+    }
+  }
+
+  pugi::xml_node FSchema;
+  bool FIndexed = false;
+  std::unordered_map<std::string, TEntry> FByName;
+  std::unordered_map<const void*, std::size_t> FOrdinals;
 };
+
+// An element or attribute declaration that refers to a global one: a "ref"
+// and no content but annotations.
+bool IsReference(pugi::xml_node N) {
+  const std::string_view Kind = LocalName(N.name());
+  if ((Kind != "element" && Kind != "attribute") || !N.attribute("ref")) return false;
+  for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
+    if (C.type() == pugi::node_element && LocalName(C.name()) != "annotation") return false;
+  }
+  return true;
+}
 
 // Gives ANode every attribute of ATarget, in order, whose name it does not
 // carry yet (counting those it has just been given).
@@ -274,32 +362,91 @@ void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode, TMemory
   }
 }
 
+void SetOwn(pugi::xml_node ANode, const char* AName, std::string_view AValue) {
+  pugi::xml_attribute A = ANode.attribute(AName);
+  if (!A) A = ANode.append_attribute(AName);
+  A.set_value(std::string(AValue).c_str());
+}
+
+// The prefix of ADeclaration's type, declared on AMember where it would mean
+// something else (or nothing) there.
+void CarryTypePrefix(pugi::xml_node ADeclaration, pugi::xml_node AMember) {
+  const std::string_view Type = ADeclaration.attribute("type").value();
+  const auto Colon = Type.find(':');
+  if (Colon == std::string_view::npos || Colon == 0 || Type.find("://") != std::string_view::npos) {
+    return;
+  }
+  const std::string_view Prefix = Type.substr(0, Colon);
+  const std::string Uri = LookupNamespaceUri(ADeclaration, Prefix);
+  if (Uri.empty() || LookupNamespaceUri(AMember, Prefix) == Uri) return;
+  SetOwn(AMember, ("xmlns:" + std::string(Prefix)).c_str(), Uri);
+}
+
 }  // namespace
+
+void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
+  FMemory.BuildFor(PositionOf(AUri->XmlDoc->document_element()).Document);
+  ForEachSchema(AUri->XmlDoc->document_element(),
+                [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
+}
 
 // Walks every descendant of ANode in document order without recursion, so a
 // deeply nested document cannot exhaust the stack.
 void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema) {
-  std::optional<TSchemaElements> Elements;
+  TSchemaElements Elements(ASchema);
+  const std::string OwnNamespace = FSchemaIndex ? FSchemaIndex->NamespaceOf(ASchema) : "";
+  // N takes the attributes of the declaration it refers to: one of the same
+  // schema by its local name (letter case ignored), or one of any schema of
+  // the import by namespace and local name. One of another schema is
+  // qualified in its own namespace, and its type's prefix is declared on N.
+  auto Resolve = [&](pugi::xml_node N) {
+    const pugi::xml_attribute Ref = N.attribute("ref");
+    const bool IsElement = LocalName(N.name()) == "element";
+    std::string Namespace, Local;
+    const bool Resolved =
+        FSchemaIndex && FSchemaIndex->Resolve(N, ASchema, Ref.value(), Namespace, Local);
+    TSchemaIndex::TDeclaration Declared;
+    if (Resolved && FSchemaIndex->HasNamespace(Namespace)) {
+      Declared = FSchemaIndex->Find(IsElement ? "element" : "attribute", Namespace, Local);
+    }
+    pugi::xml_node Target;
+    bool Across = false;
+    if (IsElement) {
+      Target = Elements.Find(ExtractLocalName(Ref.value()));
+      if (Declared.Node && Declared.Schema != ASchema && (!Target || Namespace != OwnNamespace)) {
+        Target = Declared.Node;
+        Across = true;
+      }
+    } else if (Declared.Node) {
+      Target = Declared.Node;
+      Across = Declared.Schema != ASchema;
+    } else if (Resolved && Namespace == XmlNamespace) {
+      // xml:lang, xml:space ...: declared by no schema of the import.
+      SetOwn(N, "name", Local);
+      SetOwn(N, "type", "string");
+      N.remove_attribute(Ref);
+      return;
+    }
+    if (!Target) return;
+    CopyMissingAttributes(Target, N, FMemory);
+    if (Across) {
+      CarryTypePrefix(Target, N);
+      if (IsElement) {
+        const std::string TargetNamespace = FSchemaIndex->NamespaceOf(Declared.Schema);
+        SetOwn(N, "targetNamespace", TargetNamespace);
+        SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
+      }
+    }
+    N.remove_attribute(Ref);
+    if (IsElement && N.parent() == ASchema) Elements.Named(N);
+  };
   pugi::xml_node N = ANode.first_child();
   while (N) {
-    if (N.first_child()) {
+    if (IsReference(N)) {
+      Resolve(N);
+    } else if (N.first_child()) {
       N = N.first_child();
       continue;
-    }
-    if (pugi::xml_attribute Ref = N.attribute("ref")) {
-      if (!Elements) Elements.emplace(ASchema);
-      const std::string Local = ExtractLocalName(Ref.value());
-      if (pugi::xml_node Target = Elements->Find(Local)) {
-        const pugi::xml_attribute Before = N.last_attribute();
-        CopyMissingAttributes(Target, N, FMemory);
-        if (N.parent() == ASchema && LocalName(N.name()) == "element") {
-          for (pugi::xml_attribute A = Before ? Before.next_attribute() : N.first_attribute(); A;
-               A = A.next_attribute()) {
-            Elements->Add(N, A);
-          }
-        }
-        N.remove_attribute(Ref);
-      }
     }
     while (N && !N.next_sibling() && N != ANode) N = N.parent();
     if (!N || N == ANode) break;
@@ -308,6 +455,10 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
 }
 
 std::string TWSDLHelper::ResolveUri(const std::string& AFromUri, const std::string& AUri) const {
+  return DocumentIdentity(WrittenLocation(AFromUri, AUri));
+}
+
+std::string TWSDLHelper::WrittenLocation(const std::string& AFromUri, const std::string& AUri) const {
   const TURIInfo* From = GetURI(AFromUri);
   return ResolveReference(From ? From->FinalURI : AFromUri, AUri);
 }
@@ -325,8 +476,17 @@ std::string TWSDLHelper::GetUnitFileName(std::string AURL) const {
   std::erase(Name, '.');
   // The unit's own name (and so its file name) must be an identifier; the
   // names made for namespace prefixes stay as they are.
-  if (AURL.empty()) return ValidIdentifier(Name);
+  if (AURL.empty()) return UnitIdentifier(Name);
   return Name;
+}
+
+// The unit's name for the name its location gives: an identifier, named like
+// no unit it uses (nor does its file replace one), with room for ".pas" in a
+// file name.
+std::string TWSDLHelper::UnitIdentifier(std::string_view AName) {
+  std::string Name(OrUnnamed(ValidIdentifier(AName)));
+  if (IsUsedUnitName(Name)) Name += '_';
+  return ShortIdentifier(std::move(Name), MaxIdentifierLength - 4);
 }
 
 }  // namespace tessel

@@ -1,6 +1,7 @@
 // Locations: files and http(s) URLs, how references resolve, how they are shown.
 #include "Utils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -45,6 +46,50 @@ std::string RemoveDotSegments(std::string_view Input) {
   return Out;
 }
 
+bool IsAsciiAlnum(char C) {
+  return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
+}
+
+// A host name or address with an optional port, as it may stand after the
+// '@' of a URL's user information.
+bool IsHostAndPort(std::string_view S) {
+  std::size_t I = 0;
+  if (S.starts_with("[")) {
+    I = S.find(']');
+    if (I == std::string_view::npos) return false;
+    ++I;
+  } else {
+    while (I < S.size() && (IsAsciiAlnum(S[I]) || S[I] == '-' || S[I] == '.' || S[I] == '_' ||
+                            S[I] == '~' || S[I] == '%')) {
+      ++I;
+    }
+    if (I == 0) return false;
+  }
+  if (I == S.size()) return true;
+  if (S[I] != ':') return false;
+  for (++I; I < S.size(); ++I) {
+    if (S[I] < '0' || S[I] > '9') return false;
+  }
+  return true;
+}
+
+// The length of the authority at the start of S (the text after "//"). It
+// ends at the first '/', '?' or '#', except that a password typed as it is
+// may hold these: when that text has no '@' but starts with "user:", the
+// authority runs on to the first later '@' that a host name follows, and the
+// host after it.
+std::size_t AuthorityLength(std::string_view S) {
+  const std::size_t End = std::min(S.find_first_of("/?#"), S.size());
+  if (S.substr(0, End).find('@') != std::string_view::npos) return End;
+  const auto UserEnd = S.find_first_of(":@/?#");
+  if (UserEnd == std::string_view::npos || S[UserEnd] != ':') return End;
+  for (auto At = S.find('@', End); At != std::string_view::npos; At = S.find('@', At + 1)) {
+    const std::size_t HostEnd = std::min(S.find_first_of("/?#", At + 1), S.size());
+    if (IsHostAndPort(S.substr(At + 1, HostEnd - At - 1))) return HostEnd;
+  }
+  return End;
+}
+
 struct UriParts {
   std::string Scheme;
   bool HasAuthority = false;
@@ -58,8 +103,7 @@ struct UriParts {
 // fragment is dropped.
 UriParts SplitUri(std::string_view S) {
   UriParts P;
-  if (const auto Hash = S.find('#'); Hash != std::string_view::npos) S = S.substr(0, Hash);
-  const auto SchemeEnd = S.find_first_of(":/?");
+  const auto SchemeEnd = S.find_first_of(":/?#");
   if (SchemeEnd != std::string_view::npos && SchemeEnd > 0 && S[SchemeEnd] == ':') {
     P.Scheme = std::string(S.substr(0, SchemeEnd));
     S = S.substr(SchemeEnd + 1);
@@ -67,10 +111,11 @@ UriParts SplitUri(std::string_view S) {
   if (S.starts_with("//")) {
     P.HasAuthority = true;
     S = S.substr(2);
-    const auto End = S.find_first_of("/?");
+    const std::size_t End = AuthorityLength(S);
     P.Authority = std::string(S.substr(0, End));
-    S = End == std::string_view::npos ? std::string_view() : S.substr(End);
+    S = S.substr(End);
   }
+  if (const auto Hash = S.find('#'); Hash != std::string_view::npos) S = S.substr(0, Hash);
   if (const auto Q = S.find('?'); Q != std::string_view::npos) {
     P.HasQuery = true;
     P.Query = std::string(S.substr(Q + 1));
@@ -198,13 +243,47 @@ std::string PercentDecode(std::string_view S) {
   return R;
 }
 
+bool IsUnreserved(char C) { return IsAsciiAlnum(C) || C == '-' || C == '.' || C == '_' || C == '~'; }
+
+// RFC 3986 section 6.2.2.2 and 6.2.2.1: percent-encoded unreserved
+// characters decoded, the hexadecimal digits of the others in upper case.
+std::string NormalisePercentEncoding(std::string_view S) {
+  static const char* const Hex = "0123456789ABCDEF";
+  std::string R;
+  R.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    const int Hi = S[I] == '%' && I + 2 < S.size() ? HexValue(S[I + 1]) : -1;
+    const int Lo = Hi >= 0 ? HexValue(S[I + 2]) : -1;
+    if (Lo < 0) {
+      R.push_back(S[I]);
+      continue;
+    }
+    const char C = static_cast<char>(Hi * 16 + Lo);
+    if (IsUnreserved(C)) {
+      R.push_back(C);
+    } else {
+      R += {'%', Hex[Hi], Hex[Lo]};
+    }
+    I += 2;
+  }
+  return R;
+}
+
+std::string CollapseSlashes(std::string_view S) {
+  std::string R;
+  R.reserve(S.size());
+  for (char C : S) {
+    if (C != '/' || R.empty() || R.back() != '/') R.push_back(C);
+  }
+  return R;
+}
+
 // Where the authority of a URL stands: [begin, end) after "://".
 bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd) {
   const auto Sep = AUrl.find("://");
   if (Sep == std::string_view::npos) return false;
   ABegin = Sep + 3;
-  AEnd = AUrl.find_first_of("/?#", ABegin);
-  if (AEnd == std::string_view::npos) AEnd = AUrl.size();
+  AEnd = ABegin + AuthorityLength(AUrl.substr(ABegin));
   return true;
 }
 
@@ -277,6 +356,21 @@ std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) 
   return NormaliseFilePath(Combined);
 }
 
+std::string DocumentIdentity(std::string_view ALocation) {
+  if (!IsUrl(ALocation)) return std::string(ALocation);
+  UriParts P = SplitUri(ALocation);
+  P.Scheme = LowerText(P.Scheme);
+  // The user information stays as written; the host is compared without case.
+  const auto At = P.Authority.rfind('@');
+  const std::size_t HostBegin = At == std::string::npos ? 0 : At + 1;
+  P.Authority = P.Authority.substr(0, HostBegin) +
+                NormalisePercentEncoding(LowerText(std::string_view(P.Authority).substr(HostBegin)));
+  P.Path = RemoveDotSegments(CollapseSlashes(NormalisePercentEncoding(P.Path)));
+  if (P.Path.empty()) P.Path = "/";
+  P.Query = NormalisePercentEncoding(P.Query);
+  return JoinUri(P);
+}
+
 std::string ResolveRootLocation(std::string_view AUri) {
   if (IsUrl(AUri)) return std::string(AUri);
   return NormaliseFilePath(BackslashesToSlashes(AUri));
@@ -321,6 +415,7 @@ std::string UrlOrigin(std::string_view AUrl) {
   FindAuthority(Plain.Url, Begin, End);
   std::string Scheme = LowerText(std::string_view(Plain.Url).substr(0, Begin - 3));
   std::string HostPort = LowerText(std::string_view(Plain.Url).substr(Begin, End - Begin));
+  if (HostPort.ends_with(':')) HostPort.pop_back();  // an empty port is the default one
   const bool Bracketed = !HostPort.empty() && HostPort[0] == '[';
   const auto Colon = HostPort.rfind(':');
   const bool HasPort = Colon != std::string::npos && (!Bracketed || HostPort.find(']') < Colon);

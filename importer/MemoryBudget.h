@@ -19,7 +19,7 @@ constexpr std::uint64_t MemoryAllowance = 64ull * 1024 * 1024;
 // The memory an import builds, counted as it is built and given back (close
 // to what the heap gives for it), against MemoryPerByteRead and
 // MemoryAllowance. What the count leaves out is caught by the process's
-// resident memory, looked at every MiB counted and where a front end asks.
+// resident memory, looked at every MiB counted.
 class TMemoryBudget {
  public:
   TMemoryBudget();
@@ -33,15 +33,14 @@ class TMemoryBudget {
   }
   // ABytes of what was built are given back.
   void Give(std::uint64_t ABytes) { FTaken -= std::min(FTaken, ABytes); }
-  // Throws Exception when the process's resident memory has grown by more
-  // than the limit since the import began. Only reads: any thread may ask
-  // while no other one reads or takes.
-  void CheckResident() const;
   std::uint64_t Limit() const { return MemoryPerByteRead * FRead + MemoryAllowance; }
   std::uint64_t Taken() const { return FTaken; }
 
  private:
   void Check();
+  // Throws Exception when the process's resident memory has grown by more
+  // than the limit since the import began.
+  void CheckResident() const;
   [[noreturn]] void Exceeded() const;
   std::uint64_t FRead = 0;
   std::uint64_t FTaken = 0;

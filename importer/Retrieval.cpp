@@ -4,7 +4,10 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -99,6 +102,42 @@ std::string SecondsText(long ASeconds) {
   return std::to_string(ASeconds) + (ASeconds == 1 ? " second" : " seconds");
 }
 
+std::string_view TrimLeft(std::string_view AText) {
+  while (!AText.empty() && (AText[0] == ' ' || AText[0] == '\t' || AText[0] == '\r' ||
+                            AText[0] == '\n')) {
+    AText.remove_prefix(1);
+  }
+  return AText;
+}
+
+// "host:port" of a URL, the port written out.
+std::string HostAndPort(std::string_view AUrl) {
+  const std::string Origin = UrlOrigin(AUrl);
+  const auto Sep = Origin.find("://");
+  return Sep == std::string::npos ? Origin : Origin.substr(Sep + 3);
+}
+
+// The proxy a transfer of AUrl goes through, when one is named: the given one,
+// else the environment's, chosen as curl chooses it. Hosts that no_proxy
+// exempts are left to curl.
+std::string ProxyFor(std::string_view AUrl, const TRetrievalSettings& ASettings) {
+  if (!ASettings.Proxy.empty()) return ASettings.Proxy;
+  auto Variable = [](const char* AName) -> std::string {
+    const char* Value = std::getenv(AName);
+    return Value ? Value : "";
+  };
+  std::string Proxy;
+  if (StartsWithText(AUrl, "https://")) {
+    Proxy = Variable("https_proxy");
+    if (Proxy.empty()) Proxy = Variable("HTTPS_PROXY");
+  } else {
+    Proxy = Variable("http_proxy");  // never HTTP_PROXY, as curl
+  }
+  if (Proxy.empty()) Proxy = Variable("all_proxy");
+  if (Proxy.empty()) Proxy = Variable("ALL_PROXY");
+  return Proxy;
+}
+
 struct TTransfer {
   std::string Body;
   std::string StatusLine;
@@ -107,6 +146,8 @@ struct TTransfer {
   const std::atomic<bool>* Cancel = nullptr;
 };
 
+// Receives the body as decoded: the limit holds for what a compressed
+// response expands to.
 std::size_t OnBody(char* AData, std::size_t ASize, std::size_t ACount, void* AUser) {
   auto& T = *static_cast<TTransfer*>(AUser);
   const std::size_t Bytes = ASize * ACount;
@@ -160,34 +201,102 @@ bool IsTlsError(CURLcode ACode) {
   }
 }
 
-// Which limit ended the transfer: the whole-transfer one once its time has
-// run out, the connect one before that.
-long ExpiredTimeout(const TRetrievalSettings& ASettings, std::chrono::steady_clock::duration AElapsed) {
-  const auto Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(AElapsed).count();
-  if (ASettings.TimeoutSeconds > 0 && Elapsed + 100 >= ASettings.TimeoutSeconds * 1000) {
-    return ASettings.TimeoutSeconds;
-  }
-  return ASettings.ConnectTimeoutSeconds > 0 ? ASettings.ConnectTimeoutSeconds
-                                             : ASettings.TimeoutSeconds;
-}
+// How long a transfer may take: the limit of one transfer, or the time left
+// to the importer's deadline when that comes first.
+struct TTimeLimit {
+  long long Milliseconds = 0;  // 0: none
+  bool IsDeadline = false;
+};
 
-// curl's text may quote the proxy address; its password is not shown.
-std::string CurlDetail(CURLcode ACode, const char* AErrorBuffer, const TRetrievalSettings& ASettings) {
-  std::string Detail = *AErrorBuffer ? AErrorBuffer : Curl().EasyStrerror(ACode);
-  if (!ASettings.Proxy.empty()) {
-    const std::string Shown = RedactLocation(ASettings.Proxy);
-    for (auto At = Detail.find(ASettings.Proxy); At != std::string::npos;
-         At = Detail.find(ASettings.Proxy, At + Shown.size())) {
-      Detail.replace(At, ASettings.Proxy.size(), Shown);
+TTimeLimit TransferTimeLimit(const TRetrievalSettings& ASettings) {
+  TTimeLimit L;
+  if (ASettings.TimeoutSeconds > 0) {
+    L.Milliseconds = std::min(ASettings.TimeoutSeconds, MaxTimeoutSeconds) * 1000LL;
+  }
+  if (ASettings.Deadline != std::chrono::steady_clock::time_point::max()) {
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          ASettings.Deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (L.Milliseconds == 0 || Left < L.Milliseconds) {
+      L.Milliseconds = std::max<long long>(Left, 1);
+      L.IsDeadline = true;
     }
   }
-  return OneLine(Detail);
+  return L;
+}
+
+std::string DeadlineText(const TRetrievalSettings& ASettings) {
+  return "timed out: the import took longer than " +
+         SecondsText(std::min(ASettings.TimeoutSeconds, MaxTimeoutSeconds)) + " in all";
+}
+
+// Which limit ended the transfer: the whole-transfer one (or the deadline)
+// once its time has run out, the connect one before that.
+std::string TimeoutText(const TRetrievalSettings& ASettings, const TTimeLimit& ALimit,
+                        std::chrono::steady_clock::duration AElapsed) {
+  const auto Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(AElapsed).count();
+  if (ALimit.Milliseconds > 0 && Elapsed + 100 >= ALimit.Milliseconds) {
+    if (ALimit.IsDeadline) return DeadlineText(ASettings);
+    return "timed out after " + SecondsText(std::min(ASettings.TimeoutSeconds, MaxTimeoutSeconds));
+  }
+  return "timed out after " + SecondsText(ASettings.ConnectTimeoutSeconds > 0
+                                              ? ASettings.ConnectTimeoutSeconds
+                                              : ASettings.TimeoutSeconds);
+}
+
+// "host:port" curl tried to connect to, from its message ("Failed to connect
+// to HOST port N ..."); empty when it does not say.
+std::string TriedAddress(std::string_view ACurlText) {
+  constexpr std::string_view Lead = "Failed to connect to ";
+  const auto At = ACurlText.find(Lead);
+  if (At == std::string_view::npos) return {};
+  const std::string_view Rest = ACurlText.substr(At + Lead.size());
+  const auto Port = Rest.find(" port ");
+  if (Port == std::string_view::npos) return {};
+  std::string_view Host = Rest.substr(0, Port);
+  std::string_view Digits = Rest.substr(Port + 6);
+  Digits = Digits.substr(0, Digits.find_first_not_of("0123456789"));
+  if (Host.empty() || Digits.empty()) return {};
+  const bool V6 = Host.find(':') != std::string_view::npos;
+  return (V6 ? "[" + std::string(Host) + "]" : std::string(Host)) + ":" + std::string(Digits);
+}
+
+// Why a connection could not be made, as one short text: "could not connect
+// to HOST:PORT (connection refused)".
+std::string ConnectFailure(CURL* ACurl, CURLcode ACode, const std::string& ACurlText,
+                           const std::string& AUrl, const std::string& AProxy) {
+  const std::string Target = HostAndPort(AUrl);
+  std::string Reason;
+  std::string Where = Target;
+  bool ViaProxy = false;
+  if (ACode == CURLE_COULDNT_RESOLVE_HOST || ACode == CURLE_COULDNT_RESOLVE_PROXY) {
+    Reason = "host name not found";
+    ViaProxy = ACode == CURLE_COULDNT_RESOLVE_PROXY;
+  } else {
+    long Errno = 0;
+    Curl().EasyGetinfo(ACurl, CURLINFO_OS_ERRNO, &Errno);
+    if (Errno != 0) {
+      Reason = std::strerror(static_cast<int>(Errno));
+      if (!Reason.empty() && Reason[0] >= 'A' && Reason[0] <= 'Z') {
+        Reason[0] = static_cast<char>(Reason[0] - 'A' + 'a');
+      }
+    }
+    const std::string Tried = TriedAddress(ACurlText);
+    ViaProxy = !AProxy.empty() && !Tried.empty() && Tried != Target;
+    if (ViaProxy) Where = Tried;
+  }
+  if (ViaProxy && ACode == CURLE_COULDNT_RESOLVE_PROXY) Where = RedactLocation(AProxy);
+  std::string Text = "could not connect to " + std::string(ViaProxy ? "the proxy " : "") + Where;
+  if (!Reason.empty()) Text += " (" + Reason + ")";
+  return Text;
 }
 
 std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
                          const TTransfer& ATransfer, const TRetrievalSettings& ASettings,
+                         const std::string& AUrl, const TTimeLimit& ALimit,
                          std::chrono::steady_clock::duration AElapsed) {
-  const std::string Detail = CurlDetail(ACode, AErrorBuffer, ASettings);
+  const std::string CurlText = *AErrorBuffer ? AErrorBuffer : Curl().EasyStrerror(ACode);
+  const std::string Proxy = ProxyFor(AUrl, ASettings);
   long Redirects = 0;
   Curl().EasyGetinfo(ACurl, CURLINFO_REDIRECT_COUNT, &Redirects);
   if (ACode == CURLE_UNSUPPORTED_PROTOCOL && Redirects > 0) {
@@ -197,20 +306,113 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
     return "the response is larger than the limit of " + std::to_string(ASettings.MaxResponseBytes) +
            " bytes";
   }
+  if (CurlText.starts_with("Unsupported proxy scheme")) {
+    return "unsupported proxy scheme: " + RedactLocation(Proxy);
+  }
   switch (ACode) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-      return "could not connect: " + Detail;
+      return ConnectFailure(ACurl, ACode, CurlText, AUrl, Proxy);
     case CURLE_OPERATION_TIMEDOUT:
-      return "timed out after " + SecondsText(ExpiredTimeout(ASettings, AElapsed));
+      return TimeoutText(ASettings, ALimit, AElapsed);
     case CURLE_TOO_MANY_REDIRECTS:
       return "too many redirects";
     default:
       break;
   }
-  if (IsTlsError(ACode)) return "TLS failure: " + Detail;
-  return Detail;
+  if (IsTlsError(ACode)) {
+    // The proxy's own TLS connection failed: its certificate did not verify,
+    // or the target is plain http (only the proxy speaks TLS then).
+    long ProxyVerify = 0, Verify = 0;
+    if (!ASettings.ProxyInsecure) {
+      Curl().EasyGetinfo(ACurl, CURLINFO_PROXY_SSL_VERIFYRESULT, &ProxyVerify);
+    }
+    if (!ASettings.Insecure) Curl().EasyGetinfo(ACurl, CURLINFO_SSL_VERIFYRESULT, &Verify);
+    if (StartsWithText(Proxy, "https://") &&
+        (ProxyVerify != 0 || !StartsWithText(AUrl, "https://"))) {
+      return "TLS failure with the proxy " + RedactLocation(Proxy) + ": " + OneLine(CurlText);
+    }
+    // Through a TLS proxy, curl may say only that the connection ended.
+    if (Verify != 0 && CurlText.find("certificate") == std::string::npos) {
+      return "TLS failure: the server's certificate did not verify";
+    }
+    return "TLS failure: " + OneLine(CurlText);
+  }
+  return OneLine(CurlText);
+}
+
+// The media type of a response, lower-cased, without its parameters.
+std::string MediaType(CURL* ACurl) {
+  const char* Type = nullptr;
+  Curl().EasyGetinfo(ACurl, CURLINFO_CONTENT_TYPE, &Type);
+  if (!Type) return {};
+  std::string_view T = Type;
+  T = T.substr(0, T.find(';'));
+  while (!T.empty() && (T.back() == ' ' || T.back() == '\t')) T.remove_suffix(1);
+  return SameTextKey(TrimLeft(T));
+}
+
+// The text from the first element on: a byte order mark, an XML declaration,
+// comments and blanks skipped. AHasDeclaration tells whether there was one.
+std::string_view FirstMarkup(std::string_view AText, bool& AHasDeclaration) {
+  AHasDeclaration = false;
+  if (AText.starts_with("\xEF\xBB\xBF")) AText.remove_prefix(3);
+  AText = TrimLeft(AText);
+  if (AText.starts_with("<?xml")) {
+    AHasDeclaration = true;
+    const auto End = AText.find("?>");
+    AText = End == std::string_view::npos ? std::string_view() : TrimLeft(AText.substr(End + 2));
+  }
+  while (AText.starts_with("<!--")) {
+    const auto End = AText.find("-->");
+    AText = End == std::string_view::npos ? std::string_view() : TrimLeft(AText.substr(End + 3));
+  }
+  return AText;
+}
+
+bool StartsWithTag(std::string_view AText, std::string_view ATag) {
+  if (!StartsWithText(AText, ATag)) return false;
+  if (AText.size() == ATag.size()) return true;
+  const char Next = AText[ATag.size()];
+  return Next == '>' || Next == ' ' || Next == '\t' || Next == '\r' || Next == '\n' || Next == '/';
+}
+
+// A web page rather than a service description: one that starts as HTML does,
+// or one served as text/html that starts as neither XML nor a description.
+bool IsHtmlPage(std::string_view AMediaType, std::string_view ABody) {
+  bool Declared = false;
+  const std::string_view First = FirstMarkup(ABody, Declared);
+  if (StartsWithTag(First, "<!doctype html") || StartsWithTag(First, "<html")) return true;
+  if (AMediaType != "text/html" || Declared) return false;
+  if (!First.starts_with("<")) return true;
+  const std::string_view Name = First.substr(1, First.find_first_of(" \t\r\n/>") - 1);
+  const std::string_view Local = LocalName(Name);
+  return Local != "definitions" && Local != "schema";
+}
+
+// What the body of an error response says, when it is text: its first line,
+// or the title of an HTML page.
+std::string ErrorBodyText(std::string_view AMediaType, std::string_view ABody) {
+  const bool Textual = AMediaType.empty() || AMediaType.starts_with("text/") ||
+                       AMediaType.ends_with("xml") || AMediaType.ends_with("json");
+  if (!Textual || ABody.empty()) return {};
+  std::string_view Line;
+  if (IsHtmlPage(AMediaType, ABody)) {
+    const std::string Lower = SameTextKey(ABody.substr(0, 64 * 1024));
+    const auto Open = Lower.find("<title");
+    const auto Start = Open == std::string::npos ? Open : Lower.find('>', Open);
+    const auto Close = Start == std::string::npos ? Start : Lower.find("</title", Start);
+    if (Close == std::string::npos) return {};
+    Line = TrimLeft(ABody.substr(Start + 1, Close - Start - 1));
+  } else {
+    Line = TrimLeft(ABody);
+  }
+  Line = Line.substr(0, std::min(Line.find('\n'), MaxDetailLength));
+  const std::string Text = OneLine(Line);
+  // Up to the first byte that is not UTF-8 (a character cut at the end).
+  const auto Bad = InvalidUtf8At(Text);
+  return Bad == std::string::npos ? Text : Text.substr(0, Bad);
 }
 
 template <typename T>
@@ -220,9 +422,78 @@ void SetOption(CURL* ACurl, CURLoption AOption, T AValue) {
   }
 }
 
+// The system's CA bundle followed by AExtra's certificates: an extra CA file
+// adds to what is trusted and takes nothing away. Read once for as long as
+// the same files are asked for.
+std::string CaBundleWith(CURL* ACurl, const std::string& ASystemFile, const std::string& AExtra) {
+  static std::mutex Lock;
+  static std::string Key, Bundle;
+  std::string System = ASystemFile;
+  if (System.empty()) {
+    const char* Default = nullptr;
+    Curl().EasyGetinfo(ACurl, CURLINFO_CAINFO, &Default);
+    if (Default) System = Default;
+  }
+  const std::lock_guard<std::mutex> Guard(Lock);
+  const std::string Wanted = System + '\n' + AExtra;
+  if (Key == Wanted) return Bundle;
+  constexpr std::uint64_t MaxCaFileBytes = 64ull * 1024 * 1024;
+  std::string Extra;
+  try {
+    Extra = ReadFileBytes(AExtra, MaxCaFileBytes);
+  } catch (const Exception& E) {
+    throw Exception(std::string("the CA file cannot be used: ") + E.what());
+  }
+  std::string Result;
+  try {
+    if (!System.empty()) Result = ReadFileBytes(System, MaxCaFileBytes);
+  } catch (const Exception&) {
+    // No system bundle: its folder of certificates, if any, is still used.
+  }
+  if (!Result.empty() && Result.back() != '\n') Result.push_back('\n');
+  Result += Extra;
+  Key = Wanted;
+  Bundle = Result;
+  return Result;
+}
+
+// ABlobOption: the bundle in memory; AFileOption: the extra file alone, for a
+// TLS library that takes no bundle from memory.
+void SetCaBundle(CURL* ACurl, CURLoption ABlobOption, CURLoption AFileOption,
+                 const std::string& ASystemFile, const std::string& AExtra) {
+  const std::string Bundle = CaBundleWith(ACurl, ASystemFile, AExtra);
+  curl_blob Blob{const_cast<char*>(Bundle.data()), Bundle.size(), CURL_BLOB_COPY};
+  if (Curl().EasySetopt(ACurl, ABlobOption, &Blob) != CURLE_OK) {
+    SetOption(ACurl, AFileOption, AExtra.c_str());
+  }
+}
+
+void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSettings& ASettings) {
+  // Not set at all when there is none: curl then honours no_proxy alone.
+  if (AProxy.empty()) return;
+  // The proxy's credentials are given apart, so that curl never shows them.
+  const TUrlCredentials Proxy = SplitUrlCredentials(AProxy);
+  SetOption(ACurl, CURLOPT_PROXY, Proxy.Url.c_str());
+  if (Proxy.HasUserInfo) {
+    const std::string& Password = Proxy.Password.empty() ? ASettings.ProxyPassword : Proxy.Password;
+    SetOption(ACurl, CURLOPT_PROXYAUTH,
+              static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM));
+    SetOption(ACurl, CURLOPT_PROXYUSERNAME, Proxy.User.c_str());
+    SetOption(ACurl, CURLOPT_PROXYPASSWORD, Password.c_str());
+  }
+  if (!ASettings.ProxyCaFile.empty()) {
+    SetCaBundle(ACurl, CURLOPT_PROXY_CAINFO_BLOB, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile,
+                ASettings.ProxyCaFile);
+  } else if (!ASettings.SystemCaFile.empty()) {
+    SetOption(ACurl, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile.c_str());
+  }
+  SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYPEER, ASettings.ProxyInsecure ? 0L : 1L);
+  SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYHOST, ASettings.ProxyInsecure ? 0L : 2L);
+}
+
 void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserName,
                const std::string& APassword, const TRetrievalSettings& ASettings,
-               TTransfer& ATransfer, char* AErrorBuffer) {
+               const TTimeLimit& ALimit, TTransfer& ATransfer, char* AErrorBuffer) {
   SetOption(ACurl, CURLOPT_ERRORBUFFER, AErrorBuffer);
   SetOption(ACurl, CURLOPT_URL, AUrl.c_str());
   SetOption(ACurl, CURLOPT_NOSIGNAL, 1L);
@@ -240,12 +511,19 @@ void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserNam
   }
   SetOption(ACurl, CURLOPT_COOKIEFILE, "");
   SetOption(ACurl, CURLOPT_USERAGENT, UserAgent);
-  SetOption(ACurl, CURLOPT_PROXY, ASettings.Proxy.c_str());
-  if (!ASettings.CaFile.empty()) SetOption(ACurl, CURLOPT_CAINFO, ASettings.CaFile.c_str());
+  // Every encoding this libcurl decodes (gzip and deflate at least).
+  SetOption(ACurl, CURLOPT_ACCEPT_ENCODING, "");
+  ConfigureProxy(ACurl, ProxyFor(AUrl, ASettings), ASettings);
+  if (!ASettings.CaFile.empty()) {
+    SetCaBundle(ACurl, CURLOPT_CAINFO_BLOB, CURLOPT_CAINFO, ASettings.SystemCaFile, ASettings.CaFile);
+  } else if (!ASettings.SystemCaFile.empty()) {
+    SetOption(ACurl, CURLOPT_CAINFO, ASettings.SystemCaFile.c_str());
+  }
   SetOption(ACurl, CURLOPT_SSL_VERIFYPEER, ASettings.Insecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_SSL_VERIFYHOST, ASettings.Insecure ? 0L : 2L);
-  SetOption(ACurl, CURLOPT_CONNECTTIMEOUT, ASettings.ConnectTimeoutSeconds);
-  SetOption(ACurl, CURLOPT_TIMEOUT, ASettings.TimeoutSeconds);
+  SetOption(ACurl, CURLOPT_CONNECTTIMEOUT,
+            std::min(ASettings.ConnectTimeoutSeconds, MaxTimeoutSeconds));
+  SetOption(ACurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ALimit.Milliseconds));
   if (ASettings.MaxResponseBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max())) {
     SetOption(ACurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ASettings.MaxResponseBytes));
   }
@@ -258,12 +536,34 @@ void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserNam
   SetOption(ACurl, CURLOPT_NOPROGRESS, 0L);
 }
 
+// The status line of a failed response, with who gave it when a redirect
+// led to another host, and what its body says when it is a server error.
+std::string StatusFailure(CURL* ACurl, long AStatus, const TTransfer& ATransfer,
+                          const std::string& AUrl, bool AHadCredentials) {
+  std::string Text =
+      ATransfer.StatusLine.empty() ? "HTTP status " + std::to_string(AStatus) : ATransfer.StatusLine;
+  if (AStatus >= 500) {
+    if (const std::string Said = ErrorBodyText(MediaType(ACurl), ATransfer.Body); !Said.empty()) {
+      Text += ": " + Said;
+    }
+  }
+  const char* Effective = nullptr;
+  Curl().EasyGetinfo(ACurl, CURLINFO_EFFECTIVE_URL, &Effective);
+  if (Effective && UrlOrigin(Effective) != UrlOrigin(AUrl)) {
+    Text = "redirected to " + UrlOrigin(Effective) + ", which answered " + Text;
+    if (AStatus == 401 && AHadCredentials) {
+      Text += " (credentials are sent only to the host they were given for)";
+    }
+  }
+  return Text;
+}
+
 }  // namespace
 
 bool DownloadUri(const std::string& AUri, std::string& AStream, const std::string& AUserName,
                  const std::string& APassword, const TRetrievalSettings& ASettings,
-                 std::string* AFinalUri) {
-  const std::string DocName = RedactLocation(AUri);
+                 std::string* AFinalUri, const std::string& AShownAs) {
+  const std::string DocName = AShownAs.empty() ? RedactLocation(AUri) : AShownAs;
   const TUrlCredentials Own = SplitUrlCredentials(AUri);
   const std::string Url = WithoutFragment(Own.Url);
   if (!IsUrl(Url)) throw Exception(DocName + ": only http and https locations can be fetched");
@@ -271,6 +571,10 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   const std::string& User = UseOwn ? Own.User : AUserName;
   const std::string& Password = UseOwn ? Own.Password : APassword;
 
+  const TTimeLimit Limit = TransferTimeLimit(ASettings);
+  if (Limit.IsDeadline && ASettings.Deadline <= std::chrono::steady_clock::now()) {
+    throw Exception(DocName + ": " + DeadlineText(ASettings));
+  }
   const TCurlApi* Api = nullptr;
   try {
     Api = &Curl();
@@ -285,7 +589,7 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   Transfer.Cancel = ASettings.Cancel;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   try {
-    Configure(Handle.get(), Url, User, Password, ASettings, Transfer, ErrorBuffer);
+    Configure(Handle.get(), Url, User, Password, ASettings, Limit, Transfer, ErrorBuffer);
   } catch (const Exception& E) {
     throw Exception(DocName + ": " + E.what());
   }
@@ -297,21 +601,24 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   }
   if (Code != CURLE_OK) {
     throw Exception(DocName + ": " +
-                    FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings,
+                    FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings, Url, Limit,
                                  std::chrono::steady_clock::now() - Start));
   }
   long Status = 0;
   Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
   if (Status < 200 || Status >= 300) {
-    const std::string Line =
-        Transfer.StatusLine.empty() ? "HTTP status " + std::to_string(Status) : Transfer.StatusLine;
-    throw Exception(DocName + ": " + Line);
+    throw Exception(DocName + ": " +
+                    StatusFailure(Handle.get(), Status, Transfer, Url, !User.empty()));
   }
-  if (AFinalUri) {
-    const char* Effective = nullptr;
-    Api->EasyGetinfo(Handle.get(), CURLINFO_EFFECTIVE_URL, &Effective);
-    *AFinalUri = Effective ? Effective : Url;
+  const char* Effective = nullptr;
+  Api->EasyGetinfo(Handle.get(), CURLINFO_EFFECTIVE_URL, &Effective);
+  const std::string Final = Effective ? Effective : Url;
+  if (IsHtmlPage(MediaType(Handle.get()), Transfer.Body)) {
+    std::string Text = DocName + ": the server returned an HTML page instead of a service description";
+    if (Final != Url) Text += " (at " + RedactLocation(Final) + ", after a redirect)";
+    throw Exception(Text);
   }
+  if (AFinalUri) *AFinalUri = Final;
   AStream = std::move(Transfer.Body);
   return true;
 }

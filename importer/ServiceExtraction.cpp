@@ -113,10 +113,31 @@ void TWSDLHelper::TransformServices(TLineBuffer&, TLineBuffer&, TLineBuffer&, TL
   }
 }
 
-void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode) {
-  const pugi::xml_node Root = FCombineXML->document_element();
+pugi::xml_node TWSDLHelper::PortAddress(pugi::xml_node APort) const {
+  const pugi::xml_node Address = FindChildNode(APort, "address", "", "");
+  if (!Address) return {};
   const std::string& Prefix = FSelectedSoapVersion == spvSoap11 ? FSoap11Pre : FSoap12Pre;
+  const bool Used = FSoapFromAddress ? AddressVersion(Address) == FSelectedSoapVersion
+                                     : ExtractPrefix(Address.name()) == Prefix;
+  return Used ? Address : pugi::xml_node();
+}
 
+TWSDLHelper::TPortBinding TWSDLHelper::ResolvePortBinding(pugi::xml_node APort) const {
+  const pugi::xml_node Root = FCombineXML->document_element();
+  const std::string BindingName = ExtractLocalName(TreeView(APort, "binding"));
+  TPortBinding R;
+  R.Binding = FindStableChildNode(Root, "binding", "name", BindingName);
+  if (!R.Binding) throw Exception(Fmt("Binding not found: %s", {BindingName}));
+  R.PortTypeName = ExtractLocalName(TreeView(R.Binding, "type"));
+  if (!FindChildNode(R.Binding, "binding", "", "")) {
+    throw Exception(Fmt("Can not detected transport for binding: %s ", {BindingName}));
+  }
+  R.PortType = FindStableChildNode(Root, "portType", "name", R.PortTypeName);
+  if (!R.PortType) throw Exception(Fmt("Port type not found :%s", {R.PortTypeName}));
+  return R;
+}
+
+void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode) {
   const TCombinedSummary& Schemas = CombinedSummary();
   const char* const ElementForm =
       Schemas.Qualified > Schemas.Unqualified ? "qualified" : "unqualified";
@@ -124,35 +145,22 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
   TInterfaceList Ports;
   FindNodes(AService, "port", Ports);
   for (pugi::xml_node Port : Ports) {
-    const pugi::xml_node Address = FindChildNode(Port, "address", "", "");
+    const pugi::xml_node Address = PortAddress(Port);
     if (!Address) continue;
-    if (FSoapFromAddress ? AddressVersion(Address) != FSelectedSoapVersion
-                         : ExtractPrefix(Address.name()) != Prefix) {
-      continue;
-    }
 
     pugi::xml_node PortNode = ANode.append_child("port");
-    const std::string BindingName = ExtractLocalName(TreeView(Port, "binding"));
     SetAttr(PortNode, "name", TreeView(Port, "name"));
     SetAttr(PortNode, "location", TreeView(Address, "location"));
-    SetAttr(PortNode, "binding", BindingName);
+    SetAttr(PortNode, "binding", ExtractLocalName(TreeView(Port, "binding")));
     SetAttr(PortNode, "elementFormDefault", ElementForm);
 
-    const pugi::xml_node Binding = FindStableChildNode(Root, "binding", "name", BindingName);
-    if (!Binding) throw Exception(Fmt("Binding not found: %s", {BindingName}));
-    const std::string PortTypeName = ExtractLocalName(TreeView(Binding, "type"));
-    SetAttr(PortNode, "type", PortTypeName);
-    if (!FindChildNode(Binding, "binding", "", "")) {
-      throw Exception(Fmt("Can not detected transport for binding: %s ", {BindingName}));
-    }
-    const pugi::xml_node PortType = FindStableChildNode(Root, "portType", "name", PortTypeName);
-    if (!PortType) throw Exception(Fmt("Port type not found :%s", {PortTypeName}));
-
+    const TPortBinding Resolved = ResolvePortBinding(Port);
+    SetAttr(PortNode, "type", Resolved.PortTypeName);
     TInterfaceList Operations;
-    FindNodes(PortType, "operation", Operations);
+    FindNodes(Resolved.PortType, "operation", Operations);
     for (pugi::xml_node Operation : Operations) {
       FMemory.Take(OperationBytes);
-      TransformOperation(Operation, Binding, PortNode.append_child("operation"));
+      TransformOperation(Operation, Resolved.Binding, PortNode.append_child("operation"));
     }
   }
 }
@@ -232,6 +240,14 @@ std::string TWSDLHelper::PartTypeName(pugi::xml_node APart) {
   return MapSchemaType(Namespace, ExtractLocalName(Type), false);
 }
 
+pugi::xml_node TWSDLHelper::TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName) {
+  AName = ExtractLocalName(TreeView(APart, "type"));
+  const pugi::xml_node C = FindTypeNodeByName(AName);
+  // A built-in type (or one of a schema not loaded): the part's own name.
+  if (!C) AddParam(AParams, TreeView(APart, "name"), PartTypeName(APart));
+  return C;
+}
+
 void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput,
                                  pugi::xml_node ANode) {
   TInterfaceList Parts;
@@ -252,13 +268,8 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(TreeView(P, "type"));
-      C = FindTypeNodeByName(N);
-      // A built-in type (or one of a schema not loaded): the part's own name.
-      if (!C) {
-        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
-        continue;
-      }
+      C = TypedPartNode(P, ANode, N);
+      if (!C) continue;
     } else {
       continue;  // a part without element or type names nothing to pass
     }
@@ -304,13 +315,8 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
         }
       }
     } else if (TreeAttribute(P, "type")) {
-      N = ExtractLocalName(TreeView(P, "type"));
-      C = FindTypeNodeByName(N);
-      // A built-in type (or one of a schema not loaded): the part's own name.
-      if (!C) {
-        AddParam(ANode, TreeView(P, "name"), PartTypeName(P));
-        continue;
-      }
+      C = TypedPartNode(P, ANode, N);
+      if (!C) continue;
     } else {
       continue;  // a part without element or type names nothing to return
     }

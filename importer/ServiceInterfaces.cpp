@@ -2,13 +2,82 @@
 #include "WSDLHelper.h"
 
 #include <set>
+#include <unordered_set>
 
 namespace tessel {
 
 namespace {
 
-constexpr std::string_view CommentStarLine =
-    "  // ************************************************************************ //";
+// The comment above each interface.
+constexpr std::string_view InterfaceHeaderTemplate = R"(  // ************************************************************************ //
+  // Namespace : $namespace$
+  // binding   : $binding$
+  // service   : $service$
+  // port      : $port$
+  // URL       : $url$
+  // ************************************************************************ //
+)";
+
+constexpr std::string_view InterfaceTemplate = R"(  $name$ = interface(IInvokable)
+  ['$guid$']
+$methods$
+$headers$
+  end;
+)";
+
+constexpr std::string_view HeaderAttributeTemplate = "    [SoapHeaderAttribute('$name$',$type$)]\n";
+constexpr std::string_view MethodTemplate = "    $kind$ $name$$parameters$$result$; stdcall;\n";
+
+constexpr std::string_view HeaderPropertyTemplate = R"(    function GetHeader_$name$ : $type$; stdcall;
+    procedure SetHeader_$name$(Value : $type$); stdcall;
+    property $name$: $type$ read GetHeader_$name$ write SetHeader_$name$;
+)";
+
+// Declared in the interface section, and the first line of the factory.
+constexpr std::string_view FactoryHeadingTemplate =
+    "function Get$name$(Addr: string; VTSERVICE: TvtService): $name$;";
+
+// The line after "if VTSERVICE = nil then" ends in a blank.
+constexpr std::string_view FactoryTemplate = R"($heading$
+const
+  defURL  = '$url$';
+  defSvc  = '$service$';
+  defPrt  = '$port$';
+  defNS   = '$namespace$';
+var
+  Service : TvtService;
+begin
+  Result := nil;
+  if (Addr = '') then Addr := defURL;
+  if VTSERVICE = nil then 
+    Service:= TvtService.Create(nil)
+  else
+    Service := VTSERVICE;
+
+  Service.URL:= Addr;
+  Service.ElementForm:=$elementForm$;
+$soap12$
+  Service.WSAddressing.Enabled:=False;
+$namespaces$
+  Service.RegisterInterface( TypeInfo($name$), defNS);
+$soapActions$
+$headerMethods$
+
+  Result := (Service as $name$);
+end;
+
+)";
+
+// The lines of the factory's $namespaces$, $soapActions$ and $headerMethods$.
+constexpr std::string_view RegisterNamespaceTemplate =
+    "  Service.RegisterNamespace('$uri$','$prefix$');\n";
+constexpr std::string_view RegisterSoapActionTemplate =
+    "  Service.RegisterSoapAction('$operation$','$action$');\n";
+constexpr std::string_view RegisterHeaderTemplate = "  Service.RegisterSoapHeaderMethod('$name$'); \n";
+
+// The names of a factory function's parameters, constants and variable.
+constexpr std::string_view FactoryLocalNames[] = {"Addr",   "VTSERVICE", "defURL", "defSvc",
+                                                  "defPrt", "defNS",     "Service"};
 
 pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
   for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
@@ -65,15 +134,26 @@ std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm)
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
     R += FormPrefix(Params[I], APortForm);
-    R += UniqueIdentifier(ValidIdentifier(TreeView(Params[I], "name")), Names);
+    const std::string Name = ValidIdentifier(TreeView(Params[I], "name"));
+    R += UniqueIdentifier(OrUnnamed(Name), Names);
     R += ": ";
     R += TreeView(Params[I], "type");
   }
   return R + ")";
 }
 
-// Writes the methods of the port's operations; returns the headers of the last one.
-TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
+// The header's type as an attribute argument: a class by its name (a class
+// reference), any other type by its name in quotes, since a type that is no
+// class (Nullable<String>, integer, an array) is no constant.
+std::string HeaderTypeArgument(std::string_view AType, const TClassPlaces& AClassNames) {
+  if (AClassNames.contains(SameTextKey(AType))) return std::string(AType);
+  return "'" + PascalStringText(AType) + "'";
+}
+
+// Writes the methods of the port's operations, each under a name of its own
+// among AMembers; returns the headers of the last one.
+TNameValueList WriteOperations(pugi::xml_node APort, const TClassPlaces& AClassNames,
+                               TNameScope& AMembers, TLineBuffer& AText) {
   TNameValueList Headers;
   const std::string_view PortForm = TreeView(APort, "elementFormDefault");
   for (pugi::xml_node O : Children(APort, "operation")) {
@@ -82,19 +162,82 @@ TNameValueList WriteOperations(pugi::xml_node APort, TLineBuffer& AText) {
       Headers.Append(std::string(TreeView(H, "name")), std::string(TreeView(H, "type")));
     }
     for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
-      AText.AddFmt("    [SoapHeaderAttribute('%s',%s)]", {PascalStringText(It->first), It->second});
+      AText.AddTemplate(HeaderAttributeTemplate,
+                        {{"name", PascalStringText(It->first)},
+                         {"type", HeaderTypeArgument(It->second, AClassNames)}});
     }
     const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
-    const char* const Kind = Result ? "function" : "procedure";
-    std::string ResultText = Result ? Fmt(": %s", {TreeView(Result, "type")}) : std::string();
-    ResultText += "; stdcall;";
-    AText.AddFmt("    %s %s%s%s",
-                  {Kind, ValidIdentifier(TreeView(O, "name")), ParameterText(O, PortForm), ResultText});
+    const std::string ResultText = Result ? ": " + std::string(TreeView(Result, "type")) : std::string();
+    AText.AddTemplate(MethodTemplate, {{"kind", Result ? "function" : "procedure"},
+                                       {"name", AMembers.Free(ValidIdentifier(TreeView(O, "name")))},
+                                       {"parameters", ParameterText(O, PortForm)},
+                                       {"result", ResultText}});
   }
   return Headers;
 }
 
+// What a port's factory function is written from.
+struct TFactory {
+  pugi::xml_node Port;
+  std::string_view Service;
+  std::string_view Name;  // the interface's
+  std::string_view Heading;
+  std::string_view TargetNamespace;
+  bool Soap12;
+  const TNameValueList& Namespaces;
+  const TNameValueList& Headers;  // of the port's last operation
+};
+
+void WriteFactory(const TFactory& AFactory, TLineBuffer& AText) {
+  TLineBuffer Namespaces, SoapActions, HeaderMethods;
+  for (const auto& [Uri, Prefix] : AFactory.Namespaces.Entries()) {
+    Namespaces.AddTemplate(RegisterNamespaceTemplate,
+                           {{"uri", PascalStringText(Uri)}, {"prefix", PascalStringText(Prefix)}});
+  }
+  const TSoapActions Actions = CollectSoapActions(AFactory.Port);
+  if (Actions.Shared()) {
+    SoapActions.AddTemplate(RegisterSoapActionTemplate, {{"operation", "%OperationName%"},
+                                                         {"action", PascalStringText(Actions.Last)}});
+  } else {
+    for (const auto& [Operation, Action] : Actions.List.Entries()) {
+      SoapActions.AddTemplate(RegisterSoapActionTemplate, {{"operation", PascalStringText(Operation)},
+                                                           {"action", PascalStringText(Action)}});
+    }
+  }
+  for (const auto& [Name, Type] : AFactory.Headers.Entries()) {
+    HeaderMethods.AddTemplate(RegisterHeaderTemplate, {{"name", PascalStringText(Name)}});
+  }
+  const bool Qualified = TreeView(AFactory.Port, "elementFormDefault") == "qualified";
+  AText.AddTemplate(
+      FactoryTemplate,
+      {{"heading", AFactory.Heading},
+       {"url", PascalStringText(TreeView(AFactory.Port, "location"))},
+       {"service", PascalStringText(AFactory.Service)},
+       {"port", PascalStringText(TreeView(AFactory.Port, "name"))},
+       {"namespace", PascalStringText(AFactory.TargetNamespace)},
+       {"elementForm", Qualified ? "sfQualified" : "sfUnqualified"},
+       {"soap12", AFactory.Soap12 ? "  Service.Options:= Service.Options + [oUseSOAP12];" : ""},
+       {"namespaces", Namespaces.Lines()},
+       {"name", AFactory.Name},
+       {"soapActions", SoapActions.Lines()},
+       {"headerMethods", HeaderMethods.Lines()}});
+}
+
 }  // namespace
+
+std::vector<std::string> TWSDLHelper::FactoryNames() const {
+  std::vector<std::string> Names;
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  for (pugi::xml_node S : Children(Root, "service")) {
+    for (pugi::xml_node P : Children(S, "port")) {
+      // as TNameScope::Free makes the interface's name, with room for "Get"
+      const std::string Name = ValidIdentifier(TreeView(P, "name"));
+      Names.push_back("Get" + ShortIdentifier(std::string(OrUnnamed(Name)),
+                                              MaxIdentifierLength - 3));
+    }
+  }
+  return Names;
+}
 
 void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
                                             TLineBuffer& AImplementationText, TLineBuffer&,
@@ -103,11 +246,16 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
 
   TLineBuffer Headings, Bodies;
-  // An interface cannot share its name with a type of the unit or another interface.
-  TTakenNames DeclaredNames;
+  // An interface, and its factory function, cannot share a name with a type
+  // of the unit, a name its code uses (the factory's own names included), or
+  // another interface or factory.
+  TNameScope DeclaredNames;
+  for (const std::string& N : UnitLevelNames()) DeclaredNames.Take(N);
+  for (const std::string_view N : FactoryLocalNames) DeclaredNames.Take(N);
+  for (const std::string& N : FDeclaredTypeNames) DeclaredNames.Take(N);
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
-      DeclaredNames.Insert(TreeView(T, "__name"));
+      DeclaredNames.Take(TreeView(T, "__name"));
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
@@ -124,83 +272,38 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
-    const std::string PN = UniqueIdentifier(ValidIdentifier(TreeView(P, "name")), DeclaredNames);
+    const std::string PN = DeclaredNames.Free(ValidIdentifier(TreeView(P, "name")), {"", "Get"});
+    if (!DeclaresService(S)) continue;
     if (!FTypeSectionOpen) {
       AInterfaceText.Add("type");
+      AInterfaceText.Add("");
       FTypeSectionOpen = true;
     }
-    const TSoapActions Actions = CollectSoapActions(P);
-
-    AInterfaceText.Add(CommentStarLine);
-    AInterfaceText.Add("  // Namespace : " + CommentText(FtargetNamespace));
-    AInterfaceText.Add("  // binding   : " + CommentText(TreeView(P, "binding")));
-    AInterfaceText.Add("  // service   : " + CommentText(SN));
-    AInterfaceText.Add("  // port      : " + CommentText(TreeView(P, "name")));
-    AInterfaceText.Add("  // URL       : " + CommentText(TreeView(P, "location")));
-    AInterfaceText.Add(CommentStarLine);
-    AInterfaceText.AddFmt("  %s = interface(IInvokable)", {PN});
-    AInterfaceText.AddFmt("  ['%s']", {InterfaceGuid(TreeView(P, "name"))});
-    const TNameValueList Headers = WriteOperations(P, AInterfaceText);
+    const std::string_view PortName = TreeView(P, "name");
+    AInterfaceText.AddTemplate(InterfaceHeaderTemplate,
+                               {{"namespace", CommentText(FtargetNamespace)},
+                                {"binding", CommentText(TreeView(P, "binding"))},
+                                {"service", CommentText(SN)},
+                                {"port", CommentText(PortName)},
+                                {"url", CommentText(TreeView(P, "location"))}});
+    TNameScope Members;
+    TLineBuffer Methods, HeaderProperties;
+    const TNameValueList Headers = WriteOperations(P, FClassNames, Members, Methods);
     for (const auto& [XmlName, Type] : Headers.Entries()) {
-      const std::string Name = ValidIdentifier(XmlName);
-      AInterfaceText.AddFmt("    function GetHeader_%s : %s; stdcall;", {Name, Type});
-      AInterfaceText.AddFmt("    procedure SetHeader_%s(Value : %s); stdcall;", {Name, Type});
-      AInterfaceText.Add(
-          Fmt("    property %s: %s read GetHeader_%s write SetHeader_%s;", {Name, Type, Name, Name}));
+      const std::string Name = Members.Free(ValidIdentifier(XmlName), {"", "GetHeader_", "SetHeader_"});
+      HeaderProperties.AddTemplate(HeaderPropertyTemplate, {{"name", Name}, {"type", Type}});
     }
-    AInterfaceText.Add("  end;");
+    AInterfaceText.AddTemplate(InterfaceTemplate, {{"name", PN},
+                                                   {"guid", InterfaceGuid(PortName)},
+                                                   {"methods", Methods.Lines()},
+                                                   {"headers", HeaderProperties.Lines()}});
 
-    const std::string Heading =
-        Fmt("function Get%s(Addr: string; VTSERVICE: TvtService): %s;", {PN, PN});
-    Headings.Add(Heading);
-
-    Bodies.Add(Heading);
-    Bodies.Add("const");
-    Bodies.Add("  defURL  = '" + PascalStringText(TreeView(P, "location")) + "';");
-    Bodies.Add("  defSvc  = '" + PascalStringText(SN) + "';");
-    Bodies.Add("  defPrt  = '" + PascalStringText(TreeView(P, "name")) + "';");
-    Bodies.Add("  defNS   = '" + PascalStringText(FtargetNamespace) + "';");
-    Bodies.Add("var");
-    Bodies.Add("  Service : TvtService;");
-    Bodies.Add("begin");
-    Bodies.Add("  Result := nil;");
-    Bodies.Add("  if (Addr = '') then Addr := defURL;");
-    Bodies.Add("  if VTSERVICE = nil then ");
-    Bodies.Add("    Service:= TvtService.Create(nil)");
-    Bodies.Add("  else");
-    Bodies.Add("    Service := VTSERVICE;");
-    Bodies.Add("");
-    Bodies.Add("  Service.URL:= Addr;");
-    if (TreeView(P, "elementFormDefault") == "qualified") {
-      Bodies.Add("  Service.ElementForm:=sfQualified;");
-    } else {
-      Bodies.Add("  Service.ElementForm:=sfUnqualified;");
-    }
-    if (FSelectedSoapVersion == spvSoap12) {
-      Bodies.Add("  Service.Options:= Service.Options + [oUseSOAP12];");
-    }
-    Bodies.Add("  Service.WSAddressing.Enabled:=False;");
-    for (const auto& [Uri, Prefix] : FNamespaceList.Entries()) {
-      Bodies.AddFmt("  Service.RegisterNamespace('%s','%s');",
-                     {PascalStringText(Uri), PascalStringText(Prefix)});
-    }
-    Bodies.AddFmt("  Service.RegisterInterface( TypeInfo(%s), defNS);", {PN});
-    if (Actions.Shared()) {
-      Bodies.AddFmt("  Service.RegisterSoapAction('%s','%s');",
-                     {"%OperationName%", PascalStringText(Actions.Last)});
-    } else {
-      for (const auto& [Operation, Action] : Actions.List.Entries()) {
-        Bodies.AddFmt("  Service.RegisterSoapAction('%s','%s');",
-                       {PascalStringText(Operation), PascalStringText(Action)});
-      }
-    }
-    for (const auto& [Name, Type] : Headers.Entries()) {
-      Bodies.AddFmt("  Service.RegisterSoapHeaderMethod('%s'); ", {PascalStringText(Name)});
-    }
-    Bodies.Add("");
-    Bodies.Add("  Result := (Service as " + PN + ");");
-    Bodies.Add("end;");
-    Bodies.Add("");
+    TLineBuffer Heading;
+    Heading.AddTemplate(FactoryHeadingTemplate, {{"name", PN}});
+    WriteFactory({P, SN, PN, Heading.Lines(), FtargetNamespace, FSelectedSoapVersion == spvSoap12,
+                  FNamespaceList, Headers},
+                 Bodies);
+    Headings.AddText(std::move(Heading));
   }
 
   CountText();

@@ -1,7 +1,10 @@
 // From the combined schemas to the annotated type tree.
 #include "WSDLHelper.h"
 
+#include "SchemaIndex.h"
+
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,46 @@ constexpr std::size_t MaxTreeAttributes = 4000000;
 
 // Definitions keep their own name here, so that "name" stays as inherited.
 constexpr const char* GroupNameAttr = "__groupname";
+
+// A member that stands for a reference to a group or attribute group defined
+// later: its "ref" is the key the definition is found by (its qualified key
+// when it has "__qualified", else its name), and it is replaced by the
+// definition's members once every schema is in the tree.
+constexpr const char* WaitingGroup = "__waitinggroup";
+constexpr const char* WaitingAttributeGroup = "__waitingattributegroup";
+
+bool IsWaiting(pugi::xml_node N) {
+  const std::string_view Name = N.name();
+  return Name == WaitingGroup || Name == WaitingAttributeGroup;
+}
+
+bool Repeats(pugi::xml_node AParticle) {
+  const pugi::xml_attribute Max = AParticle.attribute("maxOccurs");
+  return Max && MaxOccursValue(Max.value()) > 1;
+}
+
+// While the content of a particle that may be absent (a choice, a particle
+// nested in another) is transformed, its elements become optional fields,
+// repeating ones where such a particle, or one within it, repeats.
+class TOptionalContent {
+ public:
+  TOptionalContent(bool& AOptional, bool& ARepeating, bool AMayBeAbsent, bool ARepeats)
+      : FOptional(AOptional), FRepeating(ARepeating), FWas{AOptional, ARepeating} {
+    FOptional = FOptional || AMayBeAbsent;
+    FRepeating = FRepeating || (FOptional && ARepeats);
+  }
+  ~TOptionalContent() {
+    FOptional = FWas[0];
+    FRepeating = FWas[1];
+  }
+  TOptionalContent(const TOptionalContent&) = delete;
+  TOptionalContent& operator=(const TOptionalContent&) = delete;
+
+ private:
+  bool& FOptional;
+  bool& FRepeating;
+  bool FWas[2];
+};
 
 // The local name of an element child; other kinds of node have none.
 std::string_view Kind(pugi::xml_node C) {
@@ -116,14 +159,17 @@ void TWSDLHelper::TransformSchemas() {
   FInherited.clear();
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
+  FOptional = FRepeating = false;
   FImportedNamespaces.reset();
   FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
+    NoteDefinitions();
     for (const pugi::xml_node C : CombinedSchemas()) {
       TransformSchema(C);
       if (FReleaseImports) ReleaseDocumentOf(C);
     }
+    ResolveWaitingReferences();
   }
   if (FReleaseImports) {
     ReleaseImportedDocuments();
@@ -135,6 +181,7 @@ void TWSDLHelper::TransformSchemas() {
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
+  const std::string Namespace = SchemaNamespace(ASchema);
   // An imported document goes whole once its schema is in the tree; the
   // description's own schemas go declaration by declaration.
   const bool Release = FReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
@@ -179,7 +226,11 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     } else {
       TransformAttributeGroup(C, N);
     }
-    CloseTopLevel();
+    // Found by namespace and name too: bases and references to definitions.
+    const pugi::xml_attribute Name = C.attribute("name");
+    CloseTopLevel(Name && K != "simpleType" && K != "element"
+                      ? TSchemaIndex::Key(K, Namespace, Name.value())
+                      : std::string());
   }
 }
 
@@ -246,14 +297,17 @@ void TWSDLHelper::CollectInheritedAttributes() {
   FInheritedFor = FActiveSchema;
   FInherited.clear();
   std::unordered_map<std::string, std::size_t> At;
+  auto Set = [&](const char* AName, std::string_view AValue) {
+    const auto [It, New] = At.emplace(AName, FInherited.size());
+    if (New) {
+      FInherited.emplace_back(AName, AValue);
+    } else {
+      FInherited[It->second].second = AValue;
+    }
+  };
   auto Add = [&](pugi::xml_node S) {
     for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
-      const auto [It, New] = At.emplace(A.name(), FInherited.size());
-      if (New) {
-        FInherited.emplace_back(A.name(), A.value());
-      } else {
-        FInherited[It->second].second = A.value();
-      }
+      Set(A.name(), A.value());
     }
   };
   // An imported schema stands in the combined types element as if copied there.
@@ -267,6 +321,12 @@ void TWSDLHelper::CollectInheritedAttributes() {
   Add(D);
   Add(T);
   Add(FActiveSchema);
+  // A schema included without a namespace declares into its includer's.
+  if (!FActiveSchema.attribute("targetNamespace")) {
+    if (const std::string Namespace = SchemaNamespace(FActiveSchema); !Namespace.empty()) {
+      Set("targetNamespace", Namespace);
+    }
+  }
 
   if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
     // Each attribute stands in the model's document and its index, and in
@@ -326,13 +386,15 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "element") {
-      TransformElement(C, CreateMember(O, "element"));
+      TransformMemberElement(C, O);
     } else if (K == "group") {
       if (!C.attribute("ref")) CreateMember(O, "group");
       TransformGroup(C, O);
     } else if (K == "attributeGroup") {
       if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
       TransformAttributeGroup(C, O);
+    } else if (K == "choice" && FFullContent) {
+      TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
@@ -346,13 +408,46 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
       TransformRestriction(C, O);
     } else if (K == "group") {
       if (!C.attribute("ref")) CreateMember(O, "group");
+      const TOptionalContent Within(FOptional, FRepeating, false, Repeats(C));
       TransformGroup(C, O);
     } else if (K == "element") {
-      TransformElement(C, CreateMember(O, "element"));
+      TransformMemberElement(C, O);
     } else if (K == "attributeGroup") {
       TransformAttributeGroup(C, O);
-    } else if (K == "choice" || K == "any" || K == "sequence") {
+    } else if ((K == "choice" || K == "sequence" || K == "all") && FFullContent) {
+      TransformOptionalContent(C, O);
+    } else if (K == "choice" || K == "any" || K == "sequence" || K == "all") {
       WarnSkippedContent(C, O);
+    }
+  }
+}
+
+// The elements of X (a choice, a nested particle, a group reference) as
+// optional fields.
+void TWSDLHelper::TransformOptionalContent(pugi::xml_node X, pugi::xml_node O) {
+  const TOptionalContent Optional(FOptional, FRepeating, true, Repeats(X));
+  if (Kind(X) == "group") {
+    TransformGroup(X, O);
+  } else {
+    TransformSequence(X, O);
+  }
+}
+
+void TWSDLHelper::TransformMemberElement(pugi::xml_node X, pugi::xml_node O) {
+  const pugi::xml_node E = CreateMember(O, "element");
+  TransformElement(X, E);
+  MarkOptional(E);
+}
+
+// AFirst and the members after it (up to AEnd) came from optional content.
+void TWSDLHelper::MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd) {
+  if (!FOptional) return;
+  for (pugi::xml_node E = AFirst; E && E != AEnd; E = E.next_sibling()) {
+    if (std::string_view(E.name()) != "element") continue;
+    SetAttr(E, "minOccurs", "0");
+    const pugi::xml_attribute Max = TreeAttribute(E, "maxOccurs");
+    if (FRepeating && (!Max || MaxOccursValue(Max.value()) == 1)) {
+      SetAttr(E, "maxOccurs", "unbounded");
     }
   }
 }
@@ -366,10 +461,22 @@ void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
       TransformExtension(C, O);
     } else if (K == "restriction") {
       TransformRestriction(C, O);
+      RecordBase(C, O);
+      if (FFullContent) TransformRestrictionContent(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
     } else if (K == "sequence") {
       TransformSequence(C, O);
+    }
+  }
+}
+
+// The particles a complex-content restriction restates, as optional fields.
+void TWSDLHelper::TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    const std::string_view K = Kind(C);
+    if (K == "sequence" || K == "all" || K == "choice" || (K == "group" && C.attribute("ref"))) {
+      TransformOptionalContent(C, O);
     }
   }
 }
@@ -379,6 +486,8 @@ void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
     const std::string_view K = Kind(C);
     if (K == "extension") {
       TransformExtension(C, O);
+    } else if (K == "restriction") {
+      RecordBase(C, O);
     } else if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     }
@@ -423,7 +532,12 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     const pugi::xml_node K = CreateMember(TreeRoot(), "complexType");
     SetAttr(K, "name", T);
     OpenTopLevel(K);
+    // Its own content is not optional because the element is.
+    const bool Optional = std::exchange(FOptional, false);
+    const bool Repeating = std::exchange(FRepeating, false);
     TransformComplexType(C, K);
+    FOptional = Optional;
+    FRepeating = Repeating;
     CloseTopLevel();
   }
 }
@@ -433,11 +547,20 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
     if (Kind(X.parent()) != "simpleContent") {
       SetAttr(O, "base", ExtractLocalName(Base.value()));
       SetAttr(O, "__basefrom", "extension");
+      RecordBase(X, O);
     } else {
       const pugi::xml_node V = CreateMember(O, "attribute");
       SetAttr(V, "name", "Value");
       SetAttr(V, "type", Base.value());
       SetAttr(V, "__textnode", "Value");
+      // A prefix declared below the schema (on the extension itself) is declared on V.
+      const std::string Prefix = ExtractPrefix(Base.value());
+      const std::string Uri = Prefix.empty() ? std::string() : LookupNamespaceUri(X, Prefix);
+      if (!Uri.empty() && Uri != LookupNamespaceUri(FActiveSchema, Prefix)) {
+        SetAttr(V, "xmlns:" + Prefix, Uri);
+      }
+      // A complex base (found once every type is in the tree) has the text already.
+      RecordBase(X, O, V);
     }
   }
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
@@ -446,6 +569,12 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
       TransformSequence(C, O);
+    } else if (K == "group" && C.attribute("ref")) {
+      TransformGroup(C, O);
+    } else if (K == "attributeGroup" && C.attribute("ref")) {
+      TransformAttributeGroup(C, O);
+    } else if ((K == "choice" || K == "all") && FFullContent) {
+      TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "all" || K == "group" || K == "attributeGroup" ||
                K == "anyAttribute") {
       WarnSkippedContent(C, O);
@@ -474,11 +603,7 @@ void TWSDLHelper::TransformSimpleType(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
   if (pugi::xml_attribute Ref = X.attribute("ref")) {
     SetAttr(O, "ref", Ref.value());
-    if (const pugi::xml_node G = FindGroupDefinition(ExtractLocalName(Ref.value()))) {
-      CopyMembers(G, O);
-    } else {
-      WarnUnresolved(X, Ref.value(), O);
-    }
+    ReferToDefinition(X, O, Ref.value());
     return;
   }
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
@@ -487,6 +612,8 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
       TransformSequence(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
+    } else if (K == "choice" && FFullContent) {
+      TransformOptionalContent(C, O);
     } else if (K == "choice") {
       WarnSkippedContent(C, O);
     }
@@ -505,11 +632,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     }
   }
   if (IsReference) {
-    if (const pugi::xml_node R = FindTopLevelType(Ref)) {
-      CopyMembers(R, O);
-    } else {
-      WarnUnresolved(X, Ref, O);
-    }
+    ReferToDefinition(X, O, Ref);
     return;
   }
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
@@ -518,6 +641,8 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
       TransformSequence(C, O);
+    } else if (K == "attributeGroup" && C.attribute("ref")) {
+      ReferToDefinition(C, O, C.attribute("ref").value());
     } else if (K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
@@ -541,9 +666,50 @@ struct TWSDLHelper::TTreeNames {
   TMap ByName;             // by the exact value of "name"
   TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
   TMap Groups;              // groups, by the value of GroupNameAttr
+  TMap AttributeGroups;     // attribute group definitions, by "name"
+
+  // The group and attribute-group definitions of every schema to transform,
+  // by TSchemaIndex::Key and by LocalKey: a reference to one not in the tree
+  // yet waits for it.
+  std::unordered_set<std::string> Defined;
+  // Nodes that hold (or may hold) waiting references.
+  std::vector<pugi::xml_node> Waiting;
+
+  // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
+  // first of each, once transformed.
+  std::unordered_map<std::string, pugi::xml_node> Qualified;
+
+  static std::string LocalKey(std::string_view AKind, std::string_view ALocal) {
+    std::string K(AKind);
+    K += '\x1e';
+    K += ALocal;
+    return K;
+  }
+
+  // The group or attribute group definition AKey names: a TSchemaIndex::Key, or
+  // the name of the first definition of that name.
+  pugi::xml_node Definition(bool AGroup, const std::string& AKey, bool AQualified) const {
+    if (!AQualified) return AGroup ? FirstGroup(AKey) : FirstAttributeGroup(AKey);
+    const auto It = Qualified.find(AKey);
+    return It == Qualified.end() ? pugi::xml_node() : It->second;
+  }
+
+  // The base a derivation names, by the node of the type derived.
+  struct TDerivation {
+    pugi::xml_node Owner;
+    pugi::xml_node Value;  // the text member of a simple-content extension
+    std::string Base;      // TSchemaIndex::Key of the base
+    std::string Written;   // the base as written
+    bool Extension = false;
+    bool SimpleContent = false;
+  };
+  std::unordered_map<const void*, TDerivation> Derivations;
 
   static bool IsComplexType(pugi::xml_node N) { return std::string_view(N.name()) == "complexType"; }
   static bool IsGroup(pugi::xml_node N) { return std::string_view(N.name()) == "group"; }
+  static bool IsAttributeGroup(pugi::xml_node N) {
+    return std::string_view(N.name()) == "attributeGroup";
+  }
 
   static bool HasNameText(pugi::xml_node N, std::string_view AText) {
     return FindTreeAttributeNamed(
@@ -567,6 +733,7 @@ struct TWSDLHelper::TTreeNames {
     if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
       Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
     }
+    if (IsAttributeGroup(E.Node)) Keep(AttributeGroups, TreeValue(E.Node, "name"), E);
   }
 
   static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
@@ -595,6 +762,12 @@ struct TWSDLHelper::TTreeNames {
     return Best.Node;
   }
 
+  // The first attribute group definition named AName whose members are all
+  // in the tree.
+  pugi::xml_node FirstAttributeGroup(const std::string& AName) const {
+    return Lookup(AttributeGroups, AName).Node;
+  }
+
   // The first group whose GroupNameAttr is AName.
   pugi::xml_node FirstGroup(const std::string& AName) const {
     TEntry Best = Lookup(Groups, AName);
@@ -611,7 +784,12 @@ void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
   FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
 }
 
-void TWSDLHelper::CloseTopLevel() { FTreeNames->Close(); }
+void TWSDLHelper::CloseTopLevel(std::string AQualifiedKey) {
+  if (!AQualifiedKey.empty()) {
+    FTreeNames->Qualified.emplace(std::move(AQualifiedKey), FTreeNames->Open.back().Node);
+  }
+  FTreeNames->Close();
+}
 
 // As FindTypeNodeByName.
 pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
@@ -622,12 +800,117 @@ pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
   return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
 }
 
-pugi::xml_node TWSDLHelper::FindGroupDefinition(std::string_view AName) const {
-  return FTreeNames ? FTreeNames->FirstGroup(std::string(AName)) : pugi::xml_node();
+// AOwner takes the members of the group or attribute group AReference refers
+// to (ARef as written), wherever in the import it is defined: the definition
+// of that namespace and name, or else the first of that name in any. One not
+// in the tree yet is waited for.
+void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner,
+                                    std::string_view ARef) {
+  const std::string_view K = Kind(AReference);
+  const bool Group = K == "group";
+  // By namespace and name where the import defines that; else by name.
+  std::string Namespace, Local, Key;
+  const bool Qualified =
+      ResolveQName(AReference, ARef, Namespace, Local) &&
+      FTreeNames->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
+  if (!Qualified) Key = ExtractLocalName(ARef);
+  if (const pugi::xml_node Definition = FTreeNames->Definition(Group, Key, Qualified)) {
+    const pugi::xml_node Last = AOwner.last_child();
+    CopyMembers(Definition, AOwner);
+    MarkOptional(Last ? Last.next_sibling() : AOwner.first_child());
+  } else if (Qualified || FTreeNames->Defined.contains(TTreeNames::LocalKey(K, Key))) {
+    pugi::xml_node W = AOwner.append_child(Group ? WaitingGroup : WaitingAttributeGroup);
+    W.append_attribute("ref").set_value(Key.c_str());
+    if (Qualified) W.append_attribute("__qualified");
+    if (FOptional) W.append_attribute("__optional").set_value(FRepeating ? "repeating" : "");
+    FTreeNames->Waiting.push_back(AOwner);
+  } else {
+    WarnUnresolved(AReference, ARef, AOwner);
+  }
 }
 
-void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
-  // Taken first: the source may be the owner itself.
+void TWSDLHelper::NoteDefinitions() {
+  for (const pugi::xml_node S : CombinedSchemas()) {
+    std::string Namespace;
+    bool Known = false;
+    for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
+      const std::string_view K = Kind(C);
+      const pugi::xml_attribute Name = C.attribute("name");
+      if (!Name || (K != "group" && K != "attributeGroup")) continue;
+      if (!Known) Namespace = SchemaNamespace(S);
+      Known = true;
+      FTreeNames->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
+      FTreeNames->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
+    }
+  }
+}
+
+// Replaces each waiting reference by the members of its definition, a
+// definition's own waiting references first. A definition that comes back to
+// itself through them gives nothing the second time. Without recursion: a
+// chain of definitions may be long.
+void TWSDLHelper::ResolveWaitingReferences() {
+  enum TState { Started = 1, Done = 2 };
+  std::unordered_map<const void*, int> States;
+  struct TFrame {
+    pugi::xml_node Owner;
+    pugi::xml_node Next;  // the next of its members to look at
+  };
+  std::vector<TFrame> Stack;
+  auto Enter = [&](pugi::xml_node AOwner) {
+    States[AOwner.internal_object()] = Started;
+    Stack.push_back({AOwner, AOwner.first_child()});
+  };
+  for (const pugi::xml_node Start : FTreeNames->Waiting) {
+    if (States[Start.internal_object()]) continue;
+    Enter(Start);
+    while (!Stack.empty()) {
+      pugi::xml_node W = Stack.back().Next;
+      while (W && !IsWaiting(W)) W = W.next_sibling();
+      if (!W) {
+        States[Stack.back().Owner.internal_object()] = Done;
+        Stack.pop_back();
+        continue;
+      }
+      const std::string Name = W.attribute("ref").value();
+      const bool Group = std::string_view(W.name()) == WaitingGroup;
+      const pugi::xml_node Definition =
+          FTreeNames->Definition(Group, Name, bool(W.attribute("__qualified")));
+      const int State = Definition ? States[Definition.internal_object()] : Done;
+      if (Definition && !State) {
+        Stack.back().Next = W;
+        Enter(Definition);
+        continue;
+      }
+      pugi::xml_node Owner = Stack.back().Owner;
+      if (State == Done) {
+        const pugi::xml_attribute Optional = W.attribute("__optional");
+        const bool WasOptional = std::exchange(FOptional, bool(Optional));
+        const bool WasRepeating =
+            std::exchange(FRepeating, Optional && *Optional.value() != '\0');
+        pugi::xml_node First;
+        for (const pugi::xml_node C : CopyOf(Definition)) {
+          const pugi::xml_node Copy = Owner.insert_copy_before(C, W);
+          if (!First) First = Copy;
+        }
+        // Marks up to W, which still stands behind the copies.
+        if (First) MarkOptional(First, W);
+        FOptional = WasOptional;
+        FRepeating = WasRepeating;
+      } else {
+        Warn({}, std::string(Group ? "group" : "attribute group") + " '" +
+                     Name.substr(Name.find_last_of('\x1f') + 1) +
+                     "' refers to itself; what it holds is taken in once");
+      }
+      Stack.back().Next = W.next_sibling();
+      Owner.remove_child(W);
+    }
+  }
+  FTreeNames->Waiting.clear();
+}
+
+// The members of ASource as CopyMembers copies them, counted against the limits.
+std::vector<pugi::xml_node> TWSDLHelper::CopyOf(pugi::xml_node ASource) {
   std::vector<pugi::xml_node> Members;
   std::size_t Attributes = 0;
   for (pugi::xml_node C = ASource.first_child(); C; C = C.next_sibling()) {
@@ -643,7 +926,68 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
   CountTreeAttributes(Attributes);
   // A copy's texts are copies too, but for a few common ones.
   FMemory.Take(NodeBytes * Members.size() + (AttributeBytes + TextBytes(8)) * Attributes);
-  for (const pugi::xml_node& C : Members) AOwner.append_copy(C);
+  return Members;
+}
+
+void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
+  // Taken first: the source may be the owner itself.
+  bool Waits = false;
+  for (const pugi::xml_node& C : CopyOf(ASource)) {
+    AOwner.append_copy(C);
+    Waits = Waits || IsWaiting(C);
+  }
+  if (Waits) FTreeNames->Waiting.push_back(AOwner);
+}
+
+bool TWSDLHelper::ResolveQName(pugi::xml_node AAt, std::string_view AQName,
+                               std::string& ANamespace, std::string& ALocal) const {
+  if (FSchemaIndex) return FSchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
+  ALocal = ExtractLocalName(AQName);
+  ANamespace = LookupNamespaceUri(AAt, ExtractPrefix(AQName));
+  return true;
+}
+
+std::string TWSDLHelper::SchemaNamespace(pugi::xml_node ASchema) const {
+  return FSchemaIndex ? FSchemaIndex->NamespaceOf(ASchema)
+                      : std::string(ASchema.attribute("targetNamespace").value());
+}
+
+// Notes the base the derivation X of the type O names, by namespace and
+// local name (AValue: the text member X made, if any).
+void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node AValue) {
+  const pugi::xml_attribute Base = X.attribute("base");
+  std::string Namespace, Local;
+  if (!Base || !ResolveQName(X, Base.value(), Namespace, Local)) return;
+  TTreeNames::TDerivation& D = FTreeNames->Derivations[O.internal_object()];
+  D.Owner = O;
+  D.Value = AValue;
+  D.Base = TSchemaIndex::Key("complexType", Namespace, Local);
+  D.Written = Base.value();
+  D.Extension = Kind(X) == "extension";
+  D.SimpleContent = Kind(X.parent()) == "simpleContent";
+}
+
+// The complex type AType derives from, found by the namespace and name of its
+// base; none when the base is no complex type of the import (or AType itself).
+pugi::xml_node TWSDLHelper::ResolvedBase(pugi::xml_node AType) const {
+  if (!FTreeNames) return {};
+  const auto D = FTreeNames->Derivations.find(AType.internal_object());
+  if (D == FTreeNames->Derivations.end()) return {};
+  const auto B = FTreeNames->Qualified.find(D->second.Base);
+  if (B == FTreeNames->Qualified.end() || B->second == AType) return {};
+  return B->second;
+}
+
+// A simple-content derivation of a complex type derives from its class, which
+// has the text member already.
+void TWSDLHelper::DeriveFromComplexBases() {
+  if (!FTreeNames) return;
+  for (auto& [Key, D] : FTreeNames->Derivations) {
+    if (!D.SimpleContent || !ResolvedBase(D.Owner)) continue;
+    if (D.Value) D.Owner.remove_child(D.Value);
+    SetAttr(D.Owner, "base", D.Extension ? ExtractLocalName(D.Written) : D.Written);
+    SetAttr(D.Owner, "__basefrom", D.Extension ? "extension" : "restriction");
+  }
 }
 
 }  // namespace tessel

@@ -3,30 +3,46 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <regex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace tessel {
 
 std::string PascalStringText(std::string_view AText) {
-  const bool Plain = std::none_of(AText.begin(), AText.end(), [](char Ch) {
-    return Ch == '\'' || static_cast<unsigned char>(Ch) < 32;
-  });
+  const bool Plain = AText.size() <= MaxLiteralLength &&
+                     std::none_of(AText.begin(), AText.end(), [](char Ch) {
+                       return Ch == '\'' || static_cast<unsigned char>(Ch) < 32;
+                     });
   if (Plain) return std::string(AText);
   std::string R;
   R.reserve(AText.size());
   bool InCodes = false;
+  std::size_t Elements = 0;  // of the literal being written
+  std::size_t Within = 0;    // bytes left of the UTF-8 character begun
   for (const char Ch : AText) {
     const auto Code = static_cast<unsigned char>(Ch);
+    if (Within > 0 && (Code & 0xC0) == 0x80) {
+      --Within;
+      R.push_back(Ch);
+      ++Elements;
+      continue;
+    }
+    const std::size_t Length = Code >= 0xF0 ? 4 : Code >= 0xE0 ? 3 : Code >= 0xC0 ? 2 : 1;
+    // A literal holds at most MaxLiteralLength characters; the next is joined by "+".
+    if (Elements + Length > MaxLiteralLength) {
+      R += InCodes ? "+" : "'+'";
+      Elements = 0;
+    }
+    Within = Length - 1;
+    ++Elements;
     if (Code < 32) {
       if (!InCodes) R.push_back('\'');
       R += '#' + std::to_string(Code);
@@ -191,16 +207,35 @@ std::optional<std::string> FixedValueText(std::string_view AValue, std::string_v
   if (IsOneOf({"Boolean"}) && (SameText(AValue, "True") || SameText(AValue, "False"))) {
     return Value;
   }
-  if (IsOneOf({"integer", "Int64", "Byte", "ShortInt", "Word", "Cardinal"}) &&
-      std::regex_match(Value, Integer)) {
+  struct TRange {
+    std::string_view Type;
+    long long Min, Max;
+  };
+  static constexpr TRange IntegerRanges[] = {
+      {"integer", -2147483648ll, 2147483647ll}, {"Int64", INT64_MIN, INT64_MAX},
+      {"Byte", 0, 255}, {"ShortInt", -128, 127}, {"Word", 0, 65535}, {"Cardinal", 0, 4294967295ll}};
+  for (const TRange& R : IntegerRanges) {
+    if (!SameText(Type, R.Type) || !std::regex_match(Value, Integer)) continue;
+    const char* First = Value.data() + (Value[0] == '+' ? 1 : 0);
+    long long N = 0;
+    const auto [End, Ec] = std::from_chars(First, Value.data() + Value.size(), N);
+    if (Ec != std::errc() || N < R.Min || N > R.Max) return std::nullopt;  // out of its range
     return Value;
   }
-  if (IsOneOf({"Double", "Single", "Extended"}) && std::regex_match(Value, Number)) return Value;
+  if (IsOneOf({"Double", "Single", "Extended"}) && std::regex_match(Value, Number)) {
+    double N = 0;
+    const char* First = Value.data() + (Value[0] == '+' ? 1 : 0);
+    const auto [End, Ec] = std::from_chars(First, Value.data() + Value.size(), N);
+    // Extended is a Double on 64-bit targets.
+    const double Max = IsOneOf({"Single"}) ? 3.40282346638528859811704183484516925e+38 : DBL_MAX;
+    if (Ec != std::errc() || std::fabs(N) > Max) return std::nullopt;
+    return Value;
+  }
   return std::nullopt;
 }
 
 // A line for the forward list as a run of type nodes asks for it. Whether it
-// goes in depends on the lines before it, so runs declared side by side keep
+// goes in depends on the lines before it, so runs declared one by one keep
 // their steps and the list takes them in order (TForwardList::Take).
 struct TForwardStep {
   enum TKind { fsAdd, fsAddOnce, fsAddUndeclared } Kind;
@@ -339,10 +374,38 @@ struct TDeclaredRun {
   std::vector<pugi::xml_node> Repeating;  // fields to mark "__array"
 };
 
-// The class T's declaration; its fields as read for it.
-TFields DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
-                     const std::unordered_set<std::string>& AClassNames, TFieldReader& AReader,
-                     TDeclaredRun& ARun) {
+// The type nodes the unit declares, in order, and whether each is an array
+// wrapper (declared as an array type) or a class.
+struct TTypeToDeclare {
+  pugi::xml_node Node;
+  bool ArrayWrapper;
+};
+
+// The types of the unit, as the declarations look them up.
+struct TUnitTypes {
+  std::vector<TTypeToDeclare> List;
+  TClassPlaces Classes;  // the classes, by folded name, with their places in List
+  TClassPlaces All;      // classes and array types likewise (where a field hides a name)
+  // For each type, the names (bit 1 << TBodyName) that a field of the class,
+  // or of an ancestor, hides; of an array type, those of its item's class.
+  std::vector<std::uint8_t> Hidden;
+};
+
+// The place of the ancestor of the class T, the APlace-th type the unit
+// declares: a class declared in full before T, so not one the unit does not
+// declare, not T itself, not one of a cycle of bases.
+std::optional<std::size_t> AncestorPlace(pugi::xml_node T, std::size_t APlace,
+                                         const TClassPlaces& AClasses) {
+  if (!Has(T, "base")) return std::nullopt;
+  const auto Base = AClasses.find(SameTextKey(TreeView(T, "__base")));
+  if (Base == AClasses.end() || Base->second >= APlace) return std::nullopt;
+  return Base->second;
+}
+
+// The class T's declaration, the APlace-th type the unit declares; its fields
+// as read for it.
+TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATargetNamespace,
+                     const TClassPlaces& AClasses, TFieldReader& AReader, TDeclaredRun& ARun) {
   TLineBuffer& AText = ARun.ClassText;
   const std::string_view Name = TreeView(T, "__name");
   ARun.Forward.AddOnce(Fmt("  %s = class;", {Name}));
@@ -350,13 +413,17 @@ TFields DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
     AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(TreeView(T, "name"))});
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
-  // An ancestor the unit does not declare cannot be named.
-  if (Has(T, "base") && AClassNames.contains(SameTextKey(TreeView(T, "__base")))) {
+  const bool HasAncestor = AncestorPlace(T, APlace, AClasses).has_value();
+  if (HasAncestor) {
     AText.AddFmt("  %s = class(%s)", {Name, TreeView(T, "__base")});
   } else {
     AText.AddFmt("  %s = class", {Name});
   }
   TFields Fields = ReadFields(T, AReader);
+  // Without the ancestor, the fields it would have declared are the class's own.
+  if (!HasAncestor) {
+    for (TField& F : Fields) F.Values[fkFieldExists] = nullptr;
+  }
   for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText, ARun.Repeating);
   if (NeedsAfterConstruction(Fields)) AText.Add("    procedure AfterConstruction; override;");
   if (NeedsDestructor(Fields)) AText.Add("    destructor Destroy; override;");
@@ -365,7 +432,64 @@ TFields DeclareClass(pugi::xml_node T, std::string_view ATargetNamespace,
   return Fields;
 }
 
-void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
+// The unit of each name the methods name, by which they name it when a field
+// hides it (Free, a method, is not named so).
+constexpr std::string_view BodyNameUnits[bnCount] = {"System.", "System.", "System.", "SysUtils.",
+                                                      "System.", "System.", ""};
+using TUnitPrefixes = std::array<std::string_view, bnCount>;
+
+// The names that fields hide in each of ATypes.List; in one pass over the
+// classes, since an ancestor comes first, then one over the array types.
+std::vector<std::uint8_t> HiddenBodyNames(const TUnitTypes& ATypes) {
+  std::vector<std::uint8_t> Hidden(ATypes.List.size());
+  for (std::size_t I = 0; I < ATypes.List.size(); ++I) {
+    if (ATypes.List[I].ArrayWrapper) continue;
+    for (pugi::xml_node F = ATypes.List[I].Node.first_child(); F; F = F.next_sibling()) {
+      if (const TBodyName N = BodyNameOf(TreeView(F, "__name")); N != bnCount) {
+        Hidden[I] |= 1u << N;
+      }
+    }
+    if (const auto Ancestor = AncestorPlace(ATypes.List[I].Node, I, ATypes.Classes)) {
+      Hidden[I] |= Hidden[*Ancestor];
+    }
+  }
+  for (std::size_t I = 0; I < ATypes.List.size(); ++I) {
+    if (!ATypes.List[I].ArrayWrapper) continue;
+    const std::string_view Item = TreeView(ATypes.List[I].Node.first_child(), "__type");
+    const auto Class = ATypes.Classes.find(SameTextKey(Item));
+    if (Class != ATypes.Classes.end()) Hidden[I] = Hidden[Class->second];
+  }
+  return Hidden;
+}
+
+// What the methods of a class with the hidden names AHidden write before each name.
+TUnitPrefixes UnitPrefixes(std::uint8_t AHidden) {
+  TUnitPrefixes Prefixes{};
+  for (int N = 0; N < bnCount; ++N) {
+    if (AHidden & (1u << N)) Prefixes[N] = BodyNameUnits[N];
+  }
+  return Prefixes;
+}
+
+// Whether the items of the array field F belong to a class that hides Free.
+bool ItemsHideFree(const TField& F, const TUnitTypes& ATypes) {
+  const auto Type = ATypes.All.find(SameTextKey(F.Attr(fkType)));
+  return Type != ATypes.All.end() && (ATypes.Hidden[Type->second] & (1u << bnFree));
+}
+
+// The destructor's loop variable: named like none of the fields, which it would hide.
+std::string LoopVariable(const TFields& AFields) {
+  if (std::none_of(AFields.begin(), AFields.end(),
+                   [](const TField& F) { return SameText(F.Attr(fkPascalName), "I"); })) {
+    return "I";
+  }
+  TTakenNames FieldNames;
+  for (const TField& F : AFields) FieldNames.Insert(F.Attr(fkPascalName));
+  return UniqueIdentifier("I", FieldNames);
+}
+
+void WriteDestructor(pugi::xml_node T, const TFields& AFields, const TUnitTypes& ATypes,
+                     const TUnitPrefixes& AUnit, TLineBuffer& AText) {
   bool HasArrays = false, HasObjects = false;
   for (const TField& F : AFields) {
     HasArrays = HasArrays || F.Has(fkArray) || F.Has(fkArrayType);
@@ -374,9 +498,10 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
   const std::string_view Name = TreeView(T, "__name");
   AText.AddFmt("{ %s }", {Name});
   AText.AddFmt("destructor %s.Destroy;", {Name});
+  const std::string I = HasArrays && HasObjects ? LoopVariable(AFields) : std::string();
   if (HasArrays && HasObjects) {
     AText.Add("var");
-    AText.Add("  I: Integer;");
+    AText.AddFmt("  %s: %sInteger;", {I, AUnit[bnInteger]});
   }
   AText.Add("begin");
   for (const TField& F : AFields) {
@@ -384,12 +509,18 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
     const std::string_view Field = F.Attr(fkPascalName);
     const bool IsArray = F.Has(fkArray) || F.Has(fkArrayType);
     if (F.Has(fkIsObject) && IsArray) {
-      AText.AddFmt("  for I:= 0 to High(%s) do %s[I].Free; ", {Field, Field});
-      AText.AddFmt("  SetLength(%s,0);", {Field});
+      if (ItemsHideFree(F, ATypes)) {
+        AText.AddFmt("  for %s:= 0 to %sHigh(%s) do %sFreeAndNil(%s[%s]); ",
+                     {I, AUnit[bnHigh], Field, AUnit[bnFreeAndNil], Field, I});
+      } else {
+        AText.AddFmt("  for %s:= 0 to %sHigh(%s) do %s[%s].Free; ",
+                     {I, AUnit[bnHigh], Field, Field, I});
+      }
+      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[bnSetLength], Field});
     } else if (IsArray) {
-      AText.AddFmt("  SetLength(%s,0);", {Field});
+      AText.AddFmt("  %sSetLength(%s,0);", {AUnit[bnSetLength], Field});
     } else if (F.Has(fkIsObject)) {
-      AText.AddFmt("  FreeAndNil(%s);", {Field});
+      AText.AddFmt("  %sFreeAndNil(%s);", {AUnit[bnFreeAndNil], Field});
     }
   }
   AText.Add("  inherited;");
@@ -397,7 +528,8 @@ void WriteDestructor(pugi::xml_node T, const TFields& AFields, TLineBuffer& ATex
   AText.Add("");
 }
 
-void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffer& AText) {
+void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields,
+                            const TUnitPrefixes& AUnit, TLineBuffer& AText) {
   AText.AddFmt("procedure %s.AfterConstruction;", {TreeView(T, "__name")});
   AText.Add("begin");
   AText.Add("  inherited;");
@@ -410,7 +542,10 @@ void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffe
     } else {
       const std::optional<std::string> Value = FixedValueText(Fixed, F.Attr(fkType));
       if (Value) {
-        AText.AddFmt("  %s:= %s;", {Field, *Value});
+        std::string_view Unit;
+        if (SameText(*Value, "True")) Unit = AUnit[bnTrue];
+        if (SameText(*Value, "False")) Unit = AUnit[bnFalse];
+        AText.AddFmt("  %s:= %s%s;", {Field, Unit, *Value});
       } else {
         AText.AddFmt("  // %s: the fixed value %s is no value of type %s",
                       {Field, CommentText(Fixed), F.Attr(fkType)});
@@ -421,14 +556,7 @@ void WriteAfterConstruction(pugi::xml_node T, const TFields& AFields, TLineBuffe
   AText.Add("");
 }
 
-// The type nodes the unit declares, in order, and whether each is an array
-// wrapper (declared as an array type) or a class.
-struct TTypeToDeclare {
-  pugi::xml_node Node;
-  bool ArrayWrapper;
-};
-
-void DeclareArrayType(pugi::xml_node T, const std::unordered_set<std::string>& AClassNames,
+void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
                       TForwardSteps& AForward) {
   const pugi::xml_node E = T.first_child();
   const std::string_view ItemName = TreeView(E, "__name");
@@ -447,57 +575,22 @@ void DeclareArrayType(pugi::xml_node T, const std::unordered_set<std::string>& A
 }
 
 // Declares ATypes[AFrom, ATo): reads the tree and writes only ARun.
-void DeclareRun(const std::vector<TTypeToDeclare>& ATypes, std::size_t AFrom, std::size_t ATo,
-                std::string_view ATargetNamespace,
-                const std::unordered_set<std::string>& AClassNames, TFieldReader& AReader,
-                TDeclaredRun& ARun) {
+void DeclareRun(const TUnitTypes& ATypes, std::size_t AFrom, std::size_t ATo,
+                std::string_view ATargetNamespace, TFieldReader& AReader, TDeclaredRun& ARun) {
   for (std::size_t I = AFrom; I < ATo; ++I) {
-    const pugi::xml_node T = ATypes[I].Node;
-    if (ATypes[I].ArrayWrapper) {
-      DeclareArrayType(T, AClassNames, ARun.Forward);
+    const pugi::xml_node T = ATypes.List[I].Node;
+    if (ATypes.List[I].ArrayWrapper) {
+      DeclareArrayType(T, ATypes.Classes, ARun.Forward);
       continue;
     }
-    const TFields Fields = DeclareClass(T, ATargetNamespace, AClassNames, AReader, ARun);
-    if (NeedsDestructor(Fields)) WriteDestructor(T, Fields, ARun.MethodText);
-    if (NeedsAfterConstruction(Fields)) WriteAfterConstruction(T, Fields, ARun.MethodText);
+    const TFields Fields = DeclareClass(T, I, ATargetNamespace, ATypes.Classes, AReader, ARun);
+    const bool Destructor = NeedsDestructor(Fields);
+    const bool AfterConstruction = NeedsAfterConstruction(Fields);
+    if (!Destructor && !AfterConstruction) continue;
+    const TUnitPrefixes Unit = UnitPrefixes(ATypes.Hidden[I]);
+    if (Destructor) WriteDestructor(T, Fields, ATypes, Unit, ARun.MethodText);
+    if (AfterConstruction) WriteAfterConstruction(T, Fields, Unit, ARun.MethodText);
   }
-}
-
-// From this many runs of types on, a second thread declares some of them.
-constexpr std::size_t RunsForSecondThread = 4;
-
-// Runs AWork on this thread and, when ATwo, on a second one at the same time
-// (on this one alone when no thread can be had). An exception in either calls
-// AStop, so that the other takes no more work, waits for the other, and is
-// thrown here.
-template <typename Work, typename Stop>
-void RunOnTwoThreads(bool ATwo, Work AWork, Stop AStop) {
-  std::exception_ptr Failure;
-  std::thread Second;
-  if (ATwo) {
-    try {
-      Second = std::thread([&] {
-        try {
-          UseLargePagesForThisThread();
-          AWork();
-        } catch (...) {
-          Failure = std::current_exception();
-          AStop();
-        }
-      });
-    } catch (const std::system_error&) {
-      // no thread to be had: this one does it all
-    }
-  }
-  try {
-    AWork();
-  } catch (...) {
-    AStop();
-    if (Second.joinable()) Second.join();
-    throw;
-  }
-  if (Second.joinable()) Second.join();
-  if (Failure) std::rethrow_exception(Failure);
 }
 
 }  // namespace
@@ -513,31 +606,37 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     SaveDebugSnapshot(Shown, "tessel_d");
   }
 
-  // The names the unit declares as classes, and as classes or array types.
-  std::unordered_set<std::string> ClassNames, Declared;
-  std::vector<TTypeToDeclare> Types;
+  // The names the unit declares as classes (with their places), and as
+  // classes or array types. An alias type takes none of these, nor a name
+  // the unit's own code names or a factory function's.
+  TUnitTypes Types;
+  std::unordered_set<std::string> Declared(UnitLevelNames().begin(), UnitLevelNames().end());
+  const std::vector<std::string> Factories = FactoryNames();
+  for (const std::string& F : Factories) Declared.insert(SameTextKey(F));
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (!IsTypeNode(T)) continue;
-    const std::string Name = SameTextKey(TreeView(T, "__name"));
+    std::string Name = SameTextKey(TreeView(T, "__name"));
     const bool Wrapper = IsArrayWrapper(T);
-    if (!Wrapper) ClassNames.insert(Name);
-    Declared.insert(Name);
-    Types.push_back({T, Wrapper});
+    if (!DeclaresType(T)) {
+      Declared.insert(std::move(Name));
+      continue;
+    }
+    if (!Wrapper) Types.Classes.emplace(Name, Types.List.size());
+    if (FFieldsHideBodyNames) Types.All.emplace(Name, Types.List.size());
+    Declared.insert(std::move(Name));
+    Types.List.push_back({T, Wrapper});
   }
+  Types.Hidden = FFieldsHideBodyNames ? HiddenBodyNames(Types)
+                                      : std::vector<std::uint8_t>(Types.List.size());
 
   const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
-  std::vector<TDeclaredRun> Runs((Types.size() + TypesPerRun - 1) / TypesPerRun);
-  std::atomic<std::size_t> NextRun{0};
-  auto DeclareRuns = [&] {
-    TFieldReader Reader;
-    for (std::size_t R; (R = NextRun++) < Runs.size();) {
-      DeclareRun(Types, R * TypesPerRun, std::min(Types.size(), (R + 1) * TypesPerRun),
-                 FtargetNamespace, ClassNames, Reader, Runs[R]);
-      FMemory.CheckResident();  // the unit's text grows here, uncounted until joined
-    }
-  };
-  RunOnTwoThreads(Runs.size() >= RunsForSecondThread, DeclareRuns,
-                  [&] { NextRun = Runs.size(); });
+  std::vector<TDeclaredRun> Runs((Types.List.size() + TypesPerRun - 1) / TypesPerRun);
+  TFieldReader Reader;
+  for (std::size_t R = 0; R < Runs.size(); ++R) {
+    DeclareRun(Types, R * TypesPerRun, std::min(Types.List.size(), (R + 1) * TypesPerRun),
+               FtargetNamespace, Reader, Runs[R]);
+    FMemory.Take(Runs[R].ClassText.Size() + Runs[R].MethodText.Size());
+  }
 
   TForwardList Forward;
   TLineBuffer ClassText;
@@ -550,12 +649,16 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   FTypeSectionOpen = !Forward.Empty();
   if (FTypeSectionOpen) {
     AInterfaceText.Add("type");
+    const std::size_t Before = AInterfaceText.Size();
     Forward.WriteTo(AInterfaceText);
+    FMemory.Take(AInterfaceText.Size() - Before);
     AInterfaceText.Add("");
     AInterfaceText.AddText(std::move(ClassText));
   }
   for (TDeclaredRun& R : Runs) AImplementationText.AddText(std::move(R.MethodText));
-  FMemory.Take(AInterfaceText.Size() + AImplementationText.Size());
+  for (const std::string& F : Factories) Declared.erase(SameTextKey(F));
+  FDeclaredTypeNames = std::move(Declared);
+  FClassNames = std::move(Types.Classes);
 }
 
 }  // namespace tessel

@@ -53,6 +53,7 @@ TLineBuffer TWSDLHelper::GeneratePasUnit() {
   if (FtargetNamespace.empty()) FtargetNamespace = Root.attribute("targetNamespace").value();
 
   TransformServices(InterfaceText, ImplementationText, InitializationText, FinalizationText);
+  ChooseOperations();
   GenerateTypeDeclarations(InterfaceText, ImplementationText, InitializationText, FinalizationText);
   GenerateServiceInterfaces(InterfaceText, ImplementationText, InitializationText, FinalizationText);
 

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -50,6 +51,8 @@ struct TURIInfo {
   // The address the document was finally read from (after redirects); relative
   // references inside it resolve against this one.
   std::string FinalURI;
+  // What the import's count of its memory took for the parsed document.
+  std::uint64_t Counted = 0;
 };
 
 using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
@@ -106,6 +109,12 @@ std::string LocationExtension(std::string_view ALocation);
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri);
 // The root location as it is read: URLs unchanged, files made absolute.
 std::string ResolveRootLocation(std::string_view AUri);
+// What identifies a document, and what is requested for it: for a URL, RFC
+// 3986's syntax-based normalisation (scheme and host in lower case,
+// percent-encoded unreserved characters decoded, dot segments removed) with
+// runs of '/' in its path collapsed and the fragment dropped; a file path as
+// it is (resolving made it normal already).
+std::string DocumentIdentity(std::string_view ALocation);
 // The location as it may be shown to people: the password of a URL's user
 // information removed.
 std::string RedactLocation(std::string_view ALocation);
@@ -123,23 +132,39 @@ std::string UrlOrigin(std::string_view AUrl);
 
 // ---- retrieval ----------------------------------------------------------------
 struct TRetrievalSettings {
-  std::string CaFile;            // extra CA bundle; empty: the system's store
+  std::string CaFile;            // CA file trusted besides the system's store
   bool Insecure = false;         // switch certificate verification off
-  std::string Proxy;             // http://, https:// or socks5:// proxy; empty: none
+  // http://, https:// or socks5:// proxy, which may name a user (and a
+  // password); empty: the one the environment names as curl reads it
+  // (http_proxy, https_proxy or HTTPS_PROXY, all_proxy or ALL_PROXY).
+  // no_proxy / NO_PROXY exempt hosts from either.
+  std::string Proxy;
+  std::string ProxyPassword;     // for a proxy user given without a password
+  std::string ProxyCaFile;       // CA file trusted besides the system's store, for an https:// proxy
+  bool ProxyInsecure = false;    // switch verification of an https:// proxy off
+  std::string SystemCaFile;      // the system's CA bundle; empty: the one libcurl names
   long ConnectTimeoutSeconds = 30;
-  long TimeoutSeconds = 300;     // whole transfer
-  std::uint64_t MaxResponseBytes = 64ull * 1024 * 1024;
+  // Each transfer; an importer also gives up once its transfers together have
+  // taken this long (0: no limit).
+  long TimeoutSeconds = 300;
+  std::uint64_t MaxResponseBytes = 64ull * 1024 * 1024;  // as decoded
+  // No transfer runs past this (set by the importer from TimeoutSeconds).
+  std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max();
   // Set from another thread to stop a running transfer.
   const std::atomic<bool>* Cancel = nullptr;
 };
 
+// The longest time limit taken (about three years): longer ones mean the same.
+constexpr long MaxTimeoutSeconds = 100000000;
+
 extern const char* const UserAgent;
 
-// One GET of AUri into AStream. Throws Exception naming the document (without
-// credentials) and the cause. AFinalUri receives the address after redirects.
+// One GET of AUri into AStream. Throws Exception naming the document (AShownAs,
+// or AUri without credentials) and the cause. AFinalUri receives the address
+// after redirects.
 bool DownloadUri(const std::string& AUri, std::string& AStream, const std::string& AUserName,
                  const std::string& APassword, const TRetrievalSettings& ASettings = {},
-                 std::string* AFinalUri = nullptr);
+                 std::string* AFinalUri = nullptr, const std::string& AShownAs = {});
 
 // Reads a whole file; throws Exception naming the file and the cause.
 std::string ReadFileBytes(const std::string& APath, std::uint64_t AMaxBytes);
@@ -165,6 +190,10 @@ TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
 // Appends the offset after each line feed of AText, which starts at AOffset.
 void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
                       std::size_t AOffset);
+
+// Offset of the first byte that does not belong to a well-formed UTF-8
+// sequence, or npos.
+std::size_t InvalidUtf8At(std::string_view B);
 
 // ---- XML ----------------------------------------------------------------------
 // Calls AVisit for ANode and every node below it, in document order, without
@@ -220,19 +249,5 @@ std::string FormatTimeStamp(std::string_view APattern, std::int64_t AEpoch = -1)
 std::string NewGuidText();
 // The name-based (version 5) UUID of AName in the URL namespace, in the same form.
 std::string NameBasedGuidText(std::string_view AName);
-
-// Tunes the process's heap for one import (a command-line run): freed memory
-// is reused rather than returned, and the heap grows in one region of
-// AReserve bytes.
-void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
-// From now on the heap's untouched pages, up to ABytes from here (rounded up
-// to whole 2 MB), may come as 2 MB pages: one fault per 2 MB instead of one
-// per 4 KB and far fewer misses of the address cache, for up to 2 MB more
-// memory. What is allocated next starts on a new 2 MB page. Called again,
-// the range only grows. Worth it once an import is large.
-void UseLargePagesForHeap(std::size_t ABytes = SIZE_MAX);
-// Once the whole heap has large pages: so has the heap of the calling thread
-// (not the first), which its allocations come from. Otherwise nothing.
-void UseLargePagesForThisThread();
 
 }  // namespace tessel

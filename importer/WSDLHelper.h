@@ -1,6 +1,7 @@
 // The importer: one object per import, from the service description to the unit.
 #pragma once
 
+#include "DocumentSource.h"
 #include "MemoryBudget.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
@@ -8,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace tessel {
+
+class TSchemaIndex;
 
 // The first attribute of a tree node whose local name is ALocalName (letter
 // case ignored) and for which AStop returns true, in the node's order.
@@ -42,6 +46,9 @@ void ForEachTreeAttributeNamed(pugi::xml_node ANode, std::string_view ALocalName
   });
 }
 
+// Classes by folded name, with their places among the types a unit declares.
+using TClassPlaces = std::unordered_map<std::string, std::size_t>;
+
 enum TSoapProtocolVersion : std::uint8_t { spvNone = 0, spvSoap11 = 1, spvSoap12 = 2 };
 enum TFileType : std::uint8_t { ftWSDL = 0, ftXSD = 1 };
 
@@ -63,8 +70,16 @@ class TLineBuffer {
   void AddText(std::string_view AText) { Append(AText); }
   // Add(Fmt(ATemplate, AArgs)), formatted straight into the buffer.
   void AddFmt(std::string_view ATemplate, std::initializer_list<std::string_view> AArgs);
+  // The lines of ATemplate (separated by "\n"), each "$name$" replaced by the
+  // value of the slot of that name. A line that is one slot alone stands for
+  // whole lines: its value (lines separated by CR LF), or no line at all when
+  // the value is empty.
+  void AddTemplate(std::string_view ATemplate,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> ASlots);
   // AText's lines follow; AText is left empty.
   void AddText(TLineBuffer&& AText);
+  // The lines without the last line end.
+  std::string Lines() const;
   // AText's lines go in front of this buffer's; AText is left empty.
   void Prepend(TLineBuffer&& AText);
   std::string Text() const;
@@ -99,6 +114,8 @@ struct TWarning {
   std::size_t Line = 0;
   std::size_t Column = 0;
   std::string Text;
+  // The Pascal class the text names ("... of class X"), when it names one.
+  std::string ClassName;
   // "document:line:column: warning: text", as it may be shown (PrintableText)
   std::string ToString() const;
 };
@@ -108,7 +125,27 @@ struct TDocumentLoaded {
   std::string Location;  // as it may be shown: without a password, PrintableText
   std::uint64_t Bytes = 0;
   double Milliseconds = 0;
+  // The location that identifies the document, and the one it was finally
+  // read from (after redirects), against which its references resolve.
+  std::string Identity;
+  std::string FinalLocation;
+  // The bytes as read, before they are parsed; valid during the call only.
+  std::string_view Content;
 };
+
+// The operations of one interface of the unit: those of a service's first
+// port of the SOAP version the unit speaks, in the port type's order.
+struct TPortOperations {
+  std::string Port;
+  std::vector<std::string> Operations;
+};
+
+// The operations of APorts that ANames choose: for each name, the operations
+// of that name, or when there is none, those of that name but for letter
+// case. A name that chooses none throws "no operation 'X' in port P; it has:
+// a, b, c".
+std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
+                                       const std::vector<std::string>& ANames);
 
 class TWSDLHelper {
  public:
@@ -163,10 +200,16 @@ class TWSDLHelper {
   void SetUserSoapVersion(TSoapProtocolVersion AValue) { FUserSoapVersion = AValue; }
   bool DebugMode() const { return FDebugMode; }
   void SetDebugMode(bool AValue) { FDebugMode = AValue; }
+  // Declare all content as fields: the elements of choices and of nested
+  // particles, and the particles of derivations, each as an optional field.
+  bool FullContent() const { return FFullContent; }
+  void SetFullContent(bool AValue) { FFullContent = AValue; }
 
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
   TRetrievalSettings& Retrieval() { return FRetrieval; }
+  // Where documents are read from: files and HTTP(S) unless set otherwise.
+  void SetDocumentSource(std::shared_ptr<TDocumentSource> ASource) { FDocuments = std::move(ASource); }
   // Same input, same bytes: the date line shows SourceDateEpoch (UTC) and each
   // interface GUID is derived from the target namespace and the port name.
   bool Reproducible() const { return FReproducible; }
@@ -188,14 +231,32 @@ class TWSDLHelper {
   // What this import left out or could not resolve, in the order it was met.
   const std::vector<TWarning>& Warnings() const { return FWarnings; }
 
+  // Only these operations, and the types they reach, in the unit (names as
+  // ChosenOperations takes them); empty: every operation.
+  const std::vector<std::string>& Operations() const { return FOperations; }
+  void SetOperations(std::vector<std::string> AValue) { FOperations = std::move(AValue); }
+  // After Combine: the operations of each interface the unit would declare.
+  // Throws what the unit's generation throws for the first port of a service.
+  std::vector<TPortOperations> ListOperations();
+
  private:
   friend struct TWSDLHelperTestAccess;
 
   // ---- locations and loading ----
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
+  // The location a reference names, as written (before DocumentIdentity).
+  std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
-  TDocumentBytes ReadDocument(const std::string& ALocation, std::string* AFinalUri);
+  // The loaded documents whose references are still to be resolved, in the
+  // order they are resolved (a document after those it imports).
+  std::vector<TURIInfo*> FRefsToResolve;
+  // The global declarations of every loaded schema, and the namespace of each.
+  void IndexSchemas();
+  std::shared_ptr<TSchemaIndex> FSchemaIndex;
+  // AShown: the location as it may be shown.
+  TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
+                              std::string* AFinalUri);
   bool LoadRoot(std::string AUri, TFileType AFileType);
 
   // ---- combination ----
@@ -243,6 +304,11 @@ class TWSDLHelper {
   // Whether ANode is a copy or the original of one: warnings inside find
   // their place by the position of each node among its siblings.
   bool IsCopyOrCopied(pugi::xml_node ANode);
+  // The document, line and column of AAt (or of what it was copied from);
+  // line 0 when they are not known.
+  TWarning PositionOf(pugi::xml_node AAt);
+  // "document:line:column" of AAt, or the document alone.
+  std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
@@ -292,10 +358,16 @@ class TWSDLHelper {
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
+  static std::string UnitIdentifier(std::string_view AName);
   // Whether the type declarations wrote "type" (no declaration, no "type").
   bool FTypeSectionOpen = false;
-  // Many types are declared in runs of this many, taken in turn by the calling
-  // thread and a second one (the faster takes more) and joined in order.
+  // The names the type declarations declared (classes, array and alias
+  // types), and the classes among them, folded: what the interfaces avoid,
+  // and which header types are classes.
+  std::unordered_set<std::string> FDeclaredTypeNames;
+  TClassPlaces FClassNames;
+  // Many types are declared in runs of this many, each into text of its own,
+  // joined in order.
   std::size_t FTypesPerRun = 128;
 
   // ---- built-in type map ----
@@ -327,8 +399,29 @@ class TWSDLHelper {
   // name always has the same one) new attributes of that name share instead
   // of a copy each: the tree's attributes are mostly of a dozen names.
   std::vector<std::pair<std::string_view, pugi::xml_attribute>> FPrototypes;
-  pugi::xml_node FindGroupDefinition(std::string_view AName) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
+  std::vector<pugi::xml_node> CopyOf(pugi::xml_node ASource);
+  // ---- references to groups and attribute groups, wherever defined ----
+  void ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner, std::string_view ARef);
+  void NoteDefinitions();
+  void ResolveWaitingReferences();
+  // ---- content declared on request (FullContent) ----
+  void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
+  void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
+  void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
+  // Whether the content being transformed is optional, and repeats.
+  bool FOptional = false;
+  bool FRepeating = false;
+  // ---- bases by namespace and name ----
+  std::string SchemaNamespace(pugi::xml_node ASchema) const;
+  // The namespace and local name AQName, written at AAt of the schema being
+  // transformed, stands for; false when its prefix is declared nowhere.
+  bool ResolveQName(pugi::xml_node AAt, std::string_view AQName, std::string& ANamespace,
+                    std::string& ALocal) const;
+  void RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node AValue = {});
+  pugi::xml_node ResolvedBase(pugi::xml_node AType) const;
+  void DeriveFromComplexBases();
   void CollectInheritedAttributes();
   void CountTreeAttributes(std::size_t ACount);
   // Top-level nodes by name while the tree grows: FindTypeNodeByName without
@@ -336,7 +429,8 @@ class TWSDLHelper {
   struct TTreeNames;
   std::shared_ptr<TTreeNames> FTreeNames;
   void OpenTopLevel(pugi::xml_node ANode);
-  void CloseTopLevel();
+  // AQualifiedKey (a TSchemaIndex::Key), when given, finds the node too.
+  void CloseTopLevel(std::string AQualifiedKey = {});
   pugi::xml_node FindTopLevelType(std::string_view AName) const;
   // What this run has added to the tree, against the limits on its size.
   std::size_t FCopiedMembers = 0;
@@ -354,13 +448,42 @@ class TWSDLHelper {
   void FinalizeComplexTypes(const TTypeIndex& AIndex);
   void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
   void NameReferenceMembers(pugi::xml_node N);
-  void MakeFieldNamesUnique(pugi::xml_node N);
+  // What MakeFieldNamesUnique saw: whether a field hides a name the methods
+  // use, and the fields named like a unit the methods name.
+  struct TFieldNameNotes {
+    std::uint8_t Hidden = 0;  // bit 1 << TBodyName for each name a field hides
+    std::vector<pugi::xml_node> NamedLikeUnits;
+  };
+  // Whether a field of some class hides a name the methods use (as the type
+  // finalization found; until it has run, assumed).
+  bool FFieldsHideBodyNames = true;
+  void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
   void FinalizeElements(const TTypeIndex& AIndex);
   void FinalizeBases(const TTypeIndex& AIndex);
   void OrderBaseFirst(const TTypeIndex& AIndex);
 
+  // ---- operation subset ----
+  struct TOperationSubset;
+  std::shared_ptr<TOperationSubset> FSubset;
+  std::vector<std::string> FOperations;
+  // With Operations set: the services branch keeps only the chosen
+  // operations, and the unit declares only the types they reach.
+  void ChooseOperations();
+  // Whether the unit declares the type node, the service node.
+  bool DeclaresType(pugi::xml_node AType) const;
+  bool DeclaresService(pugi::xml_node AService) const;
+
   // ---- service extraction ----
   void DetectSoapVersions();
+  // The address of APort when the port speaks the selected SOAP version.
+  pugi::xml_node PortAddress(pugi::xml_node APort) const;
+  // The binding and port type APort names; throws when one is missing.
+  struct TPortBinding {
+    pugi::xml_node Binding;
+    pugi::xml_node PortType;
+    std::string PortTypeName;
+  };
+  TPortBinding ResolvePortBinding(pugi::xml_node APort) const;
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
   void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
@@ -371,6 +494,10 @@ class TWSDLHelper {
   void ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput, pugi::xml_node ANode);
   void ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode);
   static std::string PartTypeName(pugi::xml_node APart);
+  // A part named by its type: the type's node, with AName its local name. A
+  // type the tree does not hold is added to AParams under the part's own
+  // name at once, and gives no node.
+  pugi::xml_node TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName);
 
   // ---- type declarations ----
   void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
@@ -381,6 +508,9 @@ class TWSDLHelper {
                                  TLineBuffer& AInitializationText,
                                  TLineBuffer& AFinalizationText);
   std::string InterfaceGuid(std::string_view APortName) const;
+  // "Get" and the interface name of every port of the combined document's
+  // services: the factory functions' names, which no type may take.
+  std::vector<std::string> FactoryNames() const;
 
   // ---- unit writer ----
   std::string GenerationTimeText() const;
@@ -406,8 +536,10 @@ class TWSDLHelper {
   std::string FtargetNamespace;
   bool FDebugMode = false;
   TNameValueList FNamespaceList;
+  bool FFullContent = false;
 
   TRetrievalSettings FRetrieval;
+  std::shared_ptr<TDocumentSource> FDocuments = std::make_shared<TRealDocumentSource>();
   bool FReproducible = false;
   std::int64_t FSourceDateEpoch = 0;
   // Origin (scheme://host:port) of the root location: the user's credentials
@@ -418,8 +550,9 @@ class TWSDLHelper {
   // What the import has built, against what it has read (mutable: the
   // helpers that set tree attributes are const).
   mutable TMemoryBudget FMemory;
-  // What each loaded document was counted at, by document, until it goes.
-  std::unordered_map<const void*, std::uint64_t> FDocumentMemory;
+  // When the downloads of this import must have ended (Retrieval().TimeoutSeconds
+  // from the start of LoadWSDL).
+  std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory,
@@ -465,8 +598,12 @@ void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText)
 std::string CommentText(std::string_view AText);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b').
+// each character below 32 written as #nn outside the quotes ('a'#13#10'b'),
+// and literals of at most MaxLiteralLength characters joined by "+".
 std::string PascalStringText(std::string_view AText);
+// The characters a string literal may hold (Delphi XE2 to 11: E2056), counted
+// as the bytes of their UTF-8, a doubled quote and a #nn as one.
+constexpr std::size_t MaxLiteralLength = 255;
 
 // maxOccurs read as a decimal integer; 2 when the text is not one.
 int MaxOccursValue(std::string_view AText);
@@ -504,6 +641,52 @@ class TTakenNames {
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
 std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken);
+// The significant length of an identifier (in bytes of UTF-8, which is never
+// fewer than its characters).
+constexpr std::size_t MaxIdentifierLength = 255;
+// AIdentifier, or, when longer than AMaxLength, its first characters, "_" and
+// eight hexadecimal digits of a hash of the whole: AMaxLength bytes at most.
+std::string ShortIdentifier(std::string AIdentifier,
+                            std::size_t AMaxLength = MaxIdentifierLength);
+// The identifier a declaration without a name is declared under.
+constexpr std::string_view UnnamedIdentifier = "Unnamed";
+constexpr std::string_view OrUnnamed(std::string_view AIdentifier) {
+  return AIdentifier.empty() ? UnnamedIdentifier : AIdentifier;
+}
+// The names the generated code itself names at unit level (types, routines,
+// constants, attributes, units), folded as SameTextKey folds them: no type or
+// interface of the unit may take one.
+const std::vector<std::string>& UnitLevelNames();
+// Whether AName (letter case ignored) names what a field of a class cannot
+// name in the class's methods: the methods the unit declares in a class, and
+// Self.
+bool IsMethodScopeName(std::string_view AName);
+// Whether AName (letter case ignored) names a unit the generated unit uses.
+bool IsUsedUnitName(std::string_view AName);
+// What the bodies of the generated methods of a class name unqualified, which
+// a field of the class, or of an ancestor, would hide: the bodies then name a
+// routine, type or constant by its unit, and free an item by FreeAndNil.
+enum TBodyName : std::uint8_t {
+  bnInteger, bnHigh, bnSetLength, bnFreeAndNil, bnTrue, bnFalse, bnFree, bnCount
+};
+// The body name AName is, letter case ignored; bnCount for any other name.
+TBodyName BodyNameOf(std::string_view AName);
+
+// The names taken within one scope of the unit, letter case ignored.
+class TNameScope {
+ public:
+  void Take(std::string_view AName);
+  bool Contains(std::string_view AName) const;
+  // AName (UnnamedIdentifier when empty), or AName followed by 2, 3, ...: the
+  // first for which no prefix of APrefixes, followed by it, is taken; all of
+  // those are taken then. The result is short enough for the longest prefix.
+  std::string Free(std::string_view AName,
+                   std::initializer_list<std::string_view> APrefixes = {""});
+
+ private:
+  std::unordered_set<std::string> FTaken;
+  std::unordered_map<std::string, int> FNext;  // the number a name tries next
+};
 // The web address written into the third header line of every unit.
 extern const char* const HomePageAddress;
 

@@ -210,10 +210,9 @@ void TWSDLHelper::RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource) {
   }
 }
 
-void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
+TWarning TWSDLHelper::PositionOf(pugi::xml_node AAt) {
   TWarning W;
   W.Document = DisplayUri();
-  W.Text = std::move(AText);
   TSourceMap& S = Sources();
   if (const pugi::xml_node N = S.Original(AAt)) {
     const TSourceMap::TDocument& D = S.Documents.at(N.root().internal_object());
@@ -224,7 +223,19 @@ void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
     W.Line = static_cast<std::size_t>(Line - D.LineStarts.begin());
     W.Column = Offset - *(Line - 1) + 1;
   }
-  const auto [Seen, New] = S.Seen.insert(W.ToString());
+  return W;
+}
+
+std::string TWSDLHelper::PositionText(pugi::xml_node AAt) {
+  const TWarning W = PositionOf(AAt);
+  if (W.Line == 0) return W.Document;
+  return W.Document + ":" + std::to_string(W.Line) + ":" + std::to_string(W.Column);
+}
+
+void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
+  TWarning W = PositionOf(AAt);
+  W.Text = std::move(AText);
+  const auto [Seen, New] = Sources().Seen.insert(W.ToString());
   if (!New) return;
   // The text here, in the warning and in what the front end shows.
   FMemory.Take(3 * Seen->size() + 128);
@@ -257,6 +268,9 @@ void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node A
       Text += "its element " + NameList(Names) + " is not a field of " + Owner;
     } else {
       Text += "its elements " + NameList(Names) + " are not fields of " + Owner;
+    }
+    if (!Names.empty() && (Kind == "choice" || Kind == "sequence" || Kind == "all")) {
+      Text += "; --full-content declares them";
     }
     WarnForOwner(AConstruct, AOwner, std::move(Text));
   }
@@ -312,7 +326,8 @@ void TWSDLHelper::FinishWarnings() {
       Owner = std::string("attribute group '") + TreeAttribute(P.Owner, "name").value() + "'";
     } else {
       const char* Name = TreeAttribute(P.Owner, "__name").value();
-      Owner = std::string("class ") + (*Name ? Name : TreeAttribute(P.Owner, "name").value());
+      FWarnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
+      Owner = "class " + FWarnings[P.Index].ClassName;
     }
     std::string& Text = FWarnings[P.Index].Text;
     const std::size_t Before = Text.size();

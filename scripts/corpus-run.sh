@@ -4,7 +4,7 @@
 #   scripts/corpus-run.sh [BUILD_DIR] [OUT_DIR]
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" 2>/dev/null && pwd) || { echo "no build folder ${1:-}" >&2; exit 2; }
 out=${2:-$(mktemp -d)}
 corpus=${TESSEL_CORPUS:-$here/../shared/corpus}
 bin=$build/cli/tessel-import

@@ -14,8 +14,9 @@ cmake --build "$build" --target fuzz_import fuzz_locations
 seeds=$build/seeds
 rm -rf "$seeds"; mkdir -p "$seeds/import" "$seeds/locations" "$build/findings"
 n=0
-add_seed() { # first byte: 0 = description, 1 = bare schema
+add_seed() { # first byte: bit 0 a bare schema (else a description), bit 1 all content declared
   local kind=0; case "$1" in *.xsd|*.XSD) kind=1;; esac
+  kind=$((kind + 2 * (n % 2)))
   { printf "\\x0$kind"; cat "$1"; } > "$seeds/import/seed$n"; n=$((n + 1))
 }
 while IFS= read -r f; do add_seed "$f"; done < <(find "$here/examples" "$here/tests/golden" \

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the screenshots need.
+# Installs every Debian package the build, the tests, the screenshots and the
+# Debian package (scripts/package.sh) need (fonts included: a machine without
+# them draws no text).
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build pkg-config
-  libpugixml-dev libcurl4-openssl-dev libcli11-dev
+  libpugixml-dev libcurl4-openssl-dev libcli11-dev nettle-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   python3 openssl ca-certificates
   fp-compiler
   clang libclang-rt-dev
   xvfb xauth
+  fonts-dejavu-core
+  dpkg-dev file help2man lintian desktop-file-utils bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

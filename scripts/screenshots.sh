@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/*.png from the real program's windows:
 # the importer dialog's two pages and the main window after importing
-# examples/weather/WeatherService.wsdl.
+# examples/orders/OrderService.wsdl (a small service whose import has warnings),
+# with the warnings panel open.
 #
 #   scripts/screenshots.sh [build-dir]     (default: build/screenshots)
 #
@@ -23,7 +24,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 # The unit's header shows the location: keep it short and the same everywhere.
 cd "$root"
-run=("$build/app/tessel_screenshots" "$tmp" "examples/weather/WeatherService.wsdl")
+run=("$build/app/tessel_screenshots" "$tmp" "examples/orders/OrderService.wsdl")
 if [ "${SCREENSHOTS_XVFB:-0}" = 1 ]; then
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
 else

@@ -210,6 +210,10 @@ class IOTAMessageServices : public virtual IInterface {
   static constexpr TGUID IID{0x3e1c0f9a, 0x5b7d, 0x4e21, {0x9c, 0x40, 0x6a, 0x2f, 0x81, 0xd3, 0x57, 0xb6}};
   // Adds a line to the IDE's messages.
   virtual void AddTitleMessage(const std::string& MessageStr) = 0;
+  // Adds a line that points into a file: the IDE lists the file, line and
+  // column beside the text, after the prefix ("warning", "error", ...).
+  virtual void AddToolMessage(const std::string& FileName, const std::string& MessageStr,
+                              const std::string& PrefixStr, int LineNumber, int ColumnNumber) = 0;
 
  protected:
   ~IOTAMessageServices() = default;

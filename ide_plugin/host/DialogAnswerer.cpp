@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace tessel::host {
 
@@ -18,11 +19,17 @@ void TDialogAnswerer::Stop() { FTimer.stop(); }
 
 void TDialogAnswerer::Poll() {
   QWidget* Modal = QApplication::activeModalWidget();
-  if (!Modal) return;
+  // A wizard's import shows its progress while it runs: that one is left alone.
+  if (FAnswering || !Modal || Modal->objectName() == QLatin1String("ImportProgress")) return;
   auto* Dialog = qobject_cast<QDialog*>(Modal);
-  if (FAnswered == 0 && Dialog && Answer(Dialog)) {
-    ++FAnswered;
-    return;
+  if (FAnswered == 0 && Dialog) {
+    FAnswering = true;
+    const bool Answered = Answer(Dialog);
+    FAnswering = false;
+    if (Answered) {
+      ++FAnswered;
+      return;
+    }
   }
   // Nobody is there to answer anything else: close it rather than wait forever.
   if (FError.isEmpty()) {
@@ -56,6 +63,16 @@ bool TDialogAnswerer::Answer(QWidget* ADialog) {
                         : FAnswer.Soap == QLatin1String("1.2") ? "rbSOAP12"
                                                                : "rbAuto";
     Ok = Click("bNext") && Click(Radio);
+  }
+  if (Ok && FAnswer.Operations) {
+    // The operations page, listed once the dialog has read the description.
+    if (FAnswer.Soap.isEmpty()) Ok = Click("bNext");
+    auto* List = ADialog->findChild<QListWidget*>(QStringLiteral("lbOperations"));
+    Ok = Ok && List && Click("bNext");
+    for (int I = 0; Ok && I < List->count(); ++I) {
+      QListWidgetItem* Item = List->item(I);
+      Item->setCheckState(FAnswer.Operations->contains(Item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
   }
   if (Ok) Ok = Click(FAnswer.Accept ? "Button1" : "Button2");
   if (!Ok) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -17,6 +18,8 @@ struct TDialogAnswer {
   std::optional<QString> Password;
   std::optional<QString> Proxy;
   QString Soap;  // "", "auto", "1.1" or "1.2"
+  // The operations to leave checked once the dialog has listed them.
+  std::optional<QStringList> Operations;
 };
 
 class TDialogAnswerer : public QObject {
@@ -39,6 +42,9 @@ class TDialogAnswerer : public QObject {
   TDialogAnswer FAnswer;
   QTimer FTimer;
   int FAnswered = 0;
+  // Answering runs event loops of its own (reading the operations): no
+  // second answer meanwhile.
+  bool FAnswering = false;
   QString FError;
 };
 

@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "MonospaceFont.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,9 +51,23 @@ THostWindow::THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidg
   FModules->setObjectName(QStringLiteral("Modules"));
   FModules->setDocumentMode(true);
 
+  FMessages = new QTreeWidget;
+  FMessages->setObjectName(QStringLiteral("Messages"));
+  FMessages->setHeaderLabels({tr("File"), tr("Line"), tr("Column"), tr("Message")});
+  FMessages->setRootIsDecorated(false);
+  FMessages->setWordWrap(false);
+  FMessages->setTextElideMode(Qt::ElideNone);
+  FMessages->header()->setStretchLastSection(false);
+  FMessages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FMessages->hide();
+
+  auto* Work = new QSplitter(Qt::Vertical);
+  Work->addWidget(FModules);
+  Work->addWidget(FMessages);
+  Work->setStretchFactor(0, 3);
   auto* Splitter = new QSplitter;
   Splitter->addWidget(FGallery);
-  Splitter->addWidget(FModules);
+  Splitter->addWidget(Work);
   Splitter->setStretchFactor(1, 2);
   setCentralWidget(Splitter);
 
@@ -64,6 +80,16 @@ THostWindow::THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidg
   File->addAction(tr("E&xit"), this, &QWidget::close);
   statusBar();
   RefreshGallery();
+}
+
+void THostWindow::Connect() {
+  FServices.OnModuleCreated = [this](TNewModule& M) { AddModule(M); };
+  FServices.OnMessage = [this](const TMessage& M) { AddMessage(M); };
+}
+
+void THostWindow::Disconnect() {
+  FServices.OnModuleCreated = nullptr;
+  FServices.OnMessage = nullptr;
 }
 
 void THostWindow::RefreshGallery() {
@@ -91,6 +117,8 @@ void THostWindow::RunWizard(QTreeWidgetItem* AItem) {
   const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAWizard> Wizard =
       FServices.Wizard(AItem->data(0, IndexRole).toInt());
   if (!Wizard) return;
+  FMessages->clear();
+  FMessages->hide();
   try {
     Wizard->Execute();
   } catch (const std::exception& E) {
@@ -101,7 +129,7 @@ void THostWindow::RunWizard(QTreeWidgetItem* AItem) {
 
 void THostWindow::AddModule(const TNewModule& AModule) {
   auto* Editor = new QPlainTextEdit;
-  Editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Editor->setFont(widgets::MonospaceFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSize()));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   QString Text = QString::fromUtf8(AModule.Source.data(),
                                    static_cast<qsizetype>(AModule.Source.size()));
@@ -110,6 +138,18 @@ void THostWindow::AddModule(const TNewModule& AModule) {
   const int Tab = FModules->addTab(Editor, Q(AModule.FileName) + QStringLiteral(" *"));
   FModules->setCurrentIndex(Tab);
   statusBar()->showMessage(tr("New unsaved module %1").arg(Q(AModule.FileName)));
+}
+
+void THostWindow::AddMessage(const TMessage& AMessage) {
+  const QString File = Q(AMessage.FileName);
+  const QString Text = AMessage.Prefix.empty() ? Q(AMessage.Text)
+                                               : QStringLiteral("[%1] %2").arg(Q(AMessage.Prefix), Q(AMessage.Text));
+  auto* Item = new QTreeWidgetItem(FMessages, {QFileInfo(File).fileName(),
+                                               File.isEmpty() ? QString() : QString::number(AMessage.Line),
+                                               File.isEmpty() ? QString() : QString::number(AMessage.Column), Text});
+  Item->setToolTip(0, File);
+  Item->setToolTip(3, Text);
+  FMessages->show();
 }
 
 void THostWindow::SaveModuleAs() {

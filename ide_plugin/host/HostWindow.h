@@ -1,5 +1,6 @@
-// The host's window: the gallery of the loaded library's wizards and the
-// modules they created, each in an editor tab until it is saved.
+// The host's window: the gallery of the loaded library's wizards, the
+// modules they created, each in an editor tab until it is saved, and the
+// messages they added.
 #pragma once
 
 #include "IDEServices.h"
@@ -18,9 +19,14 @@ class THostWindow : public QMainWindow {
  public:
   THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidget* AParent = nullptr);
 
+  // Shows what the services receive (new modules, messages) until Disconnect.
+  void Connect();
+  void Disconnect();
   void RefreshGallery();
   // Opens a new module in an editor tab; its text is kept, not its file object.
   void AddModule(const TNewModule& AModule);
+  // Lists a message; the list is shown once it has one.
+  void AddMessage(const TMessage& AMessage);
 
  private:
   void RunWizard(QTreeWidgetItem* AItem);
@@ -30,6 +36,7 @@ class THostWindow : public QMainWindow {
   TIDEServices& FServices;
   QTreeWidget* FGallery;
   QTabWidget* FModules;
+  QTreeWidget* FMessages;
 };
 
 }  // namespace tessel::host

@@ -33,8 +33,18 @@ bool TIDEServices::QueryInterface(const TGUID& AIID, void** AObj) {
                       IOTAGalleryCategoryManager, IOTAMessageServices>(this, AIID, AObj);
 }
 
+std::string TMessage::ToString() const {
+  if (FileName.empty()) return Text;
+  return FileName + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " + Prefix + ": " + Text;
+}
+
 void TIDEServices::AddTitleMessage(const std::string& MessageStr) {
-  if (OnMessage) OnMessage(MessageStr);
+  if (OnMessage) OnMessage(TMessage{{}, MessageStr, {}, 0, 0});
+}
+
+void TIDEServices::AddToolMessage(const std::string& FileName, const std::string& MessageStr,
+                                  const std::string& PrefixStr, int LineNumber, int ColumnNumber) {
+  if (OnMessage) OnMessage(TMessage{FileName, MessageStr, PrefixStr, LineNumber, ColumnNumber});
 }
 
 std::vector<std::string> TIDEServices::Packages() const {

@@ -38,6 +38,17 @@ struct TNewModule {
   ToolsAPI::TInterfacePtr<ToolsAPI::IOTAFile> File;
 };
 
+// A message a wizard added: a title line, or a line that points into a file.
+struct TMessage {
+  std::string FileName;  // empty for a title line
+  std::string Text;
+  std::string Prefix;
+  int Line = 0;
+  int Column = 0;
+  // "FILE:LINE:COLUMN: PREFIX: TEXT", or the title line alone.
+  std::string ToString() const;
+};
+
 // A wizard as the gallery shows it.
 struct TGalleryItem {
   int Index = -1;
@@ -79,6 +90,8 @@ class TIDEServices : public ToolsAPI::TInterfacedObject,
       const std::string& IDString) override;
   // IOTAMessageServices
   void AddTitleMessage(const std::string& MessageStr) override;
+  void AddToolMessage(const std::string& FileName, const std::string& MessageStr,
+                      const std::string& PrefixStr, int LineNumber, int ColumnNumber) override;
 
   const ToolsAPI::TIDEVersion& Version() const { return FVersion; }
   // The run-time packages this IDE provides.
@@ -95,7 +108,7 @@ class TIDEServices : public ToolsAPI::TInterfacedObject,
   // Called for every module a creator made.
   std::function<void(TNewModule&)> OnModuleCreated;
   // Called for each message a wizard adds.
-  std::function<void(const std::string&)> OnMessage;
+  std::function<void(const TMessage&)> OnMessage;
 
  private:
   ToolsAPI::TIDEVersion FVersion;

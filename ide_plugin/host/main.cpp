@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct TOptions {
   std::string Answer;
   std::optional<std::string> Location, Username, Password, Proxy;
   std::string Soap;
+  std::optional<std::vector<std::string>> Operations;
   std::string OutputDir;
   bool Print = false;
   int SourceReads = 1;
@@ -54,6 +56,20 @@ const ToolsAPI::TIDEVersion* FindIdeVersion(const std::string& AName) {
 
 std::string YesNo(bool AValue) { return AValue ? "yes" : "no"; }
 std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
+
+// The wizard library built for AVersion, from the folder the package installs
+// the libraries into (relative to this program's own folder), or from the
+// build tree, where they lie one folder above the host.
+std::string DefaultLibrary(const ToolsAPI::TIDEVersion& AVersion) {
+  namespace fs = std::filesystem;
+  const std::string Name = std::string("VTSOAPDllWizard_") + AVersion.Name + ".so";
+  std::error_code Error;
+  const fs::path Bin = fs::canonical("/proc/self/exe", Error).parent_path();
+  const fs::path Installed = (Bin / TESSEL_PLUGIN_DIR_FROM_BIN / Name).lexically_normal();
+  const fs::path Built = Bin.parent_path() / Name;
+  if (!fs::exists(Installed, Error) && fs::exists(Built, Error)) return Built.string();
+  return Installed.string();
+}
 
 void PrintGalleryItem(const TGalleryItem& G) {
   std::cout << "Wizard " << G.Index << ": " << G.IDString << "\n"
@@ -133,6 +149,10 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     A.Password = Q(O.Password);
     A.Proxy = Q(O.Proxy);
     A.Soap = QString::fromStdString(O.Soap);
+    if (O.Operations) {
+      A.Operations.emplace();
+      for (const std::string& Name : *O.Operations) *A.Operations << QString::fromStdString(Name);
+    }
     Answerer.emplace(A);
     Answerer->Start();
   }
@@ -140,8 +160,8 @@ bool RunWizard(TIDEServices& AServices, const TOptions& O, std::vector<TNewModul
     PrintModule(M);
     AModules.push_back(M);
   };
-  AServices.OnMessage = [](const std::string& AMessage) {
-    std::cout << "Message: " << AMessage << "\n";
+  AServices.OnMessage = [](const TMessage& AMessage) {
+    std::cout << "Message: " << AMessage.ToString() << "\n";
   };
   bool Ok = true;
   const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAWizard> Wizard = AServices.Wizard(Index);
@@ -230,7 +250,10 @@ int main(int argc, char** argv) {
   TOptions O;
   CLI::App Cli{"Plays the IDE for a wizard library: loads it, lists its wizards and runs one.",
                "tessel-ide-host"};
-  Cli.add_option("library", O.Library, "The wizard library (.so) to load")->required();
+  Cli.set_version_flag("--version", std::string("tessel-ide-host ") + TESSEL_VERSION);
+  Cli.add_option("library", O.Library,
+                 "The wizard library (.so) to load (default: the installed VTSOAPDllWizard_<IDE>.so "
+                 "for the --ide version)");
   Cli.add_option("--ide", O.Ide, "The IDE version to play: XE2 ... XE8, XE10, 10.2 (default 10.2)");
   Cli.add_flag("--list", O.List, "Print the gallery of the loaded wizards");
   Cli.add_option("--run", O.Run, "Run the wizard with this ID string");
@@ -242,6 +265,10 @@ int main(int argc, char** argv) {
   Cli.add_option("--proxy", O.Proxy, "Proxy to type into the dialog");
   Cli.add_option("--soap", O.Soap, "SOAP version to choose: auto, 1.1 or 1.2")
       ->check(CLI::IsMember({"auto", "1.1", "1.2"}));
+  Cli.add_option_function<std::vector<std::string>>(
+         "--operations", [&O](const std::vector<std::string>& ANames) { O.Operations = ANames; },
+         "Leave only these operations (separated by commas) checked on the dialog's operations page")
+      ->delimiter(',');
   Cli.add_option("--output-dir", O.OutputDir, "Write each new module into this folder");
   Cli.add_flag("--print", O.Print, "Print each new module's source");
   Cli.add_option("--source-reads", O.SourceReads,
@@ -260,6 +287,7 @@ int main(int argc, char** argv) {
            "XE10, 10.2.");
     return 2;
   }
+  if (O.Library.empty()) O.Library = DefaultLibrary(*Version);
 
   const bool Batch = O.List || !O.Run.empty();
   // Nothing is shown to anyone when no user answers the dialog: no display needed.
@@ -286,10 +314,10 @@ int main(int argc, char** argv) {
     Status = RunBatch(*Services, O);
   } else {
     THostWindow Window(*Services, QString::fromStdString(O.Library));
-    Services->OnModuleCreated = [&Window](TNewModule& M) { Window.AddModule(M); };
+    Window.Connect();
     Window.show();
     Status = QApplication::exec();
-    Services->OnModuleCreated = nullptr;
+    Window.Disconnect();
   }
   if (!UnloadLibrary(*Services, Library)) Status = 1;
   return Status;

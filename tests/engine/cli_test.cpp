@@ -1,14 +1,17 @@
+#include "TestServer.h"
 #include "TestSupport.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <filesystem>
@@ -64,13 +67,23 @@ TEST(CommandLine, ExitStatusesAndMessages) {
       {"", 2, ""},
       {"--soap 1.3 Small.xsd", 2, ""},
       {"--no-such-option Small.xsd", 2, ""},
-      {"--timeout 0 Small.xsd", 2, ""},
+      {"--timeout 0 Small.xsd", 2, "--timeout: must be a positive number of seconds"},
+      {"--timeout -3 Small.xsd", 2, "--timeout: must be a positive number of seconds"},
+      {"--timeout soon Small.xsd", 2, "--timeout: must be a positive number of seconds"},
+      {"--operation Get Small.xsd", 1,
+       "tessel-import: error: no operation 'Get': the description has no service with a port of "
+       "the SOAP version used\n"},
+      {"--operation Get Other Small.xsd", 2, "not expected: Small.xsd"},
+      {"Small.xsd --operation", 2, "--operation"},
+      {"--save-sources Small.xsd Small.xsd", 1,
+       "tessel-import: error: Small.xsd: not a folder\n"},
   };
   for (const Case& C : Cases) {
     std::string Out, Err;
     EXPECT_EQ(Import(D, C.Args, &Out, &Err), C.Status) << C.Args << "\n" << Err;
     if (C.Status == 2) {
       EXPECT_FALSE(Err.empty()) << C.Args;
+      EXPECT_NE(Err.find(C.Err), std::string::npos) << Err;
     } else {
       EXPECT_EQ(Err, C.Err) << C.Args;
     }
@@ -110,6 +123,17 @@ TEST(CommandLine, OutputFileAppearsOnlyOnSuccess) {
   }
   std::sort(Left.begin(), Left.end());
   EXPECT_EQ(Left, (std::vector<std::string>{"SmallService.pas", "bad.wsdl", "keep.pas", "sub"}));
+}
+
+TEST(CommandLine, AUnitNamedLikeARunTimeUnitGetsAnotherFile) {
+  TempDir D;
+  D.Write("vtSOAPClient.xsd", SmallSchema());
+  D.Write("vtSOAPClient.pas", "the run-time unit");
+  std::string Out, Err;
+  ASSERT_EQ(Import(D, "vtSOAPClient.xsd", &Out, &Err), 0) << Err;
+  EXPECT_EQ(ReadFile(D.Path() / "vtSOAPClient.pas"), "the run-time unit");
+  EXPECT_NE(ReadFile(D.Path() / "vtSOAPClient_.pas").find("\r\nunit vtSOAPClient_;\r\n"),
+            std::string::npos);
 }
 
 TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
@@ -274,6 +298,109 @@ TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
   EXPECT_TRUE(Err.ends_with(" ms\n")) << Err;
 }
 
+// Runs tessel-import in ADir with AArgs on a terminal of its own, and types
+// ATyped once the terminal shows APrompt. Returns the exit status; ATerminal
+// receives what the terminal showed.
+int ImportOnTerminal(const TempDir& ADir, const std::vector<std::string>& AArgs,
+                     const std::string& APrompt, const std::string& ATyped, std::string& ATerminal) {
+  std::vector<std::string> Args = {Bin};
+  Args.insert(Args.end(), AArgs.begin(), AArgs.end());
+  std::vector<char*> Argv;
+  for (std::string& A : Args) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  std::vector<std::string> Env;
+  for (char** E = environ; *E; ++E) {
+    if (!std::string_view(*E).starts_with("TESSEL_PASSWORD=")) Env.emplace_back(*E);
+  }
+  std::vector<char*> Envp;
+  for (std::string& E : Env) Envp.push_back(E.data());
+  Envp.push_back(nullptr);
+  const std::string Dir = ADir.Path().string();
+
+  int Master = -1;
+  const pid_t Pid = ::forkpty(&Master, nullptr, nullptr, nullptr);
+  if (Pid < 0) return -1;
+  if (Pid == 0) {
+    if (::chdir(Dir.c_str()) == 0) ::execve(Argv[0], Argv.data(), Envp.data());
+    ::_exit(127);
+  }
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool Typed = false;
+  while (std::chrono::steady_clock::now() < Deadline) {
+    pollfd P{Master, POLLIN, 0};
+    if (::poll(&P, 1, 100) <= 0) continue;
+    char Buffer[256];
+    const ssize_t N = ::read(Master, Buffer, sizeof Buffer);
+    if (N <= 0) break;  // the program ended: its side of the terminal is closed
+    ATerminal.append(Buffer, static_cast<std::size_t>(N));
+    if (!Typed && ATerminal.find(APrompt) != std::string::npos) {
+      Typed = ::write(Master, ATyped.data(), ATyped.size()) == static_cast<ssize_t>(ATyped.size());
+    }
+  }
+  ::close(Master);
+  int Status = 0;
+  while (::waitpid(Pid, &Status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= Deadline) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, &Status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+TEST(CommandLine, AMissingPasswordIsAskedForOnTheTerminal) {
+  TempDir D;
+  D.Write("Small.xsd", SmallSchema());
+  TestServer Server({D.Path().string(), "127.0.0.1", {}});
+  const std::string Url = Server.Url("/auth/basic/Small.xsd");
+
+  std::string Terminal;
+  EXPECT_EQ(ImportOnTerminal(D, {"-u", "alice", "-o", "out.pas", Url}, "Password for alice: ",
+                             "s3cret\n", Terminal),
+            0)
+      << Terminal;
+  EXPECT_NE(Terminal.find("Password for alice: "), std::string::npos) << Terminal;
+  EXPECT_EQ(Terminal.find("s3cret"), std::string::npos) << Terminal;  // not echoed
+  EXPECT_TRUE(std::filesystem::exists(D.Path() / "out.pas"));
+
+  // Without a terminal (nor TESSEL_PASSWORD, nor --password-stdin) nothing is sent.
+  std::string Out, Err;
+  EXPECT_EQ(Import(D, "-u alice -o - '" + Url + "'", &Out, &Err, "setsid -w"), 2);
+  EXPECT_EQ(Err,
+            "tessel-import: error: no password for alice: set TESSEL_PASSWORD, or give it on "
+            "standard input with --password-stdin\n");
+  // The ways of giving it.
+  EXPECT_EQ(Import(D, "-u alice -o - '" + Url + "'", &Out, &Err, "TESSEL_PASSWORD=s3cret"), 0) << Err;
+  EXPECT_EQ(Import(D, "-u alice --password-stdin -o - '" + Url + "'", &Out, &Err, "", "s3cret\n"), 0)
+      << Err;
+}
+
+TEST(CommandLine, TheProxysPasswordComesFromTheEnvironment) {
+  TempDir D;
+  D.Write("Small.xsd", SmallSchema());
+  TestServer Target({D.Path().string(), "127.0.0.1", {}});
+  TestServer Proxy({D.Path().string(), "127.0.0.1", {}, true});
+  const std::string ProxyUrl = "http://alice@127.0.0.1:" + std::to_string(Proxy.Port());
+  const std::string Url = Target.Url("/Small.xsd");
+  std::string Out, Err;
+  EXPECT_EQ(Import(D, "--proxy " + ProxyUrl + " -o - " + Url, &Out, &Err,
+                   "TESSEL_PROXY_PASSWORD=s3cret"),
+            0)
+      << Err;
+  const std::string ViaEnvironment = Target.Url("/slow/0/Small.xsd");
+  EXPECT_EQ(Import(D, "-o - " + ViaEnvironment, &Out, &Err,
+                   "TESSEL_PROXY_PASSWORD=s3cret http_proxy=" + ProxyUrl),
+            0)
+      << Err;
+  EXPECT_EQ(Import(D, "--proxy " + ProxyUrl + " -o - " + Url, &Out, &Err), 1);
+  EXPECT_EQ(Err, "tessel-import: error: " + Url + ": HTTP/1.1 407 Proxy Authentication Required\n");
+  std::string Asked;
+  DownloadUri(Proxy.Url("/recorded/proxy"), Asked, "", "");
+  EXPECT_NE(Asked.find(ViaEnvironment + "\n"), std::string::npos) << Asked;
+}
+
 // Names and locations from a document reach standard error with their control
 // characters escaped, one message a line; the unit's comments have blanks.
 TEST(CommandLine, TextsFromTheInputStayText) {
@@ -306,7 +433,8 @@ TEST(CommandLine, TextsFromTheInputStayText) {
   EXPECT_EQ(Out.find('\x1a'), std::string::npos);
 
   EXPECT_EQ(Import(D, "missing.wsdl", &Out, &Err), 1);
-  EXPECT_EQ(Err, "tessel-import: error: " + Dir + "/a\\x1b\\x07.xsd: file not found\n");
+  EXPECT_EQ(Err, "tessel-import: error: " + Dir + "/a\\x1b\\x07.xsd: file not found (imported by " + Dir +
+                     "/missing.wsdl:2:56)\n");
 }
 
 TEST(CommandLine, PasswordIsNeverAnArgument) {

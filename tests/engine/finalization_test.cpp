@@ -27,23 +27,19 @@ TEST_F(TreeTest, NamesAndTypesOfMembers) {
             R"(<element name="code" type="tns:Code" __name="code" __type="string"/>)");
 }
 
-// The first top-level node of a name decides: an element whose type keeps its
-// prefix names no complex type.
-TEST(Finalization, AnElementDeclaredFirstHidesTheComplexTypeOfItsName) {
+// The first top-level node of a name decides; an element stands for the
+// complex type its type names, whatever the prefix.
+TEST(Finalization, AnElementDeclaredFirstStandsForTheComplexTypeOfItsType) {
   const char* const Element = R"(<xs:element name="Order" type="tns:Order"/>)";
   const char* const Type = R"(<xs:complexType name="Order"/>)";
   const char* const Holder =
       R"(<xs:complexType name="H"><xs:sequence><xs:element name="o" type="tns:Order"/></xs:sequence></xs:complexType>)";
-  const std::pair<std::string, const char*> Cases[] = {
-      {std::string(Element) + Type + Holder, R"(<element name="o" type="tns:Order" __name="o" __type="string"/>)"},
-      {std::string(Type) + Element + Holder,
-       R"(<element name="o" type="tns:Order" __name="o" __type="Order" __isobject="True"/>)"},
-  };
-  for (const auto& [Body, Member] : Cases) {
+  for (const std::string& Body : {std::string(Element) + Type + Holder, std::string(Type) + Element + Holder}) {
     TempDir D;
     TWSDLHelper Local;
     BuildTree(Local, D, Schema(Body));
-    EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("H").first_child()), Member);
+    EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("H").first_child()),
+              R"(<element name="o" type="tns:Order" __name="o" __type="Order" __isobject="True"/>)");
   }
 }
 
@@ -118,9 +114,10 @@ TEST(Finalization, BasesComeFirst) {
        "A B Z "},
       {R"(<xs:complexType name="A"><xs:complexContent><xs:extension base="tns:A"/></xs:complexContent></xs:complexType>)",
        "A "},
+      // A class cannot derive from one declared after it: a restriction's base too.
       {R"(<xs:complexType name="R"><xs:complexContent><xs:restriction base="tns:S"/></xs:complexContent></xs:complexType>
           <xs:complexType name="S"/>)",
-       "R S "},
+       "S R "},
   };
   for (const auto& [Body, Names] : Cases) {
     TempDir D;

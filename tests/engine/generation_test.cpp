@@ -34,6 +34,19 @@ TEST(PascalText, StringLiteralsAndMaxOccurs) {
   };
   for (const auto& [In, Out] : Literals) EXPECT_EQ(PascalStringText(In), Out) << In;
 
+  // Literals of at most 255 characters (a doubled quote, a #nn and each byte
+  // of UTF-8 one), joined by "+", never within a character.
+  const std::string A254(254, 'a'), B(10, 'b');
+  const std::pair<std::string, std::string> Long[] = {
+      {A254 + "a", A254 + "a"},
+      {A254 + "a" + B, A254 + "a'+'" + B},
+      {A254 + "'" + B, A254 + "'''+'" + B},
+      {A254 + "\r\n" + B, A254 + "'#13+#10'" + B},
+      {A254 + "\u00e9" + B, A254 + "'+'\u00e9" + B},
+      {A254.substr(1) + "\u00e9" + B, A254.substr(1) + "\u00e9'+'" + B},
+  };
+  for (const auto& [In, Out] : Long) EXPECT_EQ(PascalStringText(In), Out) << In;
+
   const std::pair<const char*, int> Occurs[] = {
       {"0", 0},  {"1", 1},      {"5", 5},  {"+3", 3},           {"-1", -1},
       {"", 2},   {"unbounded", 2}, {" 4", 2}, {"4 ", 2}, {"99999999999999999999", 2},
@@ -227,7 +240,7 @@ end;
   EXPECT_FALSE(G.Root().find_child_by_attribute("complexType", "name", "Item").first_child().attribute("__array"));
 }
 
-// Many types are declared in runs on two threads; the unit and the tree must
+// Many types are declared in runs, each into text of its own; the unit and the tree must
 // be what one run in order gives, whatever the runs' size. The types refer
 // across runs: array items declared before their classes, an item type named
 // again in other letter case, the same item name in many wrappers.
@@ -280,14 +293,14 @@ TEST(TypeDeclarations, EmptyTreeWritesNoTypeSection) {
 
 TEST(TypeDeclarations, DebugSnapshotOnlyInDebugMode) {
   TempDir Dir;
-  const auto Previous = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.Path());
-  for (const bool Debug : {false, true}) {
-    Generator G(R"(<ROOT><services __hidden="true"/></ROOT>)");
-    G.H.SetDebugMode(Debug);
-    G.Types();
+  {
+    TWorkingDirectory InDir(Dir.Path());
+    for (const bool Debug : {false, true}) {
+      Generator G(R"(<ROOT><services __hidden="true"/></ROOT>)");
+      G.H.SetDebugMode(Debug);
+      G.Types();
+    }
   }
-  std::filesystem::current_path(Previous);
   std::vector<std::string> Files;
   for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) {
     Files.push_back(E.path().filename().string());
@@ -351,6 +364,7 @@ TEST(ServiceInterfaces, InterfacesAndFactories) {
   int Guids = 0;
   // Without type declarations before them, the interfaces open the type section.
   EXPECT_EQ(Lf(WithoutGuids(G.Interface.Text(), &Guids)), R"(type
+
   // ************************************************************************ //
   // Namespace : urn:t
   // binding   : ShopBinding
@@ -360,11 +374,11 @@ TEST(ServiceInterfaces, InterfacesAndFactories) {
   // ************************************************************************ //
   ShopSoap = interface(IInvokable)
   ['GUID']
-    [SoapHeaderAttribute('Trace',TTrace)]
-    [SoapHeaderAttribute('Auth',TAuth)]
+    [SoapHeaderAttribute('Trace','TTrace')]
+    [SoapHeaderAttribute('Auth','TAuth')]
     function GetA(id: integer; [XmlFormAttribute(sfUnqualified)] q: string): string; stdcall;
     procedure Ping; stdcall;
-    [SoapHeaderAttribute('Auth',TAuth)]
+    [SoapHeaderAttribute('Auth','TAuth')]
     procedure Put([XmlFormAttribute(sfUnqualified)] x: string); stdcall;
     function GetHeader_Auth : TAuth; stdcall;
     procedure SetHeader_Auth(Value : TAuth); stdcall;

@@ -166,7 +166,14 @@ TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {
   const std::string Path = D.Write("big.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:complexType name="T"><xs:attribute name="a" type="xs:string" fixed=")" + Big + R"("/></xs:complexType></xs:schema>)");
   std::string Unit;
   ASSERT_NO_THROW(Unit = ImportToText(Path));
-  EXPECT_NE(Unit.find(Big), std::string::npos);
+  // in literals of at most 255 characters, joined by "+"
+  EXPECT_EQ(Unit.find(Big.substr(0, 256)), std::string::npos);
+  std::string Joined;
+  for (std::size_t From = 0, At = 0; At != std::string::npos; From = At + 3) {
+    At = Unit.find("'+'", From);
+    Joined.append(Unit, From, At == std::string::npos ? std::string::npos : At - From);
+  }
+  EXPECT_NE(Joined.find(Big), std::string::npos);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ std::string Schema(std::string_view ATns, std::string_view ABody) {
          std::string(ATns) + "\">" + std::string(ABody) + "</xs:schema>";
 }
 
-std::vector<std::string> LoadedUris(const TWSDLHelper& H, const TempDir& D) {
+std::vector<std::string> LoadedUris(const TWSDLHelper& H, const std::filesystem::path& ADir) {
   std::vector<std::string> R;
-  const std::string Prefix = D.Path().string() + "/";
+  const std::string Prefix = ADir.string() + "/";
   for (const auto& Info : H.UriList()) {
     std::string U = Info->URI;
     if (U.starts_with(Prefix)) U.erase(0, Prefix.size());
@@ -39,7 +39,7 @@ std::vector<std::string> CombinedSchemas(const TWSDLHelper& H) {
 }
 
 TEST(Loading, ImportsAndIncludesAcrossFoldersAreLoadedOnceInPreOrder) {
-  TempDir D;
+  TMemoryDir D;
   D.Write("svc/root.wsdl",
           Wsdl(Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation="../shared/a.xsd"/>
                                      <xs:import namespace="urn:d" schemaLocation="d.xsd"/>
@@ -51,10 +51,11 @@ TEST(Loading, ImportsAndIncludesAcrossFoldersAreLoadedOnceInPreOrder) {
   D.Write("svc/d.xsd", Schema("urn:d", ""));
 
   TWSDLHelper H;
+  D.Serve(H);
   H.LoadWSDL((D.Path() / "svc/root.wsdl").string());
-  EXPECT_EQ(LoadedUris(H, D), (std::vector<std::string>{"svc/root.wsdl", "shared/a.xsd",
-                                                         "shared/sub/b.xsd", "shared/c.xsd",
-                                                         "svc/d.xsd"}));
+  EXPECT_EQ(LoadedUris(H, D.Path()),
+            (std::vector<std::string>{"svc/root.wsdl", "shared/a.xsd", "shared/sub/b.xsd",
+                                      "shared/c.xsd", "svc/d.xsd"}));
   const TURIInfo& Root = *H.UriList()[0];
   EXPECT_EQ(Root.SchemaNodes.size(), 1u);
   EXPECT_EQ(Root.ImportNodes.size(), 3u);  // the one without a location is recorded too
@@ -69,7 +70,7 @@ TEST(Loading, ImportsAndIncludesAcrossFoldersAreLoadedOnceInPreOrder) {
 }
 
 TEST(Loading, ImportedDocumentsLetGoDuringTheTransformationGiveTheSameUnit) {
-  TempDir D;
+  TMemoryDir D;
   D.Write("root.xsd", Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation="a.xsd"/>
       <xs:element name="Get" type="a:Order" xmlns:a="urn:a"/>)"));
   D.Write("a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="b.xsd"/>
@@ -87,6 +88,8 @@ TEST(Loading, ImportedDocumentsLetGoDuringTheTransformationGiveTheSameUnit) {
     return Text;
   };
   TWSDLHelper Kept, Released;
+  D.Serve(Kept);
+  D.Serve(Released);
   const std::string Expected = Import(false, Kept);
   EXPECT_NE(Expected.find("a.xsd:3:"), std::string::npos) << Expected;  // the skipped choice
   EXPECT_EQ(Import(true, Released), Expected);
@@ -97,10 +100,11 @@ TEST(Loading, ImportedDocumentsLetGoDuringTheTransformationGiveTheSameUnit) {
 }
 
 TEST(Loading, ADocumentReferringBackToTheRootAppendsTheRootItself) {
-  TempDir D;
+  TMemoryDir D;
   D.Write("a.xsd", Schema("urn:a", R"(<xs:include schemaLocation="b.xsd"/>)"));
   D.Write("b.xsd", Schema("urn:b", R"(<xs:include schemaLocation="a.xsd"/>)"));
   TWSDLHelper H;
+  D.Serve(H);
   H.LoadWSDL((D.Path() / "a.xsd").string());
   ASSERT_EQ(H.UriList().size(), 2u);
   H.Combine();
@@ -112,7 +116,7 @@ TEST(Loading, ADocumentReferringBackToTheRootAppendsTheRootItself) {
 }
 
 TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
-  TempDir D;
+  TMemoryDir D;
   const std::string Path = D.Write("svc.wsdl", Wsdl(Schema("urn:t", R"(
     <xs:element name="Order" type="tns:OrderType" nillable="true"/>
     <xs:element name="Inline"><xs:complexType/></xs:element>
@@ -124,6 +128,7 @@ TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
       <xs:element ref="tns:Order"><xs:annotation/></xs:element>
     </xs:sequence></xs:complexType>)") + Schema("urn:u", R"(<xs:element ref="tns:Order"/>)")));
   TWSDLHelper H;
+  D.Serve(H);
   H.LoadWSDL(Path);
   pugi::xml_node Schemas = H.UriList()[0]->XmlDoc->document_element().child("wsdl:types");
   pugi::xml_node Seq = Schemas.first_child().child("xs:complexType").child("xs:sequence");
@@ -138,10 +143,56 @@ TEST(Loading, ElementReferencesTakeTheGlobalElementsAttributes) {
                          "name=Order type=tns:OrderType nillable=true ",
                          "name=Inline ",
                          "ref=tns:Other ",
-                         "ref=tns:Order ",
+                         "name=Order type=tns:OrderType nillable=true ",  // an annotation is no content
                      }));
   // Elements of another schema are not searched.
   EXPECT_STREQ(Schemas.last_child().first_child().attribute("ref").value(), "tns:Order");
+}
+
+// A reference is resolved by namespace and local name once every document is
+// in; what names no declaration of a loaded namespace stays as written.
+TEST(Loading, ReferencesResolveAcrossSchemasByNamespace) {
+  struct TCase {
+    const char* Form;
+    const char* Member;  // the reference
+    const char* After;   // its attributes once loaded
+  } const Cases[] = {
+      {"element of another schema: its namespace, qualified, its type's prefix declared",
+       R"(<xs:element ref="o:Item" minOccurs="0"/>)",
+       "minOccurs=0 name=Item type=i:ItemType xmlns:i=urn:o targetNamespace=urn:o form=qualified "},
+      {"element of another namespace before one of the same name here",
+       R"(<xs:element ref="o:Holder"/>)",
+       "name=Holder type=xs:int targetNamespace=urn:o form=qualified "},
+      {"prefix declared on the reference itself", R"(<xs:element ref="q:Item" xmlns:q="urn:o"/>)",
+       "xmlns:q=urn:o name=Item type=i:ItemType xmlns:i=urn:o targetNamespace=urn:o form=qualified "},
+      {"attribute of another schema", R"(<xs:attribute ref="o:stamp"/>)", "name=stamp type=xs:dateTime "},
+      {"attribute of the XML namespace", R"(<xs:attribute ref="xml:lang"/>)", "name=lang type=string "},
+      {"namespace no schema declares", R"(<xs:element ref="n:Item" xmlns:n="urn:none"/>)",
+       "ref=n:Item xmlns:n=urn:none "},
+      {"prefix declared nowhere", R"(<xs:element ref="x:Item"/>)", "ref=x:Item "},
+      {"a group is no element", R"(<xs:group ref="t:Local"/>)", "ref=t:Local "},
+  };
+  for (const TCase& C : Cases) {
+    TMemoryDir D;
+    D.Write("o.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:i="urn:o" targetNamespace="urn:o">
+        <xs:element name="Item" type="i:ItemType"/><xs:complexType name="ItemType"/>
+        <xs:element name="Holder" type="xs:int"/><xs:attribute name="stamp" type="xs:dateTime"/></xs:schema>)");
+    const std::string Path = D.Write(
+        "t.xsd", std::string(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" xmlns:o="urn:o" xmlns:i="urn:other" targetNamespace="urn:t">
+          <xs:import namespace="urn:o" schemaLocation="o.xsd"/>
+          <xs:element name="Local" type="xs:string"/>
+          <xs:element name="Holder" type="xs:string"/>
+          <xs:complexType name="T"><xs:sequence>)") +
+                     C.Member + "</xs:sequence></xs:complexType></xs:schema>");
+    TWSDLHelper H;
+    D.Serve(H);
+    H.LoadWSDL(Path);
+    const pugi::xml_node Member =
+        H.UriList()[0]->SchemaNodes[0].child("xs:complexType").first_child().first_child();
+    std::string Attrs;
+    for (pugi::xml_attribute A : Member.attributes()) Attrs += std::string(A.name()) + "=" + A.value() + " ";
+    EXPECT_EQ(Attrs, C.After) << C.Form;
+  }
 }
 
 // A reference resolved at the top level names its element: later references
@@ -178,10 +229,11 @@ TEST(Loading, ElementReferencesSeeNamesGivenByEarlierOnes) {
 }
 
 TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
-  TempDir D;
+  TMemoryDir D;
   const std::string Path = D.Write("Types.XSD", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n" +
                                                     Schema("urn:ü", R"(<xs:element name="Größe" type="xs:string"/>)"));
   TWSDLHelper H;
+  D.Serve(H);
   H.LoadWSDL(Path);
   H.Combine();
   EXPECT_EQ(TreeText(H.CombineXML()->document_element()),
@@ -191,7 +243,7 @@ TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
 }
 
 TEST(Loading, EncodingsAreDetected) {
-  TempDir D;
+  TMemoryDir D;
   const std::string Body = "<definitions name=\"caf\xE9\"/>";
   const std::string Latin1 = D.Write("l.wsdl", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Body);
   std::string Utf16 = "\xFF\xFE";
@@ -201,8 +253,9 @@ TEST(Loading, EncodingsAreDetected) {
                                            "<definitions name=\"\x80\"/>");
   const std::string Bad = D.Write("b.wsdl", "<?xml version=\"1.0\" encoding=\"x-made-up\"?><definitions/>");
 
-  auto Name = [](const std::string& P) {
+  auto Name = [&D](const std::string& P) {
     TWSDLHelper H;
+    D.Serve(H);
     H.LoadWSDL(P);
     return std::string(H.UriList()[0]->XmlDoc->document_element().attribute("name").value());
   };
@@ -210,6 +263,7 @@ TEST(Loading, EncodingsAreDetected) {
   EXPECT_EQ(Name(U16), "x");
   EXPECT_EQ(Name(Cp), "\xE2\x82\xAC");
   TWSDLHelper H;
+  D.Serve(H);
   try {
     H.LoadWSDL(Bad);
     FAIL();
@@ -232,12 +286,12 @@ TEST(Loading, FailuresNameTheDocument) {
   D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
   const std::pair<const char*, std::string> Cases[] = {
       {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
-      {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file"},
-      {"dev.wsdl", "/dev/zero: is not a regular file"},
+      {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file (imported by " + Dir + "/fifo.wsdl:3:92)"},
+      {"dev.wsdl", "/dev/zero: is not a regular file (imported by " + Dir + "/dev.wsdl:3:92)"},
       {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
       {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
-      {"imp.wsdl", Dir + "/missing.xsd: file not found"},
-      {"empty.wsdl", Dir + "/: is a folder, not a document"},
+      {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
+      {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
       {"html.wsdl", "Can not find \"definitions\" tag."},
   };
@@ -257,12 +311,12 @@ TEST(Loading, RelativeRootIsTakenAgainstTheWorkingDirectory) {
   TempDir D;
   D.Write("wsdl/svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="t.xsd"/>)")));
   D.Write("wsdl/t.xsd", Schema("urn:a", ""));
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
   TWSDLHelper H;
-  EXPECT_NO_THROW(H.LoadWSDL("wsdl/svc.wsdl"));
-  std::filesystem::current_path(Saved);
-  EXPECT_EQ(LoadedUris(H, D), (std::vector<std::string>{"wsdl/svc.wsdl", "wsdl/t.xsd"}));
+  {
+    TWorkingDirectory InD(D.Path());
+    EXPECT_NO_THROW(H.LoadWSDL("wsdl/svc.wsdl"));
+  }
+  EXPECT_EQ(LoadedUris(H, D.Path()), (std::vector<std::string>{"wsdl/svc.wsdl", "wsdl/t.xsd"}));
   EXPECT_EQ(H.GetUnitFileName(""), "svc");
 }
 
@@ -270,8 +324,6 @@ TEST(Loading, DebugSnapshotHoldsTheRootOnly) {
   TempDir D;
   D.Write("svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="t.xsd"/>)")));
   D.Write("t.xsd", Schema("urn:t", ""));
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
   auto Snapshots = [&] {
     std::vector<std::string> R;
     for (const auto& E : std::filesystem::directory_iterator(D.Path())) {
@@ -280,18 +332,18 @@ TEST(Loading, DebugSnapshotHoldsTheRootOnly) {
     return R;
   };
   {
-    TWSDLHelper H;
-    H.LoadWSDL("svc.wsdl");
-    H.Combine();
-  }
-  EXPECT_TRUE(Snapshots().empty());
-  {
+    TWorkingDirectory InD(D.Path());
+    {
+      TWSDLHelper H;
+      H.LoadWSDL("svc.wsdl");
+      H.Combine();
+    }
+    EXPECT_TRUE(Snapshots().empty());
     TWSDLHelper H;
     H.SetDebugMode(true);
     H.LoadWSDL("svc.wsdl");
     H.Combine();
   }
-  std::filesystem::current_path(Saved);
   const auto Files = Snapshots();
   ASSERT_EQ(Files.size(), 1u);
   const std::string Name = std::filesystem::path(Files[0]).filename().string();

@@ -72,11 +72,47 @@ TEST(Locations, RootLocation) {
   EXPECT_EQ(ResolveRootLocation("/a/../b/./c.wsdl"), "/b/c.wsdl");
 }
 
+TEST(Locations, OneDocumentHasOneIdentityHoweverItIsSpelt) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"http://h/svc/xsd//platform.core.xsd", "http://h/svc/xsd/platform.core.xsd"},
+      {"http://h/svc/xsd/////a.xsd", "http://h/svc/xsd/a.xsd"},
+      {"http://h//a//b/../c.xsd", "http://h/a/c.xsd"},
+      {"HTTP://Host.Example:8080/A.xsd", "http://host.example:8080/A.xsd"},
+      {"http://h/xsd/%61.xsd", "http://h/xsd/a.xsd"},
+      {"http://h/xsd/%2e%2E/a%2Fb%2fc%7e.xsd?q=%7E%3a", "http://h/a%2Fb%2Fc~.xsd?q=~%3A"},
+      {"http://h/a.xsd?x=//y", "http://h/a.xsd?x=//y"},
+      {"http://h/a.xsd#part", "http://h/a.xsd"},
+      {"http://h", "http://h/"},
+      // The user information is not the host: it keeps its case.
+      {"http://Joe:PassWord@HOST/a.xsd", "http://Joe:PassWord@host/a.xsd"},
+      {"/ws//a.xsd", "/ws//a.xsd"},  // files are made normal where they are resolved
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(DocumentIdentity(In), Out) << In;
+}
+
 TEST(Locations, CredentialsNeverShown) {
   EXPECT_EQ(RedactLocation("http://joe:s3cret@h/a.wsdl"), "http://joe@h/a.wsdl");
   EXPECT_EQ(RedactLocation("https://joe@h/a.wsdl"), "https://joe@h/a.wsdl");
   EXPECT_EQ(RedactLocation("http://h/a@b.wsdl"), "http://h/a@b.wsdl");
   EXPECT_EQ(RedactLocation("/files/a:b@c.wsdl"), "/files/a:b@c.wsdl");
+  // A password typed as it is may hold '/', '?', '#' and '@'.
+  const std::pair<const char*, const char*> Typed[] = {
+      {"http://joe:pa/ss@h/a.wsdl", "http://joe@h/a.wsdl"},
+      {"http://joe:pa?ss@h:8080/a.wsdl", "http://joe@h:8080/a.wsdl"},
+      {"http://joe:p#a/s?s@h", "http://joe@h"},
+      {"http://joe:p@ss@h/a.wsdl", "http://joe@h/a.wsdl"},
+      {"http://joe:pa/ss@h/dir/a@b.wsdl?mail=x@y.z", "http://joe@h/dir/a@b.wsdl?mail=x@y.z"},
+      {"http://joe:s3cret@h/svc?mail=x@y.z", "http://joe@h/svc?mail=x@y.z"},
+  };
+  for (const auto& [In, Out] : Typed) {
+    EXPECT_EQ(RedactLocation(In), Out) << In;
+    EXPECT_EQ(RedactLocation(DocumentIdentity(In)), DocumentIdentity(Out)) << In;
+  }
+  const TUrlCredentials Slash = SplitUrlCredentials("http://joe:pa/ss@h:8080/a.wsdl");
+  EXPECT_EQ(Slash.Password, "pa/ss");
+  EXPECT_EQ(Slash.Url, "http://h:8080/a.wsdl");
+  EXPECT_EQ(ResolveReference("http://joe:pa/ss@h/svc/a.wsdl", "../b.xsd"),
+            "http://joe:pa/ss@h/b.xsd");
 
   const TUrlCredentials C = SplitUrlCredentials("http://jo%40e:p%3Aw@h:8080/a.wsdl");
   EXPECT_TRUE(C.HasUserInfo);

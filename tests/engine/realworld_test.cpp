@@ -157,7 +157,9 @@ TEST(DescriptionImports, AMissingImportedDescriptionIsAnErrorNamingIt) {
     H.LoadWSDL((D.Path() / "root.wsdl").string());
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() + ": file not found");
+    EXPECT_EQ(std::string(E.what()), (D.Path() / "gone.wsdl").string() +
+                                         ": file not found (imported by " +
+                                         (D.Path() / "root.wsdl").string() + ":3:3)");
   }
 }
 
@@ -253,9 +255,9 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
       Orders + ":4:3: warning: substitution group of 'tns:Payment' skipped; element 'Card' is not accepted in its place",
       Orders + ":5:31: warning: xs:list skipped; simple type 'Codes' is written as string",
       Orders + ":6:32: warning: xs:union skipped; simple type 'Either' is written as string",
-      Orders + ":7:22: warning: xs:choice skipped; its element 'A' is not a field of group 'G'",
-      Orders + ":11:25: warning: xs:choice skipped; its elements 'Card' and 'Invoice' are not fields of class OrderPayField",
-      Orders + ":16:7: warning: xs:sequence skipped; its elements 'X', 'Y' and 'Z' are not fields of class Order",
+      Orders + ":7:22: warning: xs:choice skipped; its element 'A' is not a field of group 'G'; --full-content declares them",
+      Orders + ":11:25: warning: xs:choice skipped; its elements 'Card' and 'Invoice' are not fields of class OrderPayField; --full-content declares them",
+      Orders + ":16:7: warning: xs:sequence skipped; its elements 'X', 'Y' and 'Z' are not fields of class Order; --full-content declares them",
       Orders + ":17:7: warning: xs:element reference 'tns:Missing' resolves to nothing; field 'Missing' of class Order is declared as string",
       Orders + ":18:7: warning: xs:group reference 'tns:NoGroup' resolves to nothing; its members are not fields of class Order",
       Orders + ":19:7: warning: xs:any skipped; class Order has no field for the elements it allows",
@@ -263,6 +265,11 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
       Orders + ":22:5: warning: xs:anyAttribute skipped; class Order has no field for the attributes it allows",
       Orders + ":25:5: warning: xs:choice skipped; its content is not part of class Special",
   }));
+  // The class a warning names, for a front end that shows it in the unit.
+  std::vector<std::string> Classes;
+  for (const TWarning& W : H.Warnings()) Classes.push_back(W.ClassName);
+  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "", "OrderPayField", "Order", "Order",
+                                               "Order", "Order", "Order", "Order", "Special"}));
 }
 
 TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {
@@ -323,6 +330,27 @@ TEST(Warnings, TheCommandLinePrintsThemOrFailsOnThem) {
     EXPECT_EQ(Err, C.Err) << C.Args;
     EXPECT_EQ(std::filesystem::exists(D.Path() / "w.pas"), C.Written) << C.Args;
   }
+}
+
+// NetSuite's messages refer to the global elements of its core schema, which
+// another document of the import declares (checked where the shared corpus is).
+TEST(SharedCorpus, NetSuiteSessionResponseStatusIsDeclaredWithItsClass) {
+  const std::filesystem::path Wsdl =
+      std::filesystem::path(TESSEL_SOURCE_DIR) / "../shared/corpus/netsuite/netsuite.wsdl";
+  if (!std::filesystem::exists(Wsdl)) GTEST_SKIP() << "no shared corpus at " << Wsdl;
+  const std::string Unit = Lf(ImportToText(Wsdl.string()));
+  const auto Class = Unit.find("\n  SessionResponse = class\n");
+  ASSERT_NE(Class, std::string::npos);
+  EXPECT_EQ(Unit.substr(Class, Unit.find("  end;", Class) - Class),
+            "\n  SessionResponse = class\n"
+            "    [XmlElementAttribute('status',False,sfQualified,'urn:core_2023_2.platform.webservices.netsuite.com')]\n"
+            "    status: Status;\n"
+            "    [XmlElementAttribute('userId',False,sfQualified,'urn:messages_2023_2.platform.webservices.netsuite.com')]\n"
+            "    userId: RecordRef;\n"
+            "    [XmlElementAttribute('wsRoleList',False,sfQualified,'urn:core_2023_2.platform.webservices.netsuite.com')]\n"
+            "    wsRoleList: WsRoleList;\n"
+            "    destructor Destroy; override;\n");
+  EXPECT_NE(Unit.find("\n  Status = class\n"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace tessel {
@@ -40,6 +41,20 @@ void WriteServiceFiles(const TempDir& ADir) {
   ADir.Write("svc/common/b.xsd",
              Schema("urn:b", R"(<xs:complexType name="Item"><xs:sequence>
                                 <xs:element name="Id" type="xs:int"/></xs:sequence></xs:complexType>)"));
+}
+
+// Web pages, and descriptions that only look like them.
+void WritePages(const TempDir& ADir) {
+  const std::string Login =
+      "<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><form></form></body></html>";
+  ADir.Write("pages/login.html", Login);
+  ADir.Write("pages/login.xml", "\xEF\xBB\xBF\n  " + Login);
+  ADir.Write("pages/xhtml.xml",
+             "<?xml version=\"1.0\"?>\n<!-- generated -->\n<!DOCTYPE html PUBLIC "
+             "\"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\">\n"
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\"/>");
+  ADir.Write("pages/text.xml", "Please sign in first.");
+  ADir.Write("pages/schema.xml", Schema("urn:page", ""));
 }
 
 std::string PercentEncode(std::string_view AText) {
@@ -98,11 +113,61 @@ std::vector<std::string> CombinedNamespaces(const TWSDLHelper& AHelper) {
   return R;
 }
 
+// The lines of a text, sorted.
+std::vector<std::string> SortedLines(const std::string& AText) {
+  std::vector<std::string> R;
+  std::size_t Pos = 0;
+  while (Pos < AText.size()) {
+    const auto End = std::min(AText.find('\n', Pos), AText.size());
+    R.push_back(AText.substr(Pos, End - Pos));
+    Pos = End + 1;
+  }
+  std::sort(R.begin(), R.end());
+  return R;
+}
+
+// The unit without the header line that names the location it came from.
+std::string WithoutAddressLine(std::string AUnit) {
+  const auto At = AUnit.find("// WSDL Address");
+  if (At != std::string::npos) AUnit.erase(At, AUnit.find('\n', At) + 1 - At);
+  return AUnit;
+}
+
+// How the schemas of a nested description refer to each other.
+struct TReferences {
+  std::string RootToA, RootToB, AToB, AToBAgain, AToC, BToC, CToA;
+};
+
+// root.xsd imports xsd/a.xsd and xsd/b.xsd; a imports b (twice) and c; b
+// imports c; c imports a. Each schema's type refers to the next one's.
+void WriteNestedService(const TempDir& ADir, const std::string& AFolder, const TReferences& R) {
+  auto Import = [](const std::string& ANamespace, const std::string& ALocation) {
+    return "<xs:import namespace=\"" + ANamespace + "\" schemaLocation=\"" + ALocation + "\"/>";
+  };
+  auto Type = [](const std::string& AName, const std::string& ANext) {
+    return "<xs:complexType name=\"" + AName + "\"><xs:sequence><xs:element name=\"Next\" type=\"" +
+           ANext + "\"/><xs:element name=\"Id\" type=\"xs:int\"/></xs:sequence></xs:complexType>";
+  };
+  const std::string Ns = " xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" xmlns:c=\"urn:c\"";
+  auto Schema = [&](const std::string& ATns, const std::string& ABody) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" + Ns + " targetNamespace=\"" +
+           ATns + "\">" + ABody + "</xs:schema>";
+  };
+  ADir.Write(AFolder + "/root.xsd",
+             Schema("urn:root", Import("urn:a", R.RootToA) + Import("urn:b", R.RootToB)));
+  ADir.Write(AFolder + "/xsd/a.xsd", Schema("urn:a", Import("urn:b", R.AToB) +
+                                                         Import("urn:b", R.AToBAgain) +
+                                                         Import("urn:c", R.AToC) + Type("A", "b:B")));
+  ADir.Write(AFolder + "/xsd/b.xsd", Schema("urn:b", Import("urn:c", R.BToC) + Type("B", "c:C")));
+  ADir.Write(AFolder + "/xsd/c.xsd", Schema("urn:c", Import("urn:a", R.CToA) + Type("C", "a:A")));
+}
+
 class Retrieval : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Files = std::make_unique<TempDir>();
     WriteServiceFiles(*Files);
+    WritePages(*Files);
     Local = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.1", {}});
     Other = std::make_unique<TestServer>(TestServer::Options{Files->Path().string(), "127.0.0.2", {}});
   }
@@ -213,7 +278,28 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
   const auto Timeout = [](TRetrievalSettings& S) { S.TimeoutSeconds = 2; };
   const Case Cases[] = {
       {"/status/404", "HTTP/1.1 404 Not Found"},
-      {"/status/500", "HTTP/1.1 500 Internal Server Error"},
+      // A server error's body is shown when it is text: its first line, or
+      // the title of an HTML page.
+      {"/status/500", "HTTP/1.1 500 Internal Server Error: <error/>"},
+      {"/status/503?type=text/plain;%20charset=utf-8&body=%20Database%20is%20down%0D%0Aat%20line%202",
+       "HTTP/1.1 503 Service Unavailable: Database is down"},
+      {"/status/500?type=text/html&body=%3C!DOCTYPE%20html%3E%0A%3Chtml%3E%3Chead%3E%3Ctitle%3E"
+       "Down%20for%20%C3%BCpdates%3C/title%3E",
+       "HTTP/1.1 500 Internal Server Error: Down for \xC3\xBCpdates"},
+      {"/status/500?type=application/octet-stream&body=binary", "HTTP/1.1 500 Internal Server Error"},
+      {"/status/500?type=text/plain&body=caf%E9", "HTTP/1.1 500 Internal Server Error: caf"},
+      {"/status/404?type=text/plain&body=gone", "HTTP/1.1 404 Not Found"},
+      // A web page where a description was expected.
+      {"/pages/login.html", "the server returned an HTML page instead of a service description"},
+      {"/pages/login.xml", "the server returned an HTML page instead of a service description"},
+      {"/pages/xhtml.xml", "the server returned an HTML page instead of a service description"},
+      {"/pages/text.xml?type=text/html",
+       "the server returned an HTML page instead of a service description"},
+      {"/svc/root.wsdl?type=text/html", ""},
+      {"/pages/schema.xml?type=text/html", ""},
+      {"/redirect?to=/pages/login.html",
+       "the server returned an HTML page instead of a service description (at " +
+           Local->Url("/pages/login.html") + ", after a redirect)"},
       {"/status/418?reason=Bad%1B%5B31mEscape", "HTTP/1.1 418 Bad [31mEscape"},
       {"/svc/missing.xsd", "HTTP/1.1 404 Not Found"},
       {"/redirect?to=/status/404", "HTTP/1.1 404 Not Found"},
@@ -238,17 +324,20 @@ TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
 }
 
 TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
-  const std::string Closed = "http://127.0.0.1:1/a.wsdl";
-  EXPECT_TRUE(FailureOf(Closed).starts_with(Closed + ": could not connect: ")) << FailureOf(Closed);
+  const std::string Nobody = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+  const std::string Closed = "http://" + Nobody + "/a.wsdl";
+  EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to " + Nobody + " (connection refused)");
+  // A password typed with '/' in it is not shown either.
+  EXPECT_EQ(FailureOf("http://joe:pa/ss@" + Nobody + "/a.wsdl"),
+            "http://joe@" + Nobody + "/a.wsdl: could not connect to " + Nobody + " (connection refused)");
 
   TRetrievalSettings ViaProxy = Quick();
-  ViaProxy.Proxy = "http://127.0.0.1:1";
+  ViaProxy.Proxy = "http://who:hidden@" + Nobody;
   const std::string Url = Local->Url("/svc/root.wsdl");
-  EXPECT_TRUE(FailureOf(Url, ViaProxy).starts_with(Url + ": could not connect: "));
-  ViaProxy.Proxy = "gopher://who:hidden@127.0.0.1:1";
-  const std::string Refused = FailureOf(Url, ViaProxy);
-  EXPECT_TRUE(Refused.starts_with(Url + ": could not connect: ")) << Refused;
-  EXPECT_EQ(Refused.find("hidden"), std::string::npos) << Refused;
+  EXPECT_EQ(FailureOf(Url, ViaProxy),
+            Url + ": could not connect to the proxy " + Nobody + " (connection refused)");
+  ViaProxy.Proxy = "gopher://who:hidden@" + Nobody;
+  EXPECT_EQ(FailureOf(Url, ViaProxy), Url + ": unsupported proxy scheme: gopher://who@" + Nobody);
 
   EXPECT_EQ(FailureOf("ftp://127.0.0.1/a.xsd"),
             "ftp://127.0.0.1/a.xsd: only http and https locations can be fetched");
@@ -279,10 +368,14 @@ TEST_F(Retrieval, CredentialsAreNotSentToAnotherHostAfterARedirect) {
             "<recorded/>");
   EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find(Answer + "\n"), std::string::npos);
 
-  // Another host: its challenge stays unanswered and it never sees them.
+  // Another host: its challenge stays unanswered and it never sees them;
+  // the message names the host that refused.
   const std::string Start =
       Local->Url("/auth/basic/redirect?to=" + PercentEncode(Other->Url("/record/" + Key)));
-  EXPECT_EQ(FailureOf(Start, Quick(), User, Secret), Start + ": HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(FailureOf(Start, Quick(), User, Secret),
+            Start + ": redirected to " + Other->Url("") +
+                ", which answered HTTP/1.1 401 Unauthorized (credentials are sent only to the "
+                "host they were given for)");
   EXPECT_EQ(Fetch(Other->Url("/recorded/" + Key)), "-\n");
 }
 
@@ -300,7 +393,9 @@ TEST_F(Retrieval, TheUsersCredentialsGoOnlyToTheRootLocationsHost) {
     H.LoadWSDL(Local->Url("/cross/root.wsdl"));
     ADD_FAILURE() << "the other host's challenge was answered";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()), OtherUrl + ": HTTP/1.1 401 Unauthorized");
+    EXPECT_TRUE(std::string(E.what()).starts_with(OtherUrl + ": HTTP/1.1 401 Unauthorized (imported by " +
+                                                  Local->Url("/cross/root.wsdl") + ":3:"))
+        << E.what();
   }
   // The root's host challenged, and was answered; the other host never was.
   EXPECT_NE(Fetch(Local->Url("/recorded/" + Key)).find("Basic YWxpY2U6czNjcmV0\n"),
@@ -321,9 +416,13 @@ TEST_F(Retrieval, CancellingStopsATransferThatHangs) {
   std::atomic<bool> Cancel = false;
   TRetrievalSettings S = Quick();
   S.Cancel = &Cancel;
-  const std::string Url = Local->Url("/hang");
+  // Cancelled once the server has the request, so that the transfer is under way.
+  const std::string Key = "hang" + std::to_string(::getpid());
+  const std::string Url = Local->Url("/log/" + Key + "/hang");
   std::jthread Canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Fetch(Local->Url("/recorded/" + Key)).empty() && std::chrono::steady_clock::now() < Deadline) {
+    }
     Cancel = true;
   });
   std::string Body;
@@ -337,13 +436,122 @@ TEST_F(Retrieval, CancellingStopsATransferThatHangs) {
   EXPECT_THROW(DownloadUri(Local->Url("/svc/root.wsdl"), Body, "", "", S), ECancelled);
 }
 
+TEST_F(Retrieval, OneDocumentIsFetchedOnceHoweverItIsSpelt) {
+  const std::string Key = "spelt" + std::to_string(::getpid());
+  const std::string Port = std::to_string(Local->Port());
+  WriteNestedService(*Files, "plain",
+                     {"xsd/a.xsd", "xsd/b.xsd", "b.xsd", "b.xsd", "c.xsd", "c.xsd", "a.xsd"});
+  // The spellings a server's documents may use for one document: "//",
+  // percent-encoded letters, the host in capitals.
+  const std::string Spelt = "/log/" + Key + "/spelt";
+  WriteNestedService(*Files, "spelt",
+                     {"./xsd/a.xsd", ".//xsd//b.xsd", ".//b.xsd", "%62.xsd",
+                      "HTTP://LOCALHOST:" + Port + Spelt + "/xsd/c.xsd", "../xsd/.//%63.xsd",
+                      "http://localhost:" + Port + Spelt + "//xsd/a.xsd"});
+  const std::string Root = "HTTP://LOCALHOST:" + Port + Spelt + "/root.xsd";
+
+  const std::string FromDisk = ImportToText((Files->Path() / "plain/root.xsd").string());
+  const std::string OverHttp = ImportToText(Root);
+  EXPECT_EQ(WithoutAddressLine(OverHttp), WithoutAddressLine(FromDisk));
+  EXPECT_NE(OverHttp.find("// WSDL Address     :" + Root + "\r\n"), std::string::npos);
+  EXPECT_EQ(SortedLines(Fetch(Local->Url("/recorded/" + Key))),
+            (std::vector<std::string>{Spelt + "/root.xsd", Spelt + "/xsd/a.xsd", Spelt + "/xsd/b.xsd",
+                                      Spelt + "/xsd/c.xsd"}));
+}
+
+TEST_F(Retrieval, CompressedResponsesAreDecodedWithinTheLimit) {
+  const std::string Headers = Fetch(Local->Url("/headers"));
+  const auto Accept = Headers.find("Accept-Encoding: ");
+  ASSERT_NE(Accept, std::string::npos) << Headers;
+  const std::string Encodings = Headers.substr(Accept, Headers.find('\n', Accept) - Accept);
+  EXPECT_NE(Encodings.find("gzip"), std::string::npos) << Encodings;
+  EXPECT_NE(Encodings.find("deflate"), std::string::npos) << Encodings;
+
+  // Servers that compress whether asked or not.
+  const std::string Expected = ReadFile(Files->Path() / "svc/root.wsdl");
+  for (const std::string Encoding : {"gzip", "deflate", "rawdeflate"}) {
+    EXPECT_EQ(Fetch(Local->Url("/" + Encoding + "/svc/root.wsdl")), Expected) << Encoding;
+  }
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  H.LoadWSDL(Local->Url("/gzip/svc/root.wsdl"));
+  EXPECT_EQ(H.UriList().size(), 3u);
+
+  // About 100 KB that would expand to 100 MB: the limit holds for the decoded bytes.
+  TRetrievalSettings Small = Quick();
+  Small.MaxResponseBytes = 1000000;
+  const std::string Bomb = Local->Url("/gzipbomb?bytes=100000000");
+  EXPECT_EQ(FailureOf(Bomb, Small), Bomb + ": the response is larger than the limit of 1000000 bytes");
+}
+
+TEST_F(Retrieval, AFailedImportNamesTheDocumentThatImportedIt) {
+  struct Case {
+    std::string Reference, Failure;
+  };
+  const Case Cases[] = {
+      {"missing.xsd", Local->Url("/importing/missing.xsd") + ": HTTP/1.1 404 Not Found"},
+      {"/status/500", Local->Url("/status/500") + ": HTTP/1.1 500 Internal Server Error: <error/>"},
+      // A web document names nothing but web documents.
+      {"file:///etc/hostname",
+       "file:///etc/hostname: a document fetched over HTTP may refer only to http and https "
+       "locations"},
+      {"x:/etc/hostname",
+       "x:/etc/hostname: a document fetched over HTTP may refer only to http and https locations"},
+  };
+  for (const Case& C : Cases) {
+    Files->Write("importing/orders.wsdl",
+                 Wsdl(Schema("urn:o", "\n<xs:import schemaLocation=\"" + C.Reference + "\"/>")));
+    const std::string Root = Local->Url("/importing/orders.wsdl");
+    TWSDLHelper H;
+    H.Retrieval() = Quick();
+    try {
+      H.LoadWSDL(Root);
+      ADD_FAILURE() << C.Reference << " was read";
+    } catch (const Exception& E) {
+      EXPECT_EQ(std::string(E.what()), C.Failure + " (imported by " + Root + ":4:1)");
+    }
+  }
+}
+
+TEST_F(Retrieval, TheWholeImportEndsWithinItsTimeout) {
+  // Eight documents of 1.5 s each: every one within the limit, all together not.
+  std::string Imports;
+  for (int I = 0; I < 8; ++I) {
+    const std::string Name = "late/s" + std::to_string(I) + ".xsd";
+    Files->Write(Name, Schema("urn:s" + std::to_string(I), ""));
+    Imports += "\n<xs:import schemaLocation=\"/slow/1500/" + Name + "\"/>";
+  }
+  Files->Write("late/root.wsdl", Wsdl(Schema("urn:root", Imports)));
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  H.Retrieval().TimeoutSeconds = 3;
+  const auto Start = std::chrono::steady_clock::now();
+  try {
+    H.LoadWSDL(Local->Url("/late/root.wsdl"));
+    ADD_FAILURE() << "the import did not end";
+  } catch (const Exception& E) {
+    EXPECT_NE(std::string(E.what()).find(": timed out: the import took longer than 3 seconds in all "
+                                         "(imported by "),
+              std::string::npos)
+        << E.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(8));
+}
+
+// A fresh folder with the service's files and an empty certs/ folder, which
+// is returned.
+std::filesystem::path ServiceFolderWithCertificates(std::unique_ptr<TempDir>& AFiles) {
+  AFiles = std::make_unique<TempDir>();
+  WriteServiceFiles(*AFiles);
+  const std::filesystem::path Certs = AFiles->Path() / "certs";
+  std::filesystem::create_directories(Certs);
+  return Certs;
+}
+
 class RetrievalTls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Files = std::make_unique<TempDir>();
-    WriteServiceFiles(*Files);
-    const std::filesystem::path Certs = Files->Path() / "certs";
-    std::filesystem::create_directories(Certs);
+    const std::filesystem::path Certs = ServiceFolderWithCertificates(Files);
     Good = MakeTestCertificate(Certs, "loopback", "IP:127.0.0.1,DNS:localhost");
     Foreign = MakeTestCertificate(Certs, "other.example", "DNS:other.example");
     Bundle = Files->Write("certs/both.pem", ReadFile(Good.CertFile) + ReadFile(Foreign.CertFile));
@@ -403,6 +611,21 @@ TEST_F(RetrievalTls, CertificatesAreVerifiedUnlessSwitchedOff) {
   }
 }
 
+TEST_F(RetrievalTls, AnExtraCaFileAddsToTheSystemStore) {
+  const std::string Url = Trusted->Url("/svc/root.wsdl");
+  // The system's bundle stands in a file of the test's own.
+  TRetrievalSettings S = Quick();
+  S.SystemCaFile = Good.CertFile;
+  EXPECT_EQ(FailureOf(Url, S), "no failure");
+  S.CaFile = Foreign.CertFile;
+  EXPECT_EQ(FailureOf(Url, S), "no failure");
+  S.SystemCaFile = Foreign.CertFile;
+  S.CaFile = Good.CertFile;
+  EXPECT_EQ(FailureOf(Url, S), "no failure");
+  S.CaFile = (Files->Path() / "certs/none.pem").string();
+  EXPECT_EQ(FailureOf(Url, S), Url + ": the CA file cannot be used: " + S.CaFile + ": file not found");
+}
+
 TEST_F(RetrievalTls, ImportsAreFetchedWithTheSameSettings) {
   TWSDLHelper H;
   H.Retrieval() = Quick();
@@ -411,6 +634,177 @@ TEST_F(RetrievalTls, ImportsAreFetchedWithTheSameSettings) {
   EXPECT_EQ(LoadedUris(H), (std::vector<std::string>{Trusted->Url("/svc/root.wsdl"),
                                                      Trusted->Url("/svc/sub/a.xsd"),
                                                      Trusted->Url("/svc/common/b.xsd")}));
+}
+
+// Sets environment variables for as long as it lives (nullptr: unset).
+class TEnvironment {
+ public:
+  explicit TEnvironment(std::initializer_list<std::pair<const char*, const char*>> AValues) {
+    for (const auto& [Name, Value] : AValues) {
+      const char* Old = std::getenv(Name);
+      FSaved.emplace_back(Name, Old ? std::optional<std::string>(Old) : std::nullopt);
+      if (Value) {
+        ::setenv(Name, Value, 1);
+      } else {
+        ::unsetenv(Name);
+      }
+    }
+  }
+  ~TEnvironment() {
+    for (const auto& [Name, Value] : FSaved) {
+      if (Value) {
+        ::setenv(Name.c_str(), Value->c_str(), 1);
+      } else {
+        ::unsetenv(Name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+class RetrievalProxy : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::filesystem::path Certs = ServiceFolderWithCertificates(Files);
+    TargetCert = MakeTestCertificate(Certs, "target", "IP:127.0.0.1");
+    ProxyCert = MakeTestCertificate(Certs, "proxy", "IP:127.0.0.1");
+    const std::string Root = Files->Path().string();
+    Target = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", {}});
+    TlsTarget = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", TargetCert});
+    TlsProxy = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", ProxyCert});
+    AuthProxy = std::make_unique<TestServer>(TestServer::Options{Root, "127.0.0.1", {}, true});
+  }
+  static void TearDownTestSuite() {
+    AuthProxy.reset();
+    TlsProxy.reset();
+    TlsTarget.reset();
+    Target.reset();
+    Files.reset();
+  }
+  // What a proxy was asked for, one target a line.
+  static std::string Proxied(const TestServer& AProxy) {
+    TRetrievalSettings S = Quick();
+    S.CaFile = ProxyCert.CertFile;
+    return Fetch(AProxy.Url("/recorded/proxy"), S);
+  }
+
+  static std::unique_ptr<TempDir> Files;
+  static TTestCertificate TargetCert, ProxyCert;
+  static std::unique_ptr<TestServer> Target, TlsTarget;
+  static std::unique_ptr<TestServer> TlsProxy;   // https://, with a CA of its own
+  static std::unique_ptr<TestServer> AuthProxy;  // http://, asks for alice's password
+};
+
+std::unique_ptr<TempDir> RetrievalProxy::Files;
+TTestCertificate RetrievalProxy::TargetCert, RetrievalProxy::ProxyCert;
+std::unique_ptr<TestServer> RetrievalProxy::Target, RetrievalProxy::TlsTarget;
+std::unique_ptr<TestServer> RetrievalProxy::TlsProxy, RetrievalProxy::AuthProxy;
+
+TEST_F(RetrievalProxy, AnHttpsProxyIsVerifiedWithItsOwnCa) {
+  struct Case {
+    std::string Url, ProxyCaFile;
+    bool ProxyInsecure;
+    std::string CaFile, Failure;  // start of the cause; empty: fetched
+  };
+  const std::string Path = "/svc/root.wsdl";
+  const std::string Proxy = TlsProxy->Url("");
+  const std::string ProxyFailure =
+      "TLS failure with the proxy " + Proxy + ": SSL certificate problem: self-signed certificate";
+  const Case Cases[] = {
+      {Target->Url(Path), "", false, "", ProxyFailure},
+      // The target's CA file is not the proxy's.
+      {Target->Url(Path), "", false, ProxyCert.CertFile, ProxyFailure},
+      {Target->Url(Path), ProxyCert.CertFile, false, "", ""},
+      {Target->Url(Path), "", true, "", ""},
+      {TlsTarget->Url(Path), ProxyCert.CertFile, false, TargetCert.CertFile, ""},
+      {TlsTarget->Url(Path), "", false, TargetCert.CertFile, ProxyFailure},
+      {TlsTarget->Url(Path), ProxyCert.CertFile, false, "",
+       "TLS failure: the server's certificate did not verify"},
+      {TlsTarget->Url(Path), "", true, "", "TLS failure: the server's certificate did not verify"},
+  };
+  for (const Case& C : Cases) {
+    TRetrievalSettings S = Quick();
+    S.Proxy = Proxy;
+    S.ProxyCaFile = C.ProxyCaFile;
+    S.ProxyInsecure = C.ProxyInsecure;
+    S.CaFile = C.CaFile;
+    const std::string Message = FailureOf(C.Url, S);
+    SCOPED_TRACE(C.Url + " proxy CA " + C.ProxyCaFile + (C.ProxyInsecure ? " insecure" : "") +
+                 " CA " + C.CaFile);
+    if (C.Failure.empty()) {
+      EXPECT_EQ(Message, "no failure");
+    } else {
+      EXPECT_TRUE(Message.starts_with(C.Url + ": " + C.Failure)) << Message;
+    }
+  }
+  const std::string Asked = Proxied(*TlsProxy);
+  EXPECT_NE(Asked.find(Target->Url(Path) + "\n"), std::string::npos) << Asked;
+  EXPECT_NE(Asked.find("127.0.0.1:" + std::to_string(TlsTarget->Port()) + "\n"), std::string::npos);
+}
+
+TEST_F(RetrievalProxy, TheProxysPasswordIsGivenApartFromItsAddress) {
+  struct Case {
+    std::string User, Password;
+    bool Accepted;
+  };
+  const std::string HostPort = AuthProxy->Url("").substr(std::string("http://").size());
+  const Case Cases[] = {
+      {"alice", Secret, true},
+      {"alice:" + std::string(Secret), "", true},
+      {"alice:" + std::string(Secret), "wrong", true},  // the address's own comes first
+      {"alice", "", false},
+      {"alice:wrong", Secret, false},
+  };
+  const std::string Url = Target->Url("/svc/root.wsdl");
+  for (const Case& C : Cases) {
+    TRetrievalSettings S = Quick();
+    S.Proxy = "http://" + C.User + "@" + HostPort;
+    S.ProxyPassword = C.Password;
+    const std::string Message = FailureOf(Url, S);
+    EXPECT_EQ(Message, C.Accepted ? "no failure" : Url + ": HTTP/1.1 407 Proxy Authentication Required")
+        << C.User << " " << C.Password;
+    EXPECT_EQ(Message.find("wrong"), std::string::npos) << Message;
+  }
+}
+
+TEST_F(RetrievalProxy, TheEnvironmentsProxyIsUsedAsCurlUsesIt) {
+  const std::string HostPort = AuthProxy->Url("").substr(std::string("http://").size());
+  const std::string WithPassword = "http://alice:" + std::string(Secret) + "@" + HostPort;
+  const std::string WithoutPassword = "http://alice@" + HostPort;
+  const std::string Closed = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+  struct Case {
+    std::string Query;
+    std::initializer_list<std::pair<const char*, const char*>> Environment;
+    std::string ProxyPassword;
+    bool Proxied;
+  };
+  const Case Cases[] = {
+      {"?1", {{"http_proxy", WithPassword.c_str()}}, "", true},
+      {"?2", {{"http_proxy", WithoutPassword.c_str()}}, Secret, true},
+      {"?3", {{"all_proxy", WithPassword.c_str()}}, "", true},
+      {"?4", {{"http_proxy", WithPassword.c_str()}, {"no_proxy", "localhost,127.0.0.1"}}, "", false},
+      {"?5", {{"ALL_PROXY", WithPassword.c_str()}, {"NO_PROXY", "*"}}, "", false},
+      // Never HTTP_PROXY (a CGI program's request header could set it), and
+      // https_proxy only for https.
+      {"?6", {{"HTTP_PROXY", Closed.c_str()}, {"https_proxy", Closed.c_str()}}, "", false},
+  };
+  for (const Case& C : Cases) {
+    const std::string Url = Target->Url("/svc/root.wsdl" + C.Query);
+    {
+      TEnvironment Environment(C.Environment);
+      TRetrievalSettings S = Quick();
+      S.ProxyPassword = C.ProxyPassword;
+      EXPECT_EQ(FailureOf(Url, S), "no failure") << C.Query;
+    }
+    EXPECT_EQ(Proxied(*AuthProxy).find(Url + "\n") != std::string::npos, C.Proxied) << C.Query;
+  }
+  // --proxy (here Proxy) names it, and no_proxy exempts hosts from it too.
+  TEnvironment Environment({{"no_proxy", "127.0.0.1"}});
+  TRetrievalSettings S = Quick();
+  S.Proxy = Closed;
+  EXPECT_EQ(FailureOf(Target->Url("/svc/root.wsdl"), S), "no failure");
 }
 
 }  // namespace

@@ -181,30 +181,28 @@ TEST_F(TreeTest, ContentThatIsNotUnderstoodLeavesNoTrace) {
             R"(<element name="S" type="S" __name="S" __type="string"/>)");
 }
 
-// References to elements of another schema are left to the transformation;
-// the referenced node's attributes are merged, prefixed ones under their
-// local name.
-TEST_F(TreeTest, ElementReferencesMergeTheReferencedNode) {
-  const pugi::xml_node Root = Build(
-      R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:one">
-           <xs:element name="Item"><xs:complexType/></xs:element>
-           <xs:complexType name="Plain"/><xs:element name="Typed" type="Plain"/></xs:schema>
-         <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:o="urn:one" targetNamespace="urn:two">
-           <xs:complexType name="T"><xs:sequence>
-             <xs:element ref="o:Item" minOccurs="0"/>
-             <xs:element ref="o:Typed"/>
-             <xs:element REF="o:Later"/>
-           </xs:sequence></xs:complexType>
-           <xs:element name="Later" type="xs:string"/></xs:schema>)");
+// An element reference to another schema takes the global element's
+// attributes (resolved while loading) and its namespace; one declared nowhere
+// (or later, with REF in capitals, which loading does not take) is left to
+// the transformation.
+TEST_F(TreeTest, ElementReferencesAcrossSchemas) {
+  Build(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:one">
+             <xs:element name="Item"><xs:complexType/></xs:element>
+             <xs:complexType name="Plain"/><xs:element name="Typed" type="Plain"/></xs:schema>
+           <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:o="urn:one" targetNamespace="urn:two">
+             <xs:complexType name="T"><xs:sequence>
+               <xs:element ref="o:Item" minOccurs="0"/>
+               <xs:element ref="o:Typed"/>
+               <xs:element REF="o:Later"/>
+             </xs:sequence></xs:complexType>
+             <xs:element name="Later" type="xs:string"/></xs:schema>)");
   const pugi::xml_node T = A.FindComplexTypeByName("T");
-  EXPECT_EQ(TreeText(T.first_child()),
-            R"(<element xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" )"
-            R"(xmlns:o="urn:one" targetNamespace="urn:one" ref="Item" minOccurs="0" )"
-            R"(xs="http://www.w3.org/2001/XMLSchema" name="ItemField" __name="ItemField" __type="string"/>)");
+  EXPECT_STREQ(TreeValue(T.first_child(), "targetNamespace"), "urn:one");
+  EXPECT_EQ(Short(T.first_child()),
+            R"(<element minOccurs="0" name="Item" form="qualified" type="Item" __name="Item" __type="ItemField" __isobject="True"/>)");
   EXPECT_EQ(Short(T.first_child().next_sibling()),
-            R"(<element ref="Typed" xs="http://www.w3.org/2001/XMLSchema" name="Plain" __name="Plain" __type="string"/>)");
-  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="" __type="string"/>)");
-  (void)Root;
+            R"(<element name="Typed" type="Plain" form="qualified" __name="Typed" __type="Plain" __isobject="True"/>)");
+  EXPECT_EQ(Short(T.last_child()), R"(<element REF="Later" __name="Unnamed" __type="string"/>)");
 }
 
 struct TReferenceCase {
@@ -230,7 +228,9 @@ TEST(Transformation, GroupAndAttributeGroupReferences) {
        R"(<attribute name="b" type="xs:string" __name="b" __type="string"/></complexType>)"},
       {"attribute group before, prefixed",
        R"(<xs:complexType name="T"><xs:attributeGroup ref="tns:AG"/></xs:complexType>)",
-       R"(<complexType name="T" ref="tns:AG" __name="T" __type=""/>)"},
+       R"(<complexType name="T" ref="tns:AG" __name="T" __type="">)"
+       R"(<attribute name="a" type="xs:int" __name="a" __type="integer"/>)"
+       R"(<attribute name="b" type="xs:string" __name="b" __type="string"/></complexType>)"},
       {"group before, unprefixed, inside a sequence",
        R"(<xs:complexType name="T"><xs:sequence><xs:element name="x" type="xs:int"/><xs:group ref="G"/>)"
        R"(<xs:element name="y" type="xs:int"/></xs:sequence></xs:complexType>)",
@@ -251,13 +251,75 @@ TEST(Transformation, GroupAndAttributeGroupReferences) {
     BuildTree(Local, D, Schema(Before + C.Body));
     EXPECT_EQ(Short(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T")), C.Type) << C.Form;
   }
-  // Definitions placed after the reference contribute nothing.
-  for (const char* Ref : {R"(<xs:attributeGroup ref="AG"/>)", R"(<xs:sequence><xs:group ref="G"/></xs:sequence>)"}) {
+  // Definitions placed after the reference give their members all the same,
+  // where the reference stands.
+  const std::pair<const char*, const char*> Later[] = {
+      {R"(<xs:attribute name="x" type="xs:int"/><xs:attributeGroup ref="tns:AG"/><xs:attribute name="y" type="xs:int"/>)",
+       "x a b y "},
+      {R"(<xs:sequence><xs:element name="x" type="xs:int"/><xs:group ref="G"/></xs:sequence><xs:attribute name="y" type="xs:int"/>)",
+       "x g1 g2 y "},
+  };
+  for (const auto& [Ref, Names] : Later) {
     TempDir D;
     TWSDLHelper Local;
     BuildTree(Local, D, Schema(std::string(R"(<xs:complexType name="T">)") + Ref + "</xs:complexType>" + Before));
-    EXPECT_FALSE(TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T").first_child()) << Ref;
+    std::string Members;
+    for (pugi::xml_node M : TWSDLHelperTestAccess{Local}.FindComplexTypeByName("T").children()) {
+      Members += TreeValue(M, "__name") + std::string(" ");
+    }
+    EXPECT_EQ(Members, Names) << Ref;
+    ASSERT_EQ(Local.Warnings().size(), 1u) << Ref;  // AG's own reference to Other
+    EXPECT_NE(Local.Warnings()[0].Text.find("'Other' resolves to nothing"), std::string::npos);
   }
+}
+
+// Definitions that come back to themselves through references defined later
+// end: what they hold is taken in once, with a warning.
+TEST_F(TreeTest, ReferencesThatComeBackToTheirDefinitionEnd) {
+  Build(Schema(R"(<xs:complexType name="T"><xs:sequence><xs:group ref="tns:A"/></xs:sequence>
+                   <xs:attributeGroup ref="tns:AG"/></xs:complexType>
+                 <xs:group name="A"><xs:sequence><xs:element name="a" type="xs:int"/><xs:group ref="tns:B"/></xs:sequence></xs:group>
+                 <xs:group name="B"><xs:sequence><xs:group ref="tns:A"/><xs:element name="b" type="xs:int"/></xs:sequence></xs:group>
+                 <xs:attributeGroup name="AG"><xs:attributeGroup ref="tns:AG"/><xs:attribute name="c" type="xs:int"/></xs:attributeGroup>)"));
+  EXPECT_EQ(Short(A.FindComplexTypeByName("T")),
+            R"(<complexType name="T" ref="tns:AG" __name="T" __type="">)"
+            R"(<element name="a" type="xs:int" __name="a" __type="integer"/>)"
+            R"(<element name="a" type="xs:int" __name="a2" __type="integer"/>)"
+            R"(<element name="b" type="xs:int" __name="b" __type="integer"/>)"
+            R"(<attribute name="c" type="xs:int" __name="c" __type="integer"/></complexType>)");
+  std::vector<std::string> Texts;
+  for (const TWarning& W : H.Warnings()) Texts.push_back(W.Text);
+  EXPECT_EQ(Texts, (std::vector<std::string>{
+                       "group 'B' refers to itself; what it holds is taken in once",
+                       "attribute group 'AG' refers to itself; what it holds is taken in once"}));
+}
+
+// With full content, the elements of a choice and of nested particles are
+// optional, repeating where the particle repeats; an anonymous type of one of
+// them keeps its own content as it is.
+TEST_F(TreeTest, FullContentMembersAreOptional) {
+  H.SetFullContent(true);
+  EXPECT_EQ(ShortOf(R"(<xs:complexType name="T"><xs:sequence>
+        <xs:element name="a" type="xs:int"/>
+        <xs:choice maxOccurs="unbounded"><xs:element name="b" type="xs:int"/>
+          <xs:sequence><xs:element name="c" type="xs:int" maxOccurs="3"/><xs:group ref="tns:G"/></xs:sequence>
+          <xs:element name="d"><xs:complexType><xs:sequence><xs:element name="e" type="xs:int"/></xs:sequence></xs:complexType></xs:element>
+        </xs:choice></xs:sequence></xs:complexType>
+      <xs:group name="G"><xs:sequence><xs:element name="g" type="xs:int"/></xs:sequence></xs:group>
+      <xs:complexType name="R"><xs:complexContent><xs:restriction base="tns:T">
+        <xs:sequence><xs:element name="a" type="xs:int"/></xs:sequence>
+      </xs:restriction></xs:complexContent></xs:complexType>)"),
+            R"(<complexType name="T" ref="tns:G" __name="T" __type="">)"
+            R"(<element name="a" type="xs:int" __name="a" __type="integer"/>)"
+            R"(<element name="b" type="xs:int" minOccurs="0" maxOccurs="unbounded" __name="b" __type="integer"/>)"
+            R"(<element name="c" type="xs:int" maxOccurs="3" minOccurs="0" __name="c" __type="integer"/>)"
+            R"(<element name="g" type="xs:int" minOccurs="0" maxOccurs="unbounded" __name="g" __type="integer"/>)"
+            R"(<element name="d" type="TdField" minOccurs="0" maxOccurs="unbounded" __name="d" __type="TdField" __isobject="True"/></complexType>)"
+            R"(<complexType name="TdField" __name="TdField" __type="">)"
+            R"(<element name="e" type="xs:int" __name="e" __type="integer"/></complexType>)"
+            R"(<group __groupname="G" __name="" __type="string"><element name="g" type="xs:int"/></group>)"
+            R"(<complexType name="R" base="tns:T" __basefrom="restriction" __name="R" __type="" __base="T">)"
+            R"(<element name="a" type="xs:int" minOccurs="0" __name="a" __type="integer" __fieldexists="true"/></complexType>)");
 }
 
 TEST_F(TreeTest, GroupDefinitions) {

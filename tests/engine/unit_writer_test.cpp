@@ -13,10 +13,10 @@ namespace {
 TEST(UnitWriter, SkeletonOfAnEmptySchemaByteForByte) {
   TempDir D;
   D.Write("Empty.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:e"/>)");
-  const auto Saved = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
-  const std::string Unit = ImportToText("Empty.xsd");
-  std::filesystem::current_path(Saved);
+  const std::string Unit = [&] {
+    TWorkingDirectory InD(D.Path());
+    return ImportToText("Empty.xsd");
+  }();
   EXPECT_EQ(Unit, CrLf(R"(// ************************************************************************ //
 // Generated with ZovideDize WSDL Importer
 // https://tessel-importer.org
@@ -61,6 +61,30 @@ TEST(UnitWriter, LocalTimeWithoutReproducibleAndAtomicFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D.Path()), {}), 2);
 }
 
+TEST(UnitWriter, TemplatesFillTheirSlots) {
+  struct TCase {
+    std::string_view Template;
+    std::string_view Expected;
+  } const Cases[] = {
+      {"  $name$ = class($base$)\n", "  Order = class(Base)\r\n"},
+      // Values are not read again for slots; a lone '$' is text.
+      {"x := '$value$';\n", "x := '$base$';\r\n"},
+      {"cost: 5 $\n", "cost: 5 $\r\n"},
+      // A slot alone on its line stands for lines, or for none.
+      {"begin\n$lines$\nend;\n", "begin\r\n  a;\r\n  b;\r\nend;\r\n"},
+      {"begin\n$none$\nend;\n\n", "begin\r\nend;\r\n\r\n"},
+      {"last line without a line end", "last line without a line end\r\n"},
+  };
+  for (const TCase& C : Cases) {
+    TLineBuffer B;
+    B.AddTemplate(C.Template, {{"name", "Order"}, {"base", "Base"}, {"value", "$base$"},
+                               {"lines", "  a;\r\n  b;"}, {"none", ""}});
+    EXPECT_EQ(B.Text(), C.Expected) << C.Template;
+  }
+  TLineBuffer B;
+  EXPECT_THROW(B.AddTemplate("$unknown$", {}), std::logic_error);
+}
+
 // A new file takes the mode every new file takes (0666 less the umask); a
 // file replaced keeps its own; a failed write leaves nothing behind.
 TEST(UnitWriter, FilesWrittenWholeKeepModesAsOtherFilesDo) {
@@ -93,19 +117,20 @@ TEST(UnitWriter, FilesWrittenWholeKeepModesAsOtherFilesDo) {
 TEST(UnitWriter, DebugSnapshotsAreNewFiles) {
   TempDir D;
   const std::string Victim = D.Write("victim.txt", "keep");
-  const auto Previous = std::filesystem::current_path();
-  std::filesystem::current_path(D.Path());
-  pugi::xml_document Doc;
-  Doc.append_child("snapshot");
-  std::string Stamp;
-  for (int Try = 0; Try < 5; ++Try) {  // again if the clock moved on meanwhile
-    Stamp = FormatTimeStamp("yyyymmddhhnnss");
-    std::filesystem::create_symlink(Victim, "tessel_c" + Stamp + ".xml");
-    SaveDebugSnapshot(Doc, "tessel_c");
-    if (std::filesystem::exists("tessel_c" + Stamp + "-2.xml")) break;
+  bool Made = false;
+  {
+    const TWorkingDirectory InD(D.Path());
+    pugi::xml_document Doc;
+    Doc.append_child("snapshot");
+    std::string Stamp;
+    for (int Try = 0; Try < 5; ++Try) {  // again if the clock moved on meanwhile
+      Stamp = FormatTimeStamp("yyyymmddhhnnss");
+      std::filesystem::create_symlink(Victim, "tessel_c" + Stamp + ".xml");
+      SaveDebugSnapshot(Doc, "tessel_c");
+      if (std::filesystem::exists("tessel_c" + Stamp + "-2.xml")) break;
+    }
+    Made = std::filesystem::is_regular_file("tessel_c" + Stamp + "-2.xml");
   }
-  const bool Made = std::filesystem::is_regular_file("tessel_c" + Stamp + "-2.xml");
-  std::filesystem::current_path(Previous);
   EXPECT_EQ(ReadFile(Victim), "keep");
   EXPECT_TRUE(Made);
 }

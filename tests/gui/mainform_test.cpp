@@ -1,30 +1,43 @@
 // The desktop program's main window, driven through its real widgets.
 #include "FindDialog.h"
+#include "GuiTest.h"
 #include "ImportProgress.h"
 #include "Main.h"
+#include "PascalEditor.h"
+#include "PascalHighlighter.h"
 #include "SOAPForm.h"
 #include "TestServer.h"
 #include "TestSupport.h"
 #include "uAboutBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -32,33 +45,12 @@
 
 namespace {
 
-const QString WeatherFolder = QStringLiteral(TESSEL_SOURCE_DIR "/examples/weather");
+using tessel::AnswerFileDialog;
+using tessel::WhenModal;
+using tessel::WhenUp;
 
-// Calls AAction with the next modal dialog of type T once it is up. A dialog
-// that never comes is given up after a while; one that comes but is not
-// answered is closed, so a failing test cannot hang.
-template <typename T>
-[[nodiscard]] std::unique_ptr<QTimer> WhenModal(std::function<void(T*)> AAction) {
-  auto Poll = std::make_unique<QTimer>();
-  auto Clock = std::make_shared<QElapsedTimer>();
-  Clock->start();
-  QTimer* P = Poll.get();
-  QObject::connect(P, &QTimer::timeout, P, [P, AAction, Clock] {
-    if (auto* Dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      P->stop();
-      AAction(Dialog);
-      if (Dialog->isVisible() && !qobject_cast<TImportProgress*>(Dialog)) {
-        qWarning("closing a dialog the test left open: %s", qPrintable(Dialog->objectName()));
-        Dialog->close();
-      }
-    } else if (Clock->elapsed() > 10000) {
-      P->stop();
-      if (QWidget* Other = QApplication::activeModalWidget()) Other->close();
-    }
-  });
-  P->start(10);
-  return Poll;
-}
+const QString WeatherFolder = QStringLiteral(TESSEL_SOURCE_DIR "/examples/weather");
+const QString Caption = QString::fromUtf8(" \u2014 WSDL to Delphi Code Generator");
 
 tessel::TestServer::Options WeatherServer() {
   tessel::TestServer::Options Options;
@@ -67,16 +59,6 @@ tessel::TestServer::Options WeatherServer() {
 }
 
 QString ProposedName(QFileDialog* ADialog) { return ADialog->findChild<QLineEdit*>("fileNameEdit")->text(); }
-
-// Types AFile into the save dialog and confirms; an empty AFile cancels.
-void AnswerFileDialog(QFileDialog* ADialog, const QString& AFile) {
-  if (AFile.isEmpty()) {
-    ADialog->reject();
-    return;
-  }
-  ADialog->findChild<QLineEdit*>("fileNameEdit")->setText(AFile);
-  static_cast<QDialog*>(ADialog)->accept();
-}
 
 QByteArray ReadBytes(const QString& APath) {
   QFile F(APath);
@@ -97,6 +79,16 @@ QByteArray WithoutRunDetails(QByteArray AUnit) {
   return Text.toUtf8();
 }
 
+// The format the highlighter gave the character at APosition of the text.
+QTextCharFormat FormatAt(QPlainTextEdit* AEditor, int APosition) {
+  const QTextBlock Block = AEditor->document()->findBlock(APosition);
+  const int Offset = APosition - Block.position();
+  for (const QTextLayout::FormatRange& R : Block.layout()->formats()) {
+    if (Offset >= R.start && Offset < R.start + R.length) return R.format;
+  }
+  return {};
+}
+
 struct TWindow {
   TMainForm Form;
   QStringList Errors;
@@ -105,6 +97,8 @@ struct TWindow {
   TWindow() {
     Form.OnErrorMessage = [this](const QString& AMessage) { Errors << AMessage; };
     Form.show();
+    Form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Form)) qWarning("the main window did not become active");
   }
 
   QString Text() const { return Form.OutputText(); }
@@ -117,6 +111,9 @@ struct TWindow {
       ADialog->findChild<QPushButton*>("Button1")->click();
     });
     Form.FileOpen();
+    if (!Form.isVisible()) return;
+    Form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Form)) qWarning("the main window did not become active");
   }
 
   // Runs ASave (FileSave or FileSaveAs); a save dialog, if one comes, is
@@ -144,7 +141,26 @@ struct TWindow {
     if (Cursor.selectedText() != AText) return QStringLiteral("wrong selection: ") + Cursor.selectedText();
     return QString::number(Cursor.selectionStart());
   }
+
+  // The progress window of the running import, once it is shown.
+  [[nodiscard]] std::unique_ptr<QTimer> WhenProgress(std::function<void(TImportProgress*)> AAction) {
+    return WhenUp<TImportProgress>(
+        [this]() -> TImportProgress* {
+          TImportProgress* P = Form.ImportProgress();
+          return P && P->isVisible() ? P : nullptr;
+        },
+        std::move(AAction));
+  }
 };
+
+// Answers the question about unsaved edits with AButton; records that it came.
+[[nodiscard]] std::unique_ptr<QTimer> AnswerSaveChanges(QMessageBox::StandardButton AButton, bool* AAsked = nullptr) {
+  return WhenModal<QMessageBox>([AButton, AAsked](QMessageBox* ABox) {
+    if (ABox->objectName() != "SaveChanges") return;
+    if (AAsked) *AAsked = true;
+    ABox->button(AButton)->click();
+  });
+}
 
 }  // namespace
 
@@ -158,30 +174,49 @@ class TMainFormTest : public QObject {
   void menus();
   void debugSwitch_data();
   void debugSwitch();
+  void startLocation_data();
+  void startLocation();
   void aboutBox();
   void importShowsUnitAndSavesItsBytes();
+  void titleNamesTheUnitAndItsEdits();
   void cancelledDialogChangesNothing();
   void failedImportKeepsEverything_data();
   void failedImportKeepsEverything();
   void failedGenerationEmptiesTheText();
+  void errorsNameTheDocument();
+  void openRemembersTheLocationWithinTheSession();
+  void locationGivenAtStartIsImported();
+  void unsavedEditsAreProtected_data();
+  void unsavedEditsAreProtected();
   void saveAsksOnceAfterEachImport();
-  void saveBeforeAnyImport();
+  void saveAsProposesTheUnitAndAddsItsExtension();
+  void savingOverAFileAsksFirst();
+  void nothingToSaveBeforeAnyImport();
   void saveErrorKeepsChosenFile();
   void find_data();
   void find();
+  void missedFindLeavesTheFocusInTheFindBox();
+  void findNextKey();
+  void highlightingAndLineNumbers();
+  void goToLine();
   void webImportUsesCredentials();
   void webImportUsesProxy();
   void cancelStopsTransfer();
+  void windowStaysUsableWhileImporting();
   void closingDuringImportStopsItFirst();
   void soapVersionChoiceReachesImporter_data();
   void soapVersionChoiceReachesImporter();
+  void fullContentReachesImporter_data();
+  void fullContentReachesImporter();
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
   void warningsAreCountedAndListed();
+  void chosenOperationsAreImportedFromOneReading();
 
  private:
   QTemporaryDir FDir;
   QString Copy(const QString& AFolder);
+  QString WriteSchemaWithWarnings();
 };
 
 void TMainFormTest::initTestCase() {
@@ -198,6 +233,16 @@ QString TMainFormTest::Copy(const QString& AFolder) {
   return FDir.filePath(AFolder + "/WeatherService.wsdl");
 }
 
+QString TMainFormTest::WriteSchemaWithWarnings() {
+  const QString Schema = FDir.filePath("choice.xsd");
+  WriteBytes(Schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:complexType name="T"><xs:choice><xs:element name="A" type="xs:int"/></xs:choice></xs:complexType>
+  <xs:complexType name="U"><xs:sequence><xs:any/></xs:sequence></xs:complexType>
+  <xs:simpleType name="Codes"><xs:list itemType="xs:int"/></xs:simpleType>
+</xs:schema>)");
+  return Schema;
+}
+
 void TMainFormTest::window() {
   TWindow W;
   QCOMPARE(W.Form.windowTitle(), QString("WSDL to Delphi Code Generator"));
@@ -207,11 +252,12 @@ void TMainFormTest::window() {
   QVERIFY(W.Form.minimumSize() != W.Form.maximumSize());
   QVERIFY(!W.Form.Output()->isReadOnly());
   QCOMPARE(W.Form.Output()->font().pointSize(), 8);
-  QVERIFY(QFontInfo(W.Form.Output()->font()).fixedPitch());
+  QVERIFY2(tessel::DrawnMonospaced(W.Form.Output()), qPrintable(tessel::CharacterWidths(W.Form.Output())));
   QCOMPARE(W.Form.Output()->lineWrapMode(), QPlainTextEdit::NoWrap);
-  QVERIFY(W.Form.SaveDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+  QVERIFY(!W.Form.SaveDialog()->testOption(QFileDialog::DontConfirmOverwrite));
   QCOMPARE(W.Form.SaveDialog()->nameFilters(), QStringList({"Delphi Files (*.pas)", "Any file (*.*)"}));
-  QVERIFY(W.Form.SaveDialog()->defaultSuffix().isEmpty());
+  QCOMPARE(W.Form.SaveDialog()->defaultSuffix(), QString("pas"));
+  QVERIFY(!W.Form.WarningsPanel()->isVisible());
 }
 
 void TMainFormTest::menus_data() {
@@ -219,16 +265,27 @@ void TMainFormTest::menus_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("hint");
-  QTest::newRow("Open") << "&File" << "FileOpenItem" << "&Open..." << "Open an existing file";
-  QTest::newRow("Save") << "&File" << "FileSaveItem" << "&Save" << "Save current file";
-  QTest::newRow("Save As") << "&File" << "FileSaveAsItem" << "Save &As..." << "Save current file under a new name";
-  QTest::newRow("Exit") << "&File" << "FileExitItem" << "E&xit" << "Exit this application";
-  QTest::newRow("Undo") << "&Edit" << "EditUndoItem" << "&Undo" << "Undo the last action";
-  QTest::newRow("Cut") << "&Edit" << "EditCutItem" << "Cu&t" << "Delete selected item";
-  QTest::newRow("Copy") << "&Edit" << "EditCopyItem" << "&Copy" << "Copy selected item to clipboard";
-  QTest::newRow("Paste") << "&Edit" << "EditPasteItem" << "&Paste" << "Paste contents of clipboard";
-  QTest::newRow("Find") << "&Edit" << "Find1" << "Find" << "";
-  QTest::newRow("About") << "&Help" << "HelpAboutItem" << "&About..." << "Show program information";
+  QTest::addColumn<QKeySequence>("shortcut");
+  QTest::newRow("Open") << "&File" << "FileOpenItem" << "&Open..." << "Open an existing file" << QKeySequence("Ctrl+O");
+  QTest::newRow("Save") << "&File" << "FileSaveItem" << "&Save" << "Save current file" << QKeySequence("Ctrl+S");
+  QTest::newRow("Save As") << "&File" << "FileSaveAsItem" << "Save &As..." << "Save current file under a new name"
+                           << QKeySequence("Ctrl+Shift+S");
+  QTest::newRow("Exit") << "&File" << "FileExitItem" << "E&xit" << "Exit this application" << QKeySequence("Ctrl+Q");
+  QTest::newRow("Undo") << "&Edit" << "EditUndoItem" << "&Undo" << "Undo the last action" << QKeySequence("Ctrl+Z");
+  QTest::newRow("Cut") << "&Edit" << "EditCutItem" << "Cu&t" << "Delete selected item" << QKeySequence("Ctrl+X");
+  QTest::newRow("Copy") << "&Edit" << "EditCopyItem" << "&Copy" << "Copy selected item to clipboard"
+                        << QKeySequence("Ctrl+C");
+  QTest::newRow("Paste") << "&Edit" << "EditPasteItem" << "&Paste" << "Paste contents of clipboard"
+                         << QKeySequence("Ctrl+V");
+  QTest::newRow("Find") << "&Edit" << "Find1" << "Find" << "" << QKeySequence("Ctrl+F");
+  QTest::newRow("Find Next") << "&Edit" << "FindNextItem" << "Find &Next" << "Find the next occurrence"
+                             << QKeySequence("F3");
+  QTest::newRow("Go to Line") << "&Edit" << "GoToLineItem" << "&Go to Line..." << "Move to a line of the unit"
+                              << QKeySequence("Ctrl+G");
+  QTest::newRow("Warnings") << "&View" << "ViewWarningsItem" << "&Warnings"
+                            << "Show what the unit leaves out or could not resolve" << QKeySequence("Ctrl+Shift+W");
+  QTest::newRow("About") << "&Help" << "HelpAboutItem" << "&About..." << "Show program information"
+                         << QKeySequence("F1");
 }
 
 void TMainFormTest::menus() {
@@ -236,6 +293,7 @@ void TMainFormTest::menus() {
   QFETCH(QString, item);
   QFETCH(QString, caption);
   QFETCH(QString, hint);
+  QFETCH(QKeySequence, shortcut);
   TWindow W;
   QStringList Menus;
   QMenu* Menu = nullptr;
@@ -243,17 +301,21 @@ void TMainFormTest::menus() {
     Menus << A->text();
     if (A->text() == menu) Menu = A->menu();
   }
-  QCOMPARE(Menus, QStringList({"&File", "&Edit", "&Help"}));
+  QCOMPARE(Menus, QStringList({"&File", "&Edit", "&View", "&Help"}));
   QVERIFY(Menu);
   auto* Action = W.Form.findChild<QAction*>(item);
   QVERIFY(Action);
   QVERIFY(Menu->actions().contains(Action));
   QCOMPARE(Action->text(), caption);
+  QCOMPARE(Action->shortcut(), shortcut);
+  if (!Action->isEnabled()) W.Import(Copy("menus"));  // Save has nothing to save before
+  QVERIFY(Action->isEnabled());
 
   // Highlighting the item shows its hint in the status line; no hint clears it.
   W.Form.StatusLine()->showMessage("previous");
   W.Form.menuBar()->setActiveAction(Menu->menuAction());
   QVERIFY(QTest::qWaitForWindowExposed(Menu));
+  QTest::mouseMove(Menu, Menu->actionGeometry(Action).topLeft() + QPoint(2, 2));
   QTest::mouseMove(Menu, Menu->actionGeometry(Action).center());
   QCOMPARE(W.Form.StatusLine()->currentMessage(), hint);
   Menu->close();
@@ -280,6 +342,23 @@ void TMainFormTest::debugSwitch() {
   QCOMPARE(FindCmdLineSwitch(arguments, "debug"), on);
 }
 
+void TMainFormTest::startLocation_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("location");
+  QTest::newRow("none") << QStringList{} << "";
+  QTest::newRow("a path") << QStringList{"/srv/svc.wsdl"} << "/srv/svc.wsdl";
+  QTest::newRow("after the switch") << QStringList{"/DEBUG", "svc.wsdl"} << "svc.wsdl";
+  QTest::newRow("options skipped") << QStringList{"-debug", "-x", "http://h/s?wsdl", "other"} << "http://h/s?wsdl";
+  QTest::newRow("a file URL") << QStringList{"file:///srv/a%20b.wsdl"} << "file:///srv/a%20b.wsdl";
+  QTest::newRow("blank") << QStringList{" "} << "";
+}
+
+void TMainFormTest::startLocation() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, location);
+  QCOMPARE(CmdLineLocation(arguments), location);
+}
+
 void TMainFormTest::aboutBox() {
   TWindow W;
   TAboutBox About(&W.Form);
@@ -302,7 +381,7 @@ void TMainFormTest::aboutBox() {
     QCOMPARE(Ok->text(), QString("OK"));
     Ok->click();
   });
-  W.Form.HelpAbout();
+  QTest::keyClick(&W.Form, Qt::Key_F1);
   QVERIFY(Shown);
   QVERIFY(!About.isVisible());
 }
@@ -320,6 +399,7 @@ void TMainFormTest::importShowsUnitAndSavesItsBytes() {
   QVERIFY(W.Text().contains(QString::fromUtf8("wé\u00a0ther")));
   QVERIFY(W.Text().endsWith("end.\n"));
   QVERIFY(!W.Form.Importing());
+  QVERIFY(W.Form.ImportStatus()->text().isEmpty());
 
   const QString Target = FDir.filePath("saved-unit.pas");
   QCOMPARE(W.Save(&TMainForm::FileSave, Target), std::optional<QString>("WeatherService.pas"));
@@ -329,6 +409,25 @@ void TMainFormTest::importShowsUnitAndSavesItsBytes() {
   QVERIFY(!QString::fromLatin1(Saved).contains(QRegularExpression("[^\r]\n")));
   const std::string Direct = tessel::ImportToText(QFile::encodeName(Location).toStdString(), false);
   QCOMPARE(WithoutRunDetails(Saved), WithoutRunDetails(QByteArray::fromStdString(Direct)));
+}
+
+void TMainFormTest::titleNamesTheUnitAndItsEdits() {
+  TWindow W;
+  W.Import(Copy("title"));
+  QCOMPARE(W.Form.windowTitle(), "WeatherService.pas" + Caption);
+  QTest::keyClicks(W.Form.Output(), "x");
+  QCOMPARE(W.Form.windowTitle(), "WeatherService.pas*" + Caption);
+  W.Form.EditUndo();
+  QCOMPARE(W.Form.windowTitle(), "WeatherService.pas" + Caption);
+  QTest::keyClicks(W.Form.Output(), "y");
+  W.Save(&TMainForm::FileSaveAs, FDir.filePath("Renamed.pas"));
+  QCOMPARE(W.Form.windowTitle(), "Renamed.pas" + Caption);
+
+  // A failed generation leaves no unit: the plain caption again.
+  const QString NoSoap = FDir.filePath("NoSoap.wsdl");
+  WriteBytes(NoSoap, "<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><types/></definitions>");
+  W.Import(NoSoap);
+  QCOMPARE(W.Form.windowTitle(), QString("WSDL to Delphi Code Generator"));
 }
 
 void TMainFormTest::cancelledDialogChangesNothing() {
@@ -375,13 +474,18 @@ void TMainFormTest::failedImportKeepsEverything() {
   const QString Before = W.Text();
   W.Form.CurrentFileName = "/tmp/kept.pas";
 
+  // The edits are not saved, and not lost either when the import fails.
+  bool Asked = false;
+  auto Discard = AnswerSaveChanges(QMessageBox::Discard, &Asked);
   W.Import(Path);
+  QVERIFY(Asked);
   QCOMPARE(W.Errors.size(), 1);
   QVERIFY2(W.Errors.first().contains(message), qPrintable(W.Errors.first()));
   QCOMPARE(W.Text(), Before);
   QCOMPARE(W.Form.CurrentUnitName, QString("WeatherService"));
   QCOMPARE(W.Form.CurrentFileName, QString("/tmp/kept.pas"));
   QVERIFY(!W.Form.Importing());
+  QCOMPARE(W.Form.ImportStatus()->text(), QString("Import failed"));
 }
 
 void TMainFormTest::failedGenerationEmptiesTheText() {
@@ -396,6 +500,134 @@ void TMainFormTest::failedGenerationEmptiesTheText() {
   QCOMPARE(W.Text(), QString());
   QCOMPARE(W.Form.CurrentUnitName, QString("NoSoap"));
   QCOMPARE(W.Form.CurrentFileName, QString());
+  QVERIFY(!W.Form.HasUnit());
+}
+
+void TMainFormTest::errorsNameTheDocument() {
+  const QString Plain = FDir.filePath("page.xml");
+  WriteBytes(Plain, "<html><body/></html>");
+  TWindow W;
+  W.Import(Plain);
+  QCOMPARE(W.Errors, QStringList{Plain + ": Can not find \"definitions\" tag. A WSDL 1.1 service description or "
+                                         "an XML Schema was expected."});
+
+  // A server that is not there: the engine's message, shown once.
+  int Port = 0;
+  {
+    tessel::TestServer Server(WeatherServer());
+    Port = Server.Port();
+  }
+  const QString Url = QStringLiteral("http://127.0.0.1:%1/WeatherService.wsdl").arg(Port);
+  W.Errors.clear();
+  W.Import(Url);
+  QCOMPARE(W.Errors.size(), 1);
+  QVERIFY2(W.Errors.first().startsWith(Url + ": "), qPrintable(W.Errors.first()));
+  QVERIFY2(!W.Errors.first().contains('\n'), qPrintable(W.Errors.first()));
+  QVERIFY2(W.Errors.first().contains(QStringLiteral("127.0.0.1:%1").arg(Port)) ||
+               W.Errors.first().contains(QStringLiteral("port %1").arg(Port)),
+           qPrintable(W.Errors.first()));
+}
+
+void TMainFormTest::openRemembersTheLocationWithinTheSession() {
+  TWindow W;
+  const QString Missing = FDir.filePath("typo.wsdl");
+  W.Import(Missing, [](TVTSOAPImporter* ADialog) { ADialog->findChild<QLineEdit*>("eUsername")->setText("me"); });
+  QCOMPARE(W.Errors.size(), 1);
+
+  // The next Open starts with what was typed; the password is not kept.
+  QString Location, User, Password;
+  auto Look = WhenModal<TVTSOAPImporter>([&](TVTSOAPImporter* ADialog) {
+    Location = ADialog->findChild<QLineEdit*>("cbWSDLName")->text();
+    User = ADialog->findChild<QLineEdit*>("eUsername")->text();
+    Password = ADialog->findChild<QLineEdit*>("ePassword")->text();
+    ADialog->reject();
+  });
+  W.Form.FileOpen();
+  QCOMPARE(Location, Missing);
+  QCOMPARE(User, QString("me"));
+  QCOMPARE(Password, QString());
+
+  // A new window (a new run of the program) starts empty.
+  TWindow Other;
+  auto LookAgain = WhenModal<TVTSOAPImporter>([&](TVTSOAPImporter* ADialog) {
+    Location = ADialog->findChild<QLineEdit*>("cbWSDLName")->text();
+    ADialog->reject();
+  });
+  Other.Form.FileOpen();
+  QCOMPARE(Location, QString());
+}
+
+void TMainFormTest::locationGivenAtStartIsImported() {
+  const QString Path = Copy("start here");
+  TWindow W;
+  W.Form.OpenLocation(QUrl::fromLocalFile(Path).toString(QUrl::FullyEncoded));
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("\nunit WeatherService;\n"));
+  QVERIFY(W.Text().contains(QStringLiteral("WSDL Address     :%1").arg(Path)));
+
+  QString Location;
+  auto Look = WhenModal<TVTSOAPImporter>([&](TVTSOAPImporter* ADialog) {
+    Location = ADialog->findChild<QLineEdit*>("cbWSDLName")->text();
+    ADialog->reject();
+  });
+  W.Form.FileOpen();
+  QCOMPARE(Location, Path);
+}
+
+void TMainFormTest::unsavedEditsAreProtected_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("goesOn");
+  QTest::addColumn<bool>("saved");
+  for (const char* Action : {"exit", "close", "open"}) {
+    QTest::addRow("%s, cancel", Action) << Action << int(QMessageBox::Cancel) << false << false;
+    QTest::addRow("%s, discard", Action) << Action << int(QMessageBox::Discard) << true << false;
+    QTest::addRow("%s, save", Action) << Action << int(QMessageBox::Save) << true << true;
+  }
+}
+
+void TMainFormTest::unsavedEditsAreProtected() {
+  QFETCH(QString, action);
+  QFETCH(int, answer);
+  QFETCH(bool, goesOn);
+  QFETCH(bool, saved);
+  const QString Location = Copy("edits");
+  const QString Target = FDir.filePath(QStringLiteral("edits-%1-%2.pas").arg(action).arg(answer));
+  TWindow W;
+  W.Import(Location);
+
+  // Unedited: nothing to ask.
+  bool Asked = false;
+  {
+    auto Never = AnswerSaveChanges(QMessageBox::Cancel, &Asked);
+    W.Import(Location);
+  }
+  QVERIFY(!Asked);
+
+  QTest::keyClicks(W.Form.Output(), "// mine");
+  auto Answer = AnswerSaveChanges(QMessageBox::StandardButton(answer), &Asked);
+  auto SaveAs = WhenModal<QFileDialog>([&](QFileDialog* ADialog) { AnswerFileDialog(ADialog, Target); });
+  bool Opened = false;
+  auto Open = WhenModal<TVTSOAPImporter>([&](TVTSOAPImporter* ADialog) {
+    Opened = true;
+    ADialog->reject();
+  });
+  if (action == "exit") {
+    W.Form.FileExit();
+  } else if (action == "close") {
+    W.Form.close();
+  } else {
+    W.Form.FileOpen();
+  }
+  QVERIFY(Asked);
+  if (action == "open") {
+    QCOMPARE(Opened, goesOn);
+  } else {
+    QCOMPARE(W.Form.isVisible(), !goesOn);
+  }
+  QCOMPARE(QFile::exists(Target), saved);
+  if (saved) QVERIFY(ReadBytes(Target).startsWith("// mine"));
+  QVERIFY(W.Text().startsWith("// mine"));
 }
 
 void TMainFormTest::saveAsksOnceAfterEachImport() {
@@ -412,7 +644,7 @@ void TMainFormTest::saveAsksOnceAfterEachImport() {
   QVERIFY(ReadBytes(First).endsWith("end.\r\n\r\n// typed by hand"));
 
   // A cancelled Save As changes nothing; a confirmed one becomes the target.
-  QVERIFY(W.Save(&TMainForm::FileSaveAs, QString()).has_value());
+  QCOMPARE(W.Save(&TMainForm::FileSaveAs, QString()), std::optional<QString>("first.pas"));
   QCOMPARE(W.Form.CurrentFileName, First);
   QVERIFY(W.Save(&TMainForm::FileSaveAs, Second).has_value());
   QCOMPARE(W.Form.CurrentFileName, Second);
@@ -430,17 +662,63 @@ void TMainFormTest::saveAsksOnceAfterEachImport() {
   QVERIFY(ReadBytes(Second).endsWith("\r\nmore"));
 }
 
-void TMainFormTest::saveBeforeAnyImport() {
+void TMainFormTest::saveAsProposesTheUnitAndAddsItsExtension() {
   TWindow W;
+  W.Import(Copy("save as"));
+  const QString Typed = FDir.filePath("NoExtension");
+  QCOMPARE(W.Save(&TMainForm::FileSaveAs, Typed), std::optional<QString>("WeatherService.pas"));
+  QCOMPARE(W.Form.CurrentFileName, Typed + ".pas");
+  QVERIFY(ReadBytes(Typed + ".pas").contains("unit WeatherService;"));
+  QVERIFY(!QFile::exists(Typed));
+
+  const QString Dotted = FDir.filePath("unit.v2");
+  W.Save(&TMainForm::FileSaveAs, Dotted);
+  QCOMPARE(W.Form.CurrentFileName, Dotted);
+}
+
+void TMainFormTest::savingOverAFileAsksFirst() {
+  const QString Target = FDir.filePath("existing.pas");
+  TWindow W;
+  W.Import(Copy("overwrite"));
+  for (const bool Replace : {false, true}) {
+    WriteBytes(Target, "precious");
+    bool Asked = false;
+    auto Question = WhenUp<QMessageBox>(
+        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+        [&](QMessageBox* ABox) {
+          Asked = true;
+          QVERIFY2(ABox->text().contains("existing.pas"), qPrintable(ABox->text()));
+          ABox->button(Replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+    auto Answer = WhenModal<QFileDialog>([&](QFileDialog* ADialog) {
+      AnswerFileDialog(ADialog, Target);
+      if (ADialog->isVisible()) ADialog->reject();  // "No" leaves the dialog open
+    });
+    W.Form.FileSaveAs();
+    QVERIFY(Asked);
+    QCOMPARE(ReadBytes(Target) == "precious", !Replace);
+  }
+}
+
+void TMainFormTest::nothingToSaveBeforeAnyImport() {
+  TWindow W;
+  QVERIFY(!W.Form.HasUnit());
+  QVERIFY(!W.Form.findChild<QAction*>("FileSaveItem")->isEnabled());
+  QVERIFY(!W.Form.findChild<QAction*>("FileSaveAsItem")->isEnabled());
   W.Form.Output()->setPlainText(QString::fromUtf8("hand\ntypé"));
-  const QString Target = FDir.filePath("hand.pas");
-  QCOMPARE(W.Save(&TMainForm::FileSave, Target), std::optional<QString>(".pas"));
-  QCOMPARE(ReadBytes(Target), QByteArray("hand\r\ntyp\xC3\xA9"));
+  QCOMPARE(W.Save(&TMainForm::FileSave, FDir.filePath("hand.pas")), std::nullopt);
+  QCOMPARE(W.Save(&TMainForm::FileSaveAs, FDir.filePath("hand.pas")), std::nullopt);
+  QVERIFY(!QFile::exists(FDir.filePath("hand.pas")));
+  QVERIFY(!QFile::exists(FDir.filePath(".pas")));
+
+  W.Import(Copy("enables"));
+  QVERIFY(W.Form.findChild<QAction*>("FileSaveItem")->isEnabled());
+  QVERIFY(W.Form.findChild<QAction*>("FileSaveAsItem")->isEnabled());
 }
 
 void TMainFormTest::saveErrorKeepsChosenFile() {
   TWindow W;
-  W.Form.Output()->setPlainText("text");
+  W.Import(Copy("save error"));
   const QString Target = FDir.filePath("no-such-folder/unit.pas");
   W.Save(&TMainForm::FileSave, Target);
   QCOMPARE(W.Errors.size(), 1);
@@ -486,6 +764,104 @@ void TMainFormTest::find() {
   QVERIFY(W.Form.FindDialog()->isVisible());
 }
 
+void TMainFormTest::missedFindLeavesTheFocusInTheFindBox() {
+  TWindow W;
+  W.Form.OnErrorMessage = nullptr;  // the real message box, which takes the focus while it is up
+  W.Import(Copy("find focus"));
+  const QString Unit = W.Text();
+  W.Form.Find1Click();
+  QVERIFY(QTest::qWaitForWindowActive(W.Form.FindDialog()));
+  auto* FindText = W.Form.FindDialog()->findChild<QLineEdit*>("eFindText");
+  QTest::keyClicks(FindText, "NoSuchText");
+  QString Shown;
+  auto Answer = WhenModal<QMessageBox>([&](QMessageBox* ABox) {
+    Shown = ABox->text();
+    ABox->button(QMessageBox::Ok)->click();
+  });
+  QTest::keyClick(FindText, Qt::Key_Return);
+  QCOMPARE(Shown, QString("Could not find \"NoSuchText\" ."));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FindText));
+  // What is typed next replaces the search text, not the unit.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "unit");
+  QCOMPARE(FindText->text(), QString("unit"));
+  QCOMPARE(W.Text(), Unit);
+}
+
+void TMainFormTest::findNextKey() {
+  TWindow W;
+  W.Form.Output()->setPlainText("abc xyz abc");
+  // With nothing searched yet F3 opens the find dialog.
+  QTest::keyClick(&W.Form, Qt::Key_F3);
+  QVERIFY(W.Form.FindDialog()->isVisible());
+  QCOMPARE(W.FindNext("abc"), QString("0"));
+  W.Form.Output()->setFocus();
+  QTest::keyClick(W.Form.Output(), Qt::Key_F3);
+  QCOMPARE(W.Form.Output()->textCursor().selectionStart(), 8);
+  QTest::keyClick(W.Form.Output(), Qt::Key_F3);
+  QCOMPARE(W.Errors, QStringList{"There are no further occurences of \"abc\" ."});
+}
+
+void TMainFormTest::highlightingAndLineNumbers() {
+  TWindow W;
+  W.Import(Copy("colours"));
+  auto* Editor = W.Form.Editor();
+  const auto* H = Editor->Highlighter();
+  const QString Text = W.Text();
+  auto At = [&](const QString& APart, int AOffset = 0) {
+    const qsizetype P = Text.indexOf(APart);
+    return P < 0 ? QTextCharFormat() : FormatAt(Editor, static_cast<int>(P) + AOffset);
+  };
+  QCOMPARE(At("\nunit ", 1).foreground(), H->KeywordFormat().foreground());
+  QCOMPARE(At("\nunit ", 1).fontWeight(), int(QFont::Bold));
+  QCOMPARE(At("// Generated").foreground(), H->CommentFormat().foreground());
+  QCOMPARE(At("'http://").foreground(), H->StringFormat().foreground());
+  QCOMPARE(At("[XmlElementAttribute", 1).foreground(), H->AttributeFormat().foreground());
+  QCOMPARE(At("\nunit WeatherService", 6).foreground(), QTextCharFormat().foreground());  // a plain name
+
+  // A comment that spans lines colours them all, and only them.
+  W.Form.Output()->setPlainText("{ one\ntwo }\nbegin (* three\n*) end");
+  QCOMPARE(FormatAt(Editor, 7).foreground(), H->CommentFormat().foreground());
+  QCOMPARE(FormatAt(Editor, 12).foreground(), H->KeywordFormat().foreground());
+  QCOMPARE(FormatAt(Editor, 19).foreground(), H->CommentFormat().foreground());
+  QCOMPARE(FormatAt(Editor, 30).foreground(), H->KeywordFormat().foreground());
+
+  // The numbers stand left of the text, as wide as the largest needs.
+  W.Import(Copy("colours"));
+  QWidget* Numbers = Editor->LineNumbers();
+  QVERIFY(Numbers->isVisible());
+  QCOMPARE(Numbers->width(), Editor->LineNumbersWidth());
+  QVERIFY(Numbers->width() >= Editor->fontMetrics().horizontalAdvance(QString::number(Editor->blockCount())));
+  QCOMPARE(Editor->viewport()->geometry().left(), Editor->contentsRect().left() + Numbers->width());
+  const QImage Drawn = Numbers->grab().toImage();
+  const QRgb Background = Drawn.pixel(0, 0);
+  int Ink = 0;
+  for (int Y = 0; Y < Drawn.height(); ++Y) {
+    for (int X = 0; X < Drawn.width(); ++X) Ink += Drawn.pixel(X, Y) != Background;
+  }
+  QVERIFY(Ink > 0);
+}
+
+void TMainFormTest::goToLine() {
+  TWindow W;
+  W.Import(Copy("lines"));
+  const int Lines = W.Form.Editor()->blockCount();
+  for (const int Wanted : {40, 1, Lines}) {
+    QString Label;
+    auto Answer = WhenModal<QInputDialog>([&](QInputDialog* ADialog) {
+      Label = ADialog->labelText();
+      ADialog->findChild<QSpinBox*>()->setValue(Wanted);
+      ADialog->accept();
+    });
+    W.Form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W.Form));
+    QTest::keyClick(&W.Form, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(Label, QStringLiteral("&Line number (1 - %1):").arg(Lines));
+    QCOMPARE(W.Form.Editor()->CurrentLine(), Wanted);
+    QCOMPARE(W.Form.Output()->textCursor().positionInBlock(), 0);
+  }
+}
+
 void TMainFormTest::webImportUsesCredentials() {
   tessel::TestServer Server(WeatherServer());
   const QString Url = QString::fromStdString(Server.Url("/auth/basic/WeatherService.wsdl"));
@@ -524,28 +900,56 @@ void TMainFormTest::cancelStopsTransfer() {
   const QString Url = QString::fromStdString(Server.Url("/hang"));
   TWindow W;
   W.Form.ProgressDelayMs = 0;
-  W.Form.Output()->setPlainText("kept");
-  W.Form.CurrentUnitName = "Before";
-  W.Form.CurrentFileName = "/tmp/before.pas";
+  const QString Schema = WriteSchemaWithWarnings();
+  W.Import(Schema);
+  QVERIFY(W.Form.WarningsButton()->isVisible());
+  const QString Before = W.Text();
 
-  QString Shown;
-  auto Cancel = WhenModal<TImportProgress>([&](TImportProgress* AProgress) {
+  QString Shown, Status;
+  auto Cancel = W.WhenProgress([&](TImportProgress* AProgress) {
     QTRY_VERIFY(!AProgress->Document().isEmpty());
     Shown = AProgress->Document();
-    QVERIFY(W.Form.StatusLine()->currentMessage().contains(Shown));
+    Status = W.Form.ImportStatus()->text();
     QTest::mouseClick(AProgress->findChild<QPushButton*>("bCancel"), Qt::LeftButton);
   });
-  QElapsedTimer Clock;
-  Clock.start();
   W.Import(Url);
-  QVERIFY2(Clock.elapsed() < 10000, "the transfer was not stopped");
   QCOMPARE(Shown, Url);
+  QCOMPARE(Status, QString::fromUtf8("Importing\u2026 reading ") + Url);
   QCOMPARE(W.Errors, QStringList());
-  QCOMPARE(W.Text(), QString("kept"));
-  QCOMPARE(W.Form.CurrentUnitName, QString("Before"));
-  QCOMPARE(W.Form.CurrentFileName, QString("/tmp/before.pas"));
+  QCOMPARE(W.Text(), Before);
+  QCOMPARE(W.Form.CurrentUnitName, QString("choice"));
   QVERIFY(!W.Form.Importing());
-  QVERIFY(W.Form.StatusLine()->currentMessage().isEmpty());
+  // The status line tells what happened; the count was the previous import's.
+  QCOMPARE(W.Form.ImportStatus()->text(), QString("Import cancelled"));
+  QVERIFY(!W.Form.WarningsButton()->isVisible());
+}
+
+void TMainFormTest::windowStaysUsableWhileImporting() {
+  tessel::TestServer Server(WeatherServer());
+  TWindow W;
+  W.Form.ProgressDelayMs = 0;
+  W.Import(Copy("usable"));
+  const QString Before = W.Text();
+  bool Checked = false;
+  auto During = W.WhenProgress([&](TImportProgress* AProgress) {
+    Checked = true;
+    QVERIFY(!AProgress->isModal());
+    QVERIFY(W.Form.ImportStatus()->text().startsWith(QString::fromUtf8("Importing")));
+    // The menus answer; what would change the unit waits.
+    QVERIFY(!W.Form.findChild<QAction*>("FileOpenItem")->isEnabled());
+    QVERIFY(!W.Form.findChild<QAction*>("FileSaveItem")->isEnabled());
+    QVERIFY(W.Form.findChild<QAction*>("HelpAboutItem")->isEnabled());
+    QVERIFY(W.Form.Output()->isReadOnly());
+    W.Form.findChild<QAction*>("Find1")->trigger();
+    QVERIFY(W.Form.FindDialog()->isVisible());
+    QCOMPARE(W.FindNext("unit WeatherService"), QString::number(Before.indexOf("unit WeatherService")));
+    AProgress->findChild<QPushButton*>("bCancel")->click();
+  });
+  W.Import(QString::fromStdString(Server.Url("/hang")));
+  QVERIFY(Checked);
+  QVERIFY(!W.Form.Output()->isReadOnly());
+  QVERIFY(W.Form.findChild<QAction*>("FileOpenItem")->isEnabled());
+  QCOMPARE(W.Text(), Before);
 }
 
 void TMainFormTest::closingDuringImportStopsItFirst() {
@@ -553,7 +957,7 @@ void TMainFormTest::closingDuringImportStopsItFirst() {
   TWindow W;
   W.Form.ProgressDelayMs = 0;
   bool Refused = false;
-  auto Close = WhenModal<TImportProgress>([&](TImportProgress*) { Refused = !W.Form.close(); });
+  auto Close = W.WhenProgress([&](TImportProgress*) { Refused = !W.Form.close(); });
   W.Import(QString::fromStdString(Server.Url("/hang")));
   QVERIFY(Refused);
   QVERIFY(!W.Form.isVisible());
@@ -578,6 +982,23 @@ void TMainFormTest::soapVersionChoiceReachesImporter() {
   QCOMPARE(W.Errors, QStringList());
   QVERIFY(W.Text().contains("unit TwoVersions;"));
   QCOMPARE(W.Text().contains("[oUseSOAP12]"), soap12);
+}
+
+void TMainFormTest::fullContentReachesImporter_data() {
+  QTest::addColumn<bool>("on");
+  QTest::newRow("off") << false;
+  QTest::newRow("on") << true;
+}
+
+void TMainFormTest::fullContentReachesImporter() {
+  QFETCH(bool, on);
+  TWindow W;
+  W.Import(QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/full-content/payments.xsd"), [on](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QCheckBox*>("chkFullContent")->setChecked(on);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("unit payments;"));
+  QCOMPARE(W.Text().contains("    Iban: string;"), on);
 }
 
 void TMainFormTest::debugSwitchWritesSnapshots_data() {
@@ -605,29 +1026,78 @@ void TMainFormTest::debugSwitchWritesSnapshots() {
 }
 
 void TMainFormTest::warningsAreCountedAndListed() {
-  const QString Schema = FDir.filePath("choice.xsd");
-  QFile F(Schema);
-  QVERIFY(F.open(QIODevice::WriteOnly));
-  F.write(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
-  <xs:complexType name="T"><xs:choice><xs:element name="A" type="xs:int"/></xs:choice></xs:complexType>
-  <xs:complexType name="U"><xs:sequence><xs:any/></xs:sequence></xs:complexType>
-</xs:schema>)");
-  F.close();
+  const QString Schema = WriteSchemaWithWarnings();
   TWindow W;
   W.Import(Schema);
   QCOMPARE(W.Errors, QStringList());
   QVERIFY(W.Form.WarningsButton()->isVisible());
-  QCOMPARE(W.Form.WarningsButton()->text(), QString("2 warnings"));
-  W.Form.WarningsButton()->click();
-  QVERIFY(W.Form.WarningsWindow()->isVisible());
-  QCOMPARE(W.Form.WarningsWindow()->findChild<QPlainTextEdit*>("WarningsList")->toPlainText(),
-           Schema + ":2:28: warning: xs:choice skipped; its element 'A' is not a field of class T\n" +
-               Schema + ":3:41: warning: xs:any skipped; class U has no field for the elements it allows");
+  QCOMPARE(W.Form.WarningsButton()->text(), QString("3 warnings"));
+  QVERIFY(!W.Form.WarningsPanel()->isVisible());
+
+  // View > Warnings, by its key: the panel comes and takes the focus.
+  QTest::keyClick(&W.Form, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(W.Form.WarningsPanel()->isVisible());
+  QTreeWidget* List = W.Form.WarningsList();
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(List));
+  QVERIFY2(tessel::DrawnMonospaced(List), qPrintable(tessel::CharacterWidths(List)));
+  QStringList Rows;
+  for (int I = 0; I < List->topLevelItemCount(); ++I) {
+    const QTreeWidgetItem* Item = List->topLevelItem(I);
+    Rows << QStringList{Item->text(0), Item->text(1), Item->text(2), Item->text(3)}.join('|');
+    QCOMPARE(Item->toolTip(0), Schema);
+  }
+  QCOMPARE(Rows, QStringList({
+                     "choice.xsd|2|28|xs:choice skipped; its element 'A' is not a field of class T; "
+                      "--full-content declares them",
+                     "choice.xsd|3|41|xs:any skipped; class U has no field for the elements it allows",
+                     "choice.xsd|4|31|xs:list skipped; simple type 'Codes' is written as string",
+                 }));
+  // No column cuts its text.
+  for (int I = 0; I < List->topLevelItemCount(); ++I) {
+    for (int C = 0; C < List->columnCount(); ++C) {
+      const QString Cell = List->topLevelItem(I)->text(C);
+      QVERIFY2(List->header()->sectionSize(C) > List->fontMetrics().horizontalAdvance(Cell), qPrintable(Cell));
+    }
+  }
+
+  // Choosing a warning selects the class it names, from its line to its end.
+  emit List->itemActivated(List->topLevelItem(1), 0);
+  QCOMPARE(W.Form.Output()->textCursor().selectedText(), QString("  U = class\u2029  end;"));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.Form.Output()));
+  emit List->itemActivated(List->topLevelItem(2), 0);  // names no class: the selection stays
+  QCOMPARE(W.Form.Output()->textCursor().selectedText(), QString("  U = class\u2029  end;"));
 
   W.Import(Copy("no-warnings"));
   QVERIFY(!W.Form.WarningsButton()->isVisible());
-  QVERIFY(!W.Form.WarningsWindow()->isVisible());
+  QCOMPARE(List->topLevelItemCount(), 0);
+
+  W.Import(Schema);
+  W.Form.WarningsPanel()->hide();
+  W.Form.WarningsButton()->click();
+  QVERIFY(W.Form.WarningsPanel()->isVisible());
+  QCOMPARE(List->topLevelItemCount(), 3);
 }
 
-QTEST_MAIN(TMainFormTest)
+void TMainFormTest::chosenOperationsAreImportedFromOneReading() {
+  tessel::TestServer Server(WeatherServer());
+  const QString Url = QString::fromStdString(Server.Url("/log/weather/WeatherService.wsdl"));
+  TWindow W;
+  W.Import(Url, [](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    const auto Items = ADialog->findChild<QListWidget*>("lbOperations")->findItems("GetStations", Qt::MatchExactly);
+    QCOMPARE(Items.size(), 1);
+    Items.first()->setCheckState(Qt::Unchecked);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("function GetForecast("));
+  QVERIFY(!W.Text().contains("GetStations"));
+  // The dialog read each document once, for its list and for the unit.
+  std::string Recorded;
+  tessel::DownloadUri(Server.Url("/recorded/weather"), Recorded, "", "");
+  QCOMPARE(QString::fromStdString(Recorded),
+           QString("/log/weather/WeatherService.wsdl\n/log/weather/WeatherTypes.xsd\n"));
+}
+
+TESSEL_GUI_TEST_MAIN(TMainFormTest)
 #include "mainform_test.moc"

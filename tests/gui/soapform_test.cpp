@@ -1,5 +1,7 @@
 // The importer dialog, driven through its real widgets.
+#include "GuiTest.h"
 #include "SOAPForm.h"
+#include "WSDLHelper.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -35,25 +38,22 @@ int RunModal(TVTSOAPImporter& ADialog, std::function<void()> AAction) {
   return ADialog.ShowModal();
 }
 
-// Answers the next modal file chooser: accepts AFile, or cancels when it is empty.
-void AnswerFileDialog(const QString& AFile) {
-  QTimer::singleShot(50, qApp, [AFile] {
-    auto* Chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    QVERIFY(Chooser);
-    if (AFile.isEmpty()) {
-      Chooser->reject();
-    } else {
-      // selectFile() leaves a focused name field alone: type the name as a user would.
-      auto* Name = Chooser->findChild<QLineEdit*>("fileNameEdit");
-      QVERIFY(Name);
-      Name->setText(AFile);
-      static_cast<QDialog*>(Chooser)->accept();
-    }
-    if (Chooser->isVisible()) {
-      Chooser->reject();
-      QFAIL("the file chooser did not take the answer");
-    }
-  });
+const QString Shop = QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/operation-subset/shop.wsdl");
+
+// The operations page's items and their check states ("name" or "-name").
+QStringList Listed(TVTSOAPImporter& ADialog) {
+  QStringList R;
+  auto* List = Control<QListWidget>(ADialog, "lbOperations");
+  for (int I = 0; I < List->count(); ++I) {
+    R << (List->item(I)->checkState() == Qt::Checked ? "" : "-") + List->item(I)->text();
+  }
+  return R;
+}
+
+void SetChecked(TVTSOAPImporter& ADialog, const QString& AName, bool AChecked) {
+  const auto Items = Control<QListWidget>(ADialog, "lbOperations")->findItems(AName, Qt::MatchExactly);
+  QCOMPARE(Items.size(), 1);
+  Items.first()->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
 }
 
 }  // namespace
@@ -74,10 +74,18 @@ class TSOAPFormTest : public QObject {
   void enterPressesNextOnlyWhileEnabled();
   void wsdlUrlTrimsControlCharacters_data();
   void wsdlUrlTrimsControlCharacters();
+  void emptyLocationIsRefused_data();
+  void emptyLocationIsRefused();
+  void startsWithWhatItIsGiven();
   void credentialsAreNotTrimmed();
   void useSoapVersion_data();
   void useSoapVersion();
+  void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
+  void operationsAreListedOnceTheDescriptionIsRead();
+  void noCheckedOperationIsRefused();
+  void operationsAreForgottenWhenTheSourceChanges();
+  void anUnreadableDescriptionListsNothing();
 };
 
 void TSOAPFormTest::initialLayout_data() {
@@ -93,9 +101,14 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("Label7") << "Label7" << "Pro&xy" << "GroupBox4";
   QTest::newRow("rgWSDLTypes") << "rgWSDLTypes" << "Select which version of SOAP you would like to use"
                                << "Panel2";
-  QTest::newRow("rbAuto") << "rbAuto" << "Automatic SOAP versioning" << "rgWSDLTypes";
-  QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.1 Protocol" << "rgWSDLTypes";
-  QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("rbAuto") << "rbAuto" << "&Automatic SOAP versioning" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.&1 Protocol" << "rgWSDLTypes";
+  QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
+  QTest::newRow("chkFullContent") << "chkFullContent"
+                                  << "Declare all content as fields (choices, nested groups)" << "Panel2";
+  QTest::newRow("gbOperations") << "gbOperations" << "Operations to &import" << "Panel3";
+  QTest::newRow("bCheckAll") << "bCheckAll" << "Check &all" << "gbOperations";
+  QTest::newRow("bCheckNone") << "bCheckNone" << "Check &none" << "gbOperations";
   QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
   QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
   QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
@@ -128,8 +141,11 @@ void TSOAPFormTest::initialState() {
   QCOMPARE(Dialog.font().pointSize(), 8);
   QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
   QVERIFY(!Control<QWidget>(Dialog, "Panel2")->isVisible());
+  QVERIFY(!Control<QWidget>(Dialog, "Panel3")->isVisible());
   QCOMPARE(Control<QWidget>(Dialog, "Panel1")->geometry().topLeft(),
            Control<QWidget>(Dialog, "Panel2")->geometry().topLeft());
+  QCOMPARE(Control<QWidget>(Dialog, "Panel1")->geometry().topLeft(),
+           Control<QWidget>(Dialog, "Panel3")->geometry().topLeft());
   QVERIFY(!Control<QPushButton>(Dialog, "bBack")->isEnabled());
   QVERIFY(Control<QPushButton>(Dialog, "bNext")->isEnabled());
   QVERIFY(Control<QPushButton>(Dialog, "bNext")->isDefault());
@@ -145,6 +161,8 @@ void TSOAPFormTest::initialState() {
   QVERIFY(Control<QRadioButton>(Dialog, "rbAuto")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP11")->isChecked());
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkFullContent")->isChecked());
+  QCOMPARE(Dialog.FullContent(), false);
   QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
   QCOMPARE(Dialog.UseStringDataType(), false);
@@ -161,15 +179,27 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
   QTest::keyClicks(Control<QLineEdit>(Dialog, "eUsername"), " me");
   QTest::keyClicks(Control<QLineEdit>(Dialog, "ePassword"), "secret ");
 
+  auto* Page3 = Control<QWidget>(Dialog, "Panel3");
   QTest::mouseClick(Next, Qt::LeftButton);
   QVERIFY(!Page1->isVisible());
   QVERIFY(Page2->isVisible());
-  QVERIFY(!Next->isEnabled());
+  QVERIFY(Next->isEnabled());
   QVERIFY(Back->isEnabled());
 
+  // Page 3 tries to read the description (there is none here) and says so.
+  QTest::mouseClick(Next, Qt::LeftButton);
+  QVERIFY(!Page2->isVisible());
+  QVERIFY(Page3->isVisible());
+  QVERIFY(!Next->isEnabled());
+  QVERIFY(Back->isEnabled());
+  QVERIFY(Control<QLabel>(Dialog, "lOperationsNote")->text().contains("svc.wsdl"));
+
+  QTest::mouseClick(Back, Qt::LeftButton);
+  QVERIFY(Page2->isVisible());
   QTest::mouseClick(Back, Qt::LeftButton);
   QVERIFY(Page1->isVisible());
   QVERIFY(!Page2->isVisible());
+  QVERIFY(!Page3->isVisible());
   QVERIFY(Next->isEnabled());
   QVERIFY(!Back->isEnabled());
 
@@ -181,37 +211,65 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
-  const QStringList Expected{"Button1", "Button2",   "bBack", "bNext",  "cbWSDLName", "bOpen",
-                             "eUsername", "ePassword", "Edit4", "rbAuto", "rbSOAP11",   "rbSOAP12"};
+  // As the controls stand: each page from top to bottom, then the buttons left to right.
+  const QStringList Expected{"cbWSDLName", "bOpen",          "eUsername",    "ePassword", "Edit4",
+                             "rbAuto",     "rbSOAP11",       "rbSOAP12",     "chkFullContent",
+                             "lbOperations", "bCheckAll",    "bCheckNone",   "bBack",     "bNext",
+                             "Button1",    "Button2"};
   QStringList Seen;
-  QWidget* W = Control<QWidget>(Dialog, "Button1");
+  QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
     if (Expected.contains(W->objectName()) && !Seen.contains(W->objectName())) Seen << W->objectName();
     W = W->nextInFocusChain();
-  } while (W->objectName() != "Button1");
+  } while (W->objectName() != "cbWSDLName");
   QCOMPARE(Seen, Expected);
+
+  // What Tab reaches on page 1, where the page's controls come first.
+  Dialog.show();
+  QApplication::setActiveWindow(&Dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+  Control<QWidget>(Dialog, "cbWSDLName")->setFocus();
+  QStringList Tabbed;
+  for (int I = 0; I < 8; ++I) {
+    Tabbed << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(Tabbed, QStringList({"cbWSDLName", "bOpen", "eUsername", "ePassword", "Edit4", "bNext", "Button1",
+                                "Button2"}));
 }
 
 void TSOAPFormTest::mnemonicsMoveFocus_data() {
   QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("page2");
   QTest::addColumn<QString>("focused");
-  QTest::newRow("Location") << int(Qt::Key_L) << "cbWSDLName";
-  QTest::newRow("User Name") << int(Qt::Key_U) << "eUsername";
-  QTest::newRow("Password") << int(Qt::Key_P) << "ePassword";
-  QTest::newRow("Proxy") << int(Qt::Key_X) << "Edit4";
+  QTest::newRow("Location") << int(Qt::Key_L) << false << "cbWSDLName";
+  QTest::newRow("User Name") << int(Qt::Key_U) << false << "eUsername";
+  QTest::newRow("Password") << int(Qt::Key_P) << false << "ePassword";
+  QTest::newRow("Proxy") << int(Qt::Key_X) << false << "Edit4";
+  QTest::newRow("SOAP 1.1") << int(Qt::Key_1) << true << "rbSOAP11";
+  QTest::newRow("SOAP 1.2") << int(Qt::Key_2) << true << "rbSOAP12";
+  QTest::newRow("Automatic") << int(Qt::Key_A) << true << "rbAuto";
 }
 
 void TSOAPFormTest::mnemonicsMoveFocus() {
   QFETCH(int, key);
+  QFETCH(bool, page2);
   QFETCH(QString, focused);
   TVTSOAPImporter Dialog;
   Dialog.show();
   QApplication::setActiveWindow(&Dialog);
   QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+  if (page2) {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QRadioButton>(Dialog, "rbSOAP12")->setChecked(true);
+    Control<QRadioButton>(Dialog, "rbAuto")->setChecked(true);
+  }
   Control<QPushButton>(Dialog, "Button2")->setFocus();
   QTest::keyClick(&Dialog, Qt::Key(key), Qt::AltModifier);
   QVERIFY(QApplication::focusWidget());
   QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+  // A radio button's mnemonic chooses it too.
+  if (page2) QTRY_VERIFY(Control<QRadioButton>(Dialog, focused.toLatin1().constData())->isChecked());
 }
 
 void TSOAPFormTest::modalResults_data() {
@@ -231,6 +289,7 @@ void TSOAPFormTest::modalResults() {
   QFETCH(bool, onPage2);
   QFETCH(int, result);
   TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
   const int Got = RunModal(Dialog, [&] {
     if (onPage2) QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
     if (action == "close") {
@@ -252,9 +311,11 @@ void TSOAPFormTest::enterPressesNextOnlyWhileEnabled() {
     QTest::keyClick(Location, Qt::Key_Return);
     QVERIFY(Dialog.isVisible());
     QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    QTest::keyClick(&Dialog, Qt::Key_Return);
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
     QTest::keyClick(&Dialog, Qt::Key_Return);  // Next is disabled now: nothing happens
     QVERIFY(Dialog.isVisible());
-    QVERIFY(Control<QWidget>(Dialog, "Panel2")->isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
     Dialog.reject();
   });
   QCOMPARE(Got, int(mrCancel));
@@ -267,9 +328,12 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters_data() {
   QTest::newRow("blanks and tab around") << "  \t/srv/my file.wsdl \t " << "/srv/my file.wsdl";
   QTest::newRow("control characters") << QString("\x01\x1f http://h/x?wsdl\x7f\x02 ").replace("\x7f", "")
                                       << "http://h/x?wsdl";
-  QTest::newRow("only blanks") << "    " << "";
-  QTest::newRow("empty") << "" << "";
   QTest::newRow("no-break space is kept") << QString::fromUtf8("\u00a0a.wsdl ") << QString::fromUtf8("\u00a0a.wsdl");
+  // A file URL, as a file manager or a desktop entry gives one, names a file.
+  QTest::newRow("file URL") << " file:///srv/My%20Services/a%C3%A9.wsdl " << QString::fromUtf8("/srv/My Services/aé.wsdl");
+  QTest::newRow("file URL of localhost") << "FILE://localhost/srv/a.wsdl" << "/srv/a.wsdl";
+  QTest::newRow("file URL of another host") << "file://server/share/a.wsdl" << "file://server/share/a.wsdl";
+  QTest::newRow("web address kept") << "http://h/a%20b?wsdl" << "http://h/a%20b?wsdl";
 }
 
 void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
@@ -282,7 +346,52 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(Dialog.WsdlUrl(), url);
-  QCOMPARE(TVTSOAPImporter::TrimControls(typed), url);
+  QCOMPARE(TVTSOAPImporter::LocationOf(typed), url);
+}
+
+void TSOAPFormTest::emptyLocationIsRefused_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("onPage2");
+  QTest::newRow("empty") << "" << false;
+  QTest::newRow("only blanks") << "  \t " << false;
+  QTest::newRow("OK on page 2") << "" << true;
+}
+
+void TSOAPFormTest::emptyLocationIsRefused() {
+  QFETCH(QString, typed);
+  QFETCH(bool, onPage2);
+  TVTSOAPImporter Dialog;
+  auto* Location = Control<QLineEdit>(Dialog, "cbWSDLName");
+  auto* Missing = Control<QLabel>(Dialog, "lLocationMissing");
+  const int Got = RunModal(Dialog, [&] {
+    QApplication::setActiveWindow(&Dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+    Location->setText(typed);
+    if (onPage2) QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+    // Still open, on page 1, saying what is missing where it is missing.
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
+    QVERIFY(Missing->isVisible());
+    QCOMPARE(Missing->text(), QString("Enter a file or URL"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Location));
+    QTest::keyClicks(Location, "svc.wsdl");
+    QVERIFY(!Missing->isVisible());
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.WsdlUrl(), QString("svc.wsdl"));
+}
+
+void TSOAPFormTest::startsWithWhatItIsGiven() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl("/srv/last.wsdl");
+  Dialog.SetUsername("me");
+  Dialog.SetProxy("http://proxy:3128");
+  QCOMPARE(Control<QLineEdit>(Dialog, "cbWSDLName")->text(), QString("/srv/last.wsdl"));
+  QCOMPARE(Dialog.Username(), QString("me"));
+  QCOMPARE(Dialog.Proxy(), QString("http://proxy:3128"));
+  QCOMPARE(Dialog.Password(), QString());
 }
 
 void TSOAPFormTest::credentialsAreNotTrimmed() {
@@ -308,6 +417,7 @@ void TSOAPFormTest::useSoapVersion() {
   QFETCH(QString, radio);
   QFETCH(int, version);
   TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
   const int Got = RunModal(Dialog, [&] {
     if (!radio.isEmpty()) {
       QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
@@ -319,6 +429,20 @@ void TSOAPFormTest::useSoapVersion() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(int(Dialog.UseSoapVersion()), version);
+}
+
+void TSOAPFormTest::fullContentIsTickedOnPage2() {
+  TVTSOAPImporter Dialog;
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText("svc.wsdl");
+  const int Got = RunModal(Dialog, [&] {
+    QTest::mouseClick(Control<QPushButton>(Dialog, "bNext"), Qt::LeftButton);
+    auto* Box = Control<QCheckBox>(Dialog, "chkFullContent");
+    QVERIFY(Box->isVisible());
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    QTest::mouseClick(Control<QPushButton>(Dialog, "Button1"), Qt::LeftButton);
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.FullContent(), true);
 }
 
 void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
@@ -335,15 +459,118 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   Location->setText("http://old/one.wsdl");
   Location->setSelection(7, 3);
 
-  AnswerFileDialog(QString());
-  QTest::mouseClick(Open, Qt::LeftButton);
+  {
+    auto Cancel = tessel::WhenModal<QFileDialog>(
+        [](QFileDialog* AChooser) { tessel::AnswerFileDialog(AChooser, QString()); });
+    QTest::mouseClick(Open, Qt::LeftButton);
+  }
   QCOMPARE(Location->text(), QString("http://old/one.wsdl"));
 
-  AnswerFileDialog(File);
-  QTest::mouseClick(Open, Qt::LeftButton);
+  {
+    auto Choose = tessel::WhenModal<QFileDialog>(
+        [File](QFileDialog* AChooser) { tessel::AnswerFileDialog(AChooser, File); });
+    QTest::mouseClick(Open, Qt::LeftButton);
+  }
   QCOMPARE(Location->text(), File);
   QVERIFY(!Dialog.findChild<QFileDialog*>());
 }
 
-QTEST_MAIN(TSOAPFormTest)
+void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Next = Control<QPushButton>(Dialog, "bNext");
+  auto* Back = Control<QPushButton>(Dialog, "bBack");
+  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  bool Prepared = false;
+  Dialog.OnPrepareImporter = [&](tessel::TWSDLHelper&) { Prepared = true; };
+  const int Got = RunModal(Dialog, [&] {
+    QVERIFY(Listed(Dialog).isEmpty());
+    Next->click();
+    Next->click();
+    QVERIFY(Prepared);
+    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "ListProducts", "Ping"}));
+    QCOMPARE(Note->text(), QString("All 5 operations checked: the unit declares every type."));
+    QCOMPARE(Dialog.Operations(), QStringList());
+    SetChecked(Dialog, "ListProducts", false);
+    SetChecked(Dialog, "Ping", false);
+    QCOMPARE(Note->text(), QString("3 of 5 operations checked: the unit declares them and the types they reach."));
+    // Back and forth keeps the choice, and reads nothing again.
+    Prepared = false;
+    Back->click();
+    Control<QRadioButton>(Dialog, "rbSOAP11")->click();
+    Back->click();
+    Next->click();
+    Next->click();
+    QVERIFY(!Prepared);
+    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "-ListProducts", "-Ping"}));
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList({"GetOrder", "PlaceOrder", "CancelOrder"}));
+  // The importer that read the description goes on with the import.
+  const std::shared_ptr<tessel::TWSDLHelper> Importer = Dialog.TakeImporter();
+  QVERIFY(Importer);
+  QCOMPARE(Importer->ListOperations().at(0).Operations.size(), std::size_t{5});
+  QVERIFY(!Dialog.TakeImporter());
+}
+
+void TSOAPFormTest::noCheckedOperationIsRefused() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bCheckNone")->click();
+    QCOMPARE(Listed(Dialog), QStringList({"-GetOrder", "-PlaceOrder", "-CancelOrder", "-ListProducts", "-Ping"}));
+    // OK on any page comes back to the list.
+    Control<QPushButton>(Dialog, "bBack")->click();
+    Control<QPushButton>(Dialog, "Button1")->click();
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
+    QCOMPARE(Note->text(), QString("Check at least one operation."));
+    Control<QPushButton>(Dialog, "bCheckAll")->click();
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+}
+
+void TSOAPFormTest::operationsAreForgottenWhenTheSourceChanges() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    SetChecked(Dialog, "Ping", false);
+    Control<QPushButton>(Dialog, "bBack")->click();
+    Control<QPushButton>(Dialog, "bBack")->click();
+    QTest::keyClicks(Control<QLineEdit>(Dialog, "eUsername"), "me");
+    QVERIFY(Listed(Dialog).isEmpty());
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+  QVERIFY(!Dialog.TakeImporter());
+}
+
+void TSOAPFormTest::anUnreadableDescriptionListsNothing() {
+  QTemporaryDir Dir;
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Dir.filePath("missing.wsdl"));
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
+    QCOMPARE(Control<QLabel>(Dialog, "lOperationsNote")->text(),
+             "The operations cannot be listed: " + Dir.filePath("missing.wsdl") + ": file not found");
+    QVERIFY(!Control<QPushButton>(Dialog, "bCheckNone")->isEnabled());
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList());
+  QVERIFY(!Dialog.TakeImporter());
+}
+
+TESSEL_GUI_TEST_MAIN(TSOAPFormTest)
 #include "soapform_test.moc"

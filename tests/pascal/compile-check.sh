@@ -9,7 +9,9 @@
 # inline parameter prefixes "[XmlFormAttribute(sfQualified)] " are removed; a
 # malformed attribute line is left alone, so the compiler rejects it. Two words
 # that only Free Pascal reserves in Delphi mode, otherwise and bitpacked, are
-# respelled. Line numbers stay those of the unit.
+# respelled, and so are identifiers longer than Free Pascal takes; what only
+# Delphi rejects, identifiers and string literals over 255 characters, is an
+# error (long-names.py). Line numbers stay those of the unit.
 #
 # Prints one line per unit (OK, or FAILED with the compiler's errors, -q: the
 # errors only on failure). Exit 0: every unit compiles; 1: some do not;
@@ -36,7 +38,8 @@ done
 
 ident='[A-Za-z_][A-Za-z0-9_]*'
 literal="(('([^']|'')*')|#[0-9]+)+"
-arg="($literal|$ident|-?[0-9]+(\\.[0-9]+)?)"
+text="$literal([[:space:]]*\\+[[:space:]]*$literal)*"
+arg="($text|$ident|-?[0-9]+(\\.[0-9]+)?)"
 attribute_line="^[[:space:]]*\\[[[:space:]]*$ident[[:space:]]*(\\([[:space:]]*$arg([[:space:]]*,[[:space:]]*$arg)*[[:space:]]*\\))?[[:space:]]*\\][[:space:]]*\\r?$"
 
 failed=0
@@ -48,18 +51,20 @@ for unit in "$@"; do
   fi
   work="$tmp/u$n"
   mkdir "$work"
+  python3 "$here/long-names.py" "$unit" "$unit" "$work/long.pas" >"$work/lint.log"
   # The file is named after its unit, as the compiler expects.
-  name=$(sed -nE 's/^unit[[:space:]]+([^;[:space:]]+)[[:space:]]*;.*/\1/p' "$unit" | head -n1)
+  name=$(sed -nE 's/^unit[[:space:]]+([^;[:space:]]+)[[:space:]]*;.*/\1/p' "$work/long.pas" | head -n1)
   case $name in
     ''|*[!A-Za-z0-9_]*|[0-9]*) name=checkedunit ;;
   esac
   sed -E -e "s/$attribute_line//" \
     -e 's/\[XmlFormAttribute\(sf(Qualified|Unqualified)\)\] //g' \
-    -e 's/\b(otherwise|bitpacked)\b/\1_fpc/gI' "$unit" >"$work/$name.pas"
+    -e 's/\b(otherwise|bitpacked)\b/\1_fpc/gI' "$work/long.pas" >"$work/$name.pas"
   (cd "$work" && fpc -Mdelphi -vew -Se50 -Cn -O- -g- -Fu"$tmp/stubs-out" -FU"$work" "$name.pas") \
     >"$work/fpc.log" 2>&1
   rc=$?
-  errors=$(grep -aE '^[^ ]*\([0-9]+(,[0-9]+)?\) (Error|Fatal):' "$work/fpc.log" |
+  errors=$(cat "$work/lint.log" "$work/fpc.log" |
+    grep -aE '^[^ ]*\([0-9]+(,[0-9]+)?\) (Error|Fatal):' |
     grep -av 'Compilation aborted' | sed "s#^$name\\.pas#$unit#")
   if [ $rc -eq 0 ] && [ -z "$errors" ]; then
     [ $quiet -eq 1 ] || echo "$unit: OK"

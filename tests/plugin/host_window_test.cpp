@@ -1,14 +1,24 @@
 // The host's window with a real wizard library: the gallery, a wizard run that
-// opens the new module, and a failure shown to the user.
+// opens the new module with its warnings, a failure shown to the user, and a
+// slow import that shows its progress and stops.
 #include "DialogAnswerer.h"
+#include "GuiTest.h"
 #include "HostWindow.h"
+#include "TestServer.h"
+#include "TestSupport.h"
 #include "WizardLibrary.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace tessel::host;
@@ -24,15 +34,18 @@ struct THost {
   THost() {
     Library.Load(TESSEL_WIZARD_LIBRARY, *Services);
     Window = std::make_unique<THostWindow>(*Services, QStringLiteral("library"));
-    Services->OnModuleCreated = [this](TNewModule& M) { Window->AddModule(M); };
+    Window->Connect();
+    Window->show();
   }
   ~THost() {
-    Services->OnModuleCreated = nullptr;
+    Window->Disconnect();
     Window.reset();
     Library.Unload();
   }
   QTreeWidget* Gallery() const { return Window->findChild<QTreeWidget*>(QStringLiteral("Gallery")); }
   QTabWidget* Modules() const { return Window->findChild<QTabWidget*>(QStringLiteral("Modules")); }
+
+  QTreeWidget* Messages() const { return Window->findChild<QTreeWidget*>(QStringLiteral("Messages")); }
 
   // Chooses the wizard in the gallery with the dialog answered.
   QString Run(const TDialogAnswer& AAnswer) {
@@ -44,6 +57,21 @@ struct THost {
     return Answerer.Error();
   }
 };
+
+// The wizard's progress window (a window of the library's own), once it is up.
+QWidget* ShownProgress() {
+  for (QWidget* W : QApplication::topLevelWidgets()) {
+    if (W->objectName() == QLatin1String("ImportProgress") && W->isVisible()) return W;
+  }
+  return nullptr;
+}
+
+bool AnyVisible(const char* AName) {
+  for (QWidget* W : QApplication::topLevelWidgets()) {
+    if (W->objectName() == QLatin1String(AName) && W->isVisible()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -76,10 +104,89 @@ class HostWindowTest : public QObject {
     QCOMPARE(H.Modules()->tabText(0), QStringLiteral("WeatherService.pas *"));
     auto* Editor = qobject_cast<QPlainTextEdit*>(H.Modules()->widget(0));
     QVERIFY(Editor);
+    QVERIFY2(tessel::DrawnMonospaced(Editor), qPrintable(tessel::CharacterWidths(Editor)));
     const QString Text = Editor->toPlainText();
     QVERIFY(Text.startsWith(QStringLiteral("// *****")));
     QVERIFY(Text.contains(QStringLiteral("\nunit WeatherService;\n")));
     QVERIFY(Text.trimmed().endsWith(QStringLiteral("end.")));
+  }
+
+  void warningsAreListedInTheHostsMessages() {
+    tessel::TempDir D;
+    const std::string Schema = D.Write(
+        "choice.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                      "  <xs:complexType name=\"T\"><xs:choice/></xs:complexType>\n</xs:schema>\n");
+    THost H;
+    QVERIFY(!H.Messages()->isVisible());
+    TDialogAnswer A;
+    A.Location = QString::fromStdString(Schema);
+    QCOMPARE(H.Run(A), QString());
+    QCOMPARE(H.Modules()->count(), 1);
+    QVERIFY(H.Messages()->isVisible());
+    QCOMPARE(H.Messages()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* Item = H.Messages()->topLevelItem(0);
+    QCOMPARE(Item->text(0), QStringLiteral("choice.xsd"));
+    QCOMPARE(Item->toolTip(0), QString::fromStdString(Schema));
+    QCOMPARE(Item->text(1), QStringLiteral("2"));
+    QCOMPARE(Item->text(2), QStringLiteral("28"));
+    QCOMPARE(Item->text(3), QStringLiteral("[warning] xs:choice skipped; its content is not part of class T"));
+
+    // The next run starts a new list.
+    A.Location = QStringLiteral(TESSEL_SOURCE_DIR "/examples/weather/WeatherService.wsdl");
+    QCOMPARE(H.Run(A), QString());
+    QCOMPARE(H.Modules()->count(), 2);
+    QCOMPARE(H.Messages()->topLevelItemCount(), 0);
+  }
+
+  // A server that never answers: the host stays live, the progress window
+  // names the document, and Cancel stops the transfer and creates nothing.
+  void slowImportShowsProgressAndCancelStopsIt() {
+    tessel::TestServer::Options Options;
+    Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
+    tessel::TestServer Server(Options);
+    const QString Url = QString::fromStdString(Server.Url("/hang"));
+    THost H;
+    int Ticks = 0;
+    QTimer Clock;
+    QObject::connect(&Clock, &QTimer::timeout, [&] { ++Ticks; });
+    Clock.start(20);
+
+    QString Label;
+    bool DialogGone = false, Modal = false;
+    int TicksWhileWaiting = 0;
+    QElapsedTimer Waited;
+    Waited.start();
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+      QWidget* Progress = ShownProgress();
+      if (!Progress && Waited.elapsed() < 10000) return;
+      Watch.stop();
+      if (!Progress) return;
+      auto* Document = Progress->findChild<QLabel*>(QStringLiteral("lDocument"));
+      if (Document->text().isEmpty()) {
+        Watch.start();  // the document is named in a moment
+        return;
+      }
+      Label = Document->text();
+      Modal = Progress->isModal();
+      DialogGone = !AnyVisible("VTSOAPImporter");
+      // The host's own timers go on while the import waits.
+      const int Start = Ticks;
+      static_cast<void>(QTest::qWaitFor([&] { return Ticks - Start >= 3; }, 10000));  // counted below
+      TicksWhileWaiting = Ticks - Start;
+      Progress->findChild<QPushButton*>(QStringLiteral("bCancel"))->click();
+    });
+    Watch.start(20);
+
+    TDialogAnswer A;
+    A.Location = Url;
+    QCOMPARE(H.Run(A), QString());
+    QCOMPARE(Label, QStringLiteral("Reading ") + Url);
+    QVERIFY(Modal);
+    QVERIFY(DialogGone);
+    QVERIFY2(TicksWhileWaiting >= 3, qPrintable(QString::number(TicksWhileWaiting)));
+    QCOMPARE(H.Modules()->count(), 0);
+    QVERIFY(!ShownProgress());
   }
 
   void failureIsShownToTheUserAndOpensNothing() {
@@ -92,5 +199,5 @@ class HostWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(HostWindowTest)
+TESSEL_GUI_TEST_MAIN(HostWindowTest)
 #include "host_window_test.moc"

@@ -223,6 +223,35 @@ TEST(WizardRun, SoapVersionChosenInTheDialogReachesTheImporter) {
   }
 }
 
+TEST(WizardRun, OperationsCheckedInTheDialogAreTheUnitsOperations) {
+  const std::string Shop = std::string(TESSEL_SOURCE_DIR) + "/tests/golden/operation-subset/shop.wsdl";
+  TempDir D;
+  const THostRun R = RunWizard(Newest(), D, "--answer ok --operations PlaceOrder,Ping --location " + Quote(Shop));
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  TWSDLHelper H;
+  H.LoadWSDL(Shop);
+  H.Combine();
+  H.TransformSchemas();
+  H.SetOperations({"PlaceOrder", "Ping"});
+  const std::string Unit = ReadFile(D.Path() / "shop.pas");
+  EXPECT_EQ(Masked(Unit), Masked(H.GeneratePasText()));
+  EXPECT_EQ(Unit.find("GetOrder"), std::string::npos);
+  EXPECT_NE(Unit.find("PlaceOrder("), std::string::npos);
+}
+
+TEST(WizardRun, ADocumentThatIsNoServiceDescriptionIsNamedWithWhatWasExpected) {
+  TempDir D;
+  const std::string Page = D.Write("page.xml", "<html><body/></html>");
+  const THostRun R = RunWizard(Newest(), D, "--answer ok --location " + Quote(Page));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Err.find("tessel-ide-host: error: " + Page +
+                       ": Can not find \"definitions\" tag. A WSDL 1.1 service description or an XML "
+                       "Schema was expected.\n"),
+            std::string::npos)
+      << R.Err;
+  EXPECT_NE(R.Out.find("Modules created: 0\n"), std::string::npos) << R.Out;
+}
+
 TEST(WizardRun, TypedCredentialsAreUsedForTheDownload) {
   TestServer::Options Options;
   Options.Root = std::string(TESSEL_SOURCE_DIR) + "/examples/weather";
@@ -273,6 +302,23 @@ TEST(Host, RefusesWhatIsNotAWizardLibrary) {
               std::string::npos)
         << R.Err;
     EXPECT_EQ(R.Out, "");
+  }
+}
+
+// Without a library named, the host loads the one of its IDE version: here
+// from the build tree, from the installed folder in a package (tested with
+// the package).
+TEST(Host, LoadsTheLibraryOfItsIdeVersionWhenNoneIsNamed) {
+  for (const TIDEVersion& V : {ToolsAPI::IDEVersions.front(), Newest()}) {
+    SCOPED_TRACE(V.Name);
+    std::string Out, Err;
+    const int Status = RunCommand("env QT_QPA_PLATFORM=offscreen " + Quote(TESSEL_IDE_HOST) +
+                                      " --ide " + Quote(V.Name) + " --list",
+                                  &Out, &Err);
+    EXPECT_EQ(Status, 0) << Err;
+    const std::string Loaded =
+        "Loaded " + fs::canonical(Library(V)).string() + " into IDE " + V.DisplayName;
+    EXPECT_EQ(Out.rfind(Loaded, 0), 0u) << Out;
   }
 }
 

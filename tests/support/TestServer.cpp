@@ -2,9 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +72,21 @@ bool WaitForExit(pid_t APid, std::chrono::steady_clock::duration ATimeout) {
 
 }  // namespace
 
+int UnusedLoopbackPort() {
+  const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (Socket < 0) throw std::runtime_error("cannot open a socket");
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  Address.sin_port = 0;
+  socklen_t Length = sizeof Address;
+  const bool Bound = ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0 &&
+                     ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0;
+  ::close(Socket);
+  if (!Bound) throw std::runtime_error("cannot bind a socket to 127.0.0.1");
+  return ntohs(Address.sin_port);
+}
+
 TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const std::string& AName,
                                      const std::string& ASubjectAltNames) {
   TTestCertificate C;
@@ -87,6 +105,12 @@ TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const st
 }
 
 TestServer::TestServer(Options AOptions) : FOptions(std::move(AOptions)) {
+  // Requests to the test servers never go through a proxy that the
+  // environment names, nor does no_proxy exempt them from the tests' own.
+  for (const char* Name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                           "no_proxy", "NO_PROXY"}) {
+    ::unsetenv(Name);
+  }
   int In[2], Out[2];
   if (::pipe2(In, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (::pipe2(Out, O_CLOEXEC) != 0) {
@@ -101,6 +125,7 @@ TestServer::TestServer(Options AOptions) : FOptions(std::move(AOptions)) {
     Args.insert(Args.end(), {"--cert", FOptions.Certificate.CertFile, "--key",
                              FOptions.Certificate.KeyFile});
   }
+  if (FOptions.ProxyAuth) Args.push_back("--proxy-auth");
   std::vector<char*> Argv;
   for (std::string& A : Args) Argv.push_back(A.data());
   Argv.push_back(nullptr);

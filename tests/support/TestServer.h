@@ -21,16 +21,22 @@ struct TTestCertificate {
 TTestCertificate MakeTestCertificate(const std::filesystem::path& ADir, const std::string& AName,
                                      const std::string& ASubjectAltNames);
 
+// A port on 127.0.0.1 that nothing listens on: the kernel picks a free one
+// for a socket, which is closed again at once.
+int UnusedLoopbackPort();
+
 class TestServer {
  public:
   struct Options {
     std::string Root;               // folder whose files are served
     std::string Host = "127.0.0.1";
     TTestCertificate Certificate;   // TLS when CertFile is set
+    bool ProxyAuth = false;         // as a proxy, ask for Basic authentication
   };
 
   // Starts the server and waits (a bounded time) until it listens; throws
-  // std::runtime_error when it does not come up.
+  // std::runtime_error when it does not come up. Clears the environment's
+  // proxy variables of this process.
   explicit TestServer(Options AOptions);
   // Stops the server: its input is closed, then SIGTERM, then SIGKILL, each
   // with a bounded wait.

@@ -4,6 +4,7 @@
 #include "WSDLHelper.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -31,6 +32,7 @@ struct TWSDLHelperTestAccess {
   TESSEL_FORWARD(GetTypeNamespace)
   TESSEL_FORWARD(IsReservedWord)
   TESSEL_FORWARD(MakeValidIdentifier)
+  TESSEL_FORWARD(UnitIdentifier)
   TESSEL_FORWARD(MapSchemaType)
   TESSEL_FORWARD(TransformSchema)
   TESSEL_FORWARD(CopyInheritedAttributes)
@@ -71,6 +73,43 @@ class TempDir {
 
  private:
   std::filesystem::path FPath;
+};
+
+// Documents in memory below the folder /in-memory, for importers that read
+// them through Serve: for tests that would write files only to read them.
+class TMemoryDir {
+ public:
+  const std::filesystem::path& Path() const { return FPath; }
+  // Holds AText at the relative path ARel; returns the full path.
+  std::string Write(const std::string& ARel, std::string_view AText) const {
+    const std::string Full = (FPath / ARel).string();
+    FDocuments->Add(Full, std::string(AText));
+    return Full;
+  }
+  void Serve(TWSDLHelper& AHelper) const { AHelper.SetDocumentSource(FDocuments); }
+
+ private:
+  std::filesystem::path FPath = "/in-memory";
+  std::shared_ptr<TMemoryDocumentSource> FDocuments = std::make_shared<TMemoryDocumentSource>();
+};
+
+// Works in ADir while it lives, and goes back to the folder it was in on the
+// way out, also when an assertion or an exception leaves the test early.
+class TWorkingDirectory {
+ public:
+  explicit TWorkingDirectory(const std::filesystem::path& ADir)
+      : FSaved(std::filesystem::current_path()) {
+    std::filesystem::current_path(ADir);
+  }
+  ~TWorkingDirectory() {
+    std::error_code Ec;
+    std::filesystem::current_path(FSaved, Ec);
+  }
+  TWorkingDirectory(const TWorkingDirectory&) = delete;
+  TWorkingDirectory& operator=(const TWorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path FSaved;
 };
 
 std::string ReadFile(const std::filesystem::path& APath);

@@ -21,6 +21,21 @@ Routes (everything else is a file below --root):
   /recorded/<key>       the recorded values, one per line
   /headers              the request target and headers, one per line
   /cookie/set, /cookie/check  a cookie set before a redirect must come back
+  /log/<key>/<rest>     records the request target, then <rest> as a route
+  /slow/<ms>/<rest>     waits that long, then <rest> as a route
+  /gzip/<rest>, /deflate/<rest>, /rawdeflate/<rest>
+                        <rest> compressed (zlib's or a raw deflate stream for
+                        deflate), whatever the request accepts
+  /gzipbomb?bytes=N     N bytes once decoded, gzip-compressed
+Files are sent as text/xml (.html files as text/html); ?type=T sends T. A
+request with a query is answered from the file named by the path, "?" and the
+query, when there is one (Service.svc?xsd=xsd0).
+/status/<code> takes ?body=TEXT and ?type=T for its body.
+
+As a proxy (requests for an absolute URL, and CONNECT) it forwards to a
+loopback target and answers for any other host itself, from its own routes;
+with --proxy-auth it asks for Basic authentication first. The targets it was
+asked for are recorded under the key "proxy".
 """
 
 import argparse
@@ -30,12 +45,15 @@ import http.server
 import os
 import re
 import secrets
+import select
+import socket
 import socketserver
 import ssl
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 STOP = threading.Event()
 RECORDS = {}
@@ -63,16 +81,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    encoding = None
+
     def do_GET(self):
         try:
+            if self.path.startswith("http://"):
+                return self.forward()
             self.route(self.path)
-        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, TimeoutError):
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, TimeoutError, OSError):
             self.close_connection = True
+
+    def do_CONNECT(self):
+        try:
+            self.tunnel()
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, TimeoutError, OSError):
+            pass
+        self.close_connection = True
 
     # ---- answers ----
     def answer(self, code, body=b"", headers=None, content_type="text/xml"):
         if isinstance(body, str):
             body = body.encode("utf-8")
+        if self.encoding:
+            body = compress(body, self.encoding)
+            headers = list(headers or []) + [
+                ("Content-Encoding", "deflate" if self.encoding == "rawdeflate" else self.encoding)]
         self.send_response(code)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -95,6 +128,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     rest = "/" + target[len(prefix):]
                     return self.route(rest)
                 return None
+        if path.startswith("/log/"):
+            key, _, rest = target[len("/log/"):].partition("/")
+            with RECORDS_LOCK:
+                RECORDS.setdefault(key, []).append(self.path)
+            return self.route("/" + rest)
+        if path.startswith("/slow/"):
+            ms, _, rest = target[len("/slow/"):].partition("/")
+            if STOP.wait(int(ms) / 1000.0):
+                return None
+            return self.route("/" + rest)
+        for encoding in ("gzip", "deflate", "rawdeflate"):
+            prefix = "/%s/" % encoding
+            if path.startswith(prefix):
+                self.encoding = encoding
+                return self.route("/" + target[len(prefix):])
+        if path == "/gzipbomb":
+            return self.gzipbomb(int(query["bytes"][0]))
         if path == "/redirect":
             code = int(query.get("code", ["302"])[0])
             return self.answer(code, "", [("Location", query["to"][0])])
@@ -102,10 +152,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(302, "", [("Location", "/loop")])
         if path.startswith("/status/"):
             code = int(path[len("/status/"):])
+            raw = urllib.parse.parse_qs(parts.query, encoding="latin-1")  # bytes as sent
+            body = raw.get("body", ["<error/>"])[0].encode("latin-1")
             self.send_response(code, query.get("reason", [None])[0])
-            self.send_header("Content-Length", "8")
+            if "type" in query:
+                self.send_header("Content-Type", query["type"][0])
+            self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            return self.wfile.write(b"<error/>")
+            return self.wfile.write(body)
         if path == "/huge":
             return self.huge(int(query["bytes"][0]), "length" in query)
         if path == "/hang":
@@ -132,15 +186,84 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if "tessel=yes" in (self.headers.get("Cookie") or ""):
                 return self.answer(200, "<cookie/>")
             return self.answer(403, "<no-cookie/>")
-        return self.file(path)
+        return self.file(path, query, parts.query)
 
-    def file(self, path):
+    def file(self, path, query, raw_query=""):
         root = os.path.realpath(self.server.root)
         full = os.path.realpath(os.path.join(root, urllib.parse.unquote(path).lstrip("/")))
+        if raw_query and os.path.isfile(full + "?" + raw_query):
+            full += "?" + raw_query
         if not full.startswith(root + os.sep) or not os.path.isfile(full):
             return self.answer(404, "<not-found/>")
+        content_type = "text/html" if full.endswith(".html") else "text/xml"
         with open(full, "rb") as f:
-            return self.answer(200, f.read())
+            return self.answer(200, f.read(), content_type=query.get("type", [content_type])[0])
+
+    def gzipbomb(self, size):
+        packer = zlib.compressobj(1, zlib.DEFLATED, 31)
+        block = b"x" * 65536
+        body = b"".join(packer.compress(block[: min(len(block), size - sent)])
+                        for sent in range(0, size, len(block))) + packer.flush()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    # ---- proxy ----
+    def proxy_ok(self):
+        with RECORDS_LOCK:
+            RECORDS.setdefault("proxy", []).append(self.path)
+        if not self.server.proxy_auth:
+            return True
+        expected = "Basic " + base64.b64encode(
+            ("%s:%s" % (self.server.user, self.server.password)).encode("utf-8")).decode("ascii")
+        if self.headers.get("Proxy-Authorization") == expected:
+            return True
+        self.answer(407, "<proxy-authentication-required/>",
+                    [("Proxy-Authenticate", 'Basic realm="%s"' % REALM)])
+        return False
+
+    def forward(self):
+        if not self.proxy_ok():
+            return
+        parts = urllib.parse.urlsplit(self.path)
+        request = parts.path or "/"
+        if parts.query:
+            request += "?" + parts.query
+        if not (parts.hostname or "").startswith("127."):
+            return self.route(request)
+        headers = "".join("%s: %s\r\n" % (k, v) for k, v in self.headers.items()
+                          if not k.lower().startswith("proxy-") and k.lower() != "connection")
+        with socket.create_connection((parts.hostname, parts.port or 80), timeout=30) as upstream:
+            upstream.sendall(("GET %s HTTP/1.1\r\n%sConnection: close\r\n\r\n"
+                              % (request, headers)).encode("latin-1"))
+            while True:
+                data = upstream.recv(65536)
+                if not data:
+                    break
+                self.wfile.write(data)
+        self.close_connection = True
+
+    def tunnel(self):
+        if not self.proxy_ok():
+            return
+        host, _, port = self.path.rpartition(":")
+        with socket.create_connection((host.strip("[]"), int(port)), timeout=30) as upstream:
+            self.send_response(200, "Connection established")
+            self.end_headers()
+            client = self.connection
+            while not STOP.is_set():
+                if isinstance(client, ssl.SSLSocket) and client.pending():
+                    ready = [client]
+                else:
+                    ready, _, _ = select.select([client, upstream], [], [], 0.5)
+                for sock in ready:
+                    data = sock.recv(65536)
+                    if not data:
+                        return
+                    (upstream if sock is client else client).sendall(data)
 
     def huge(self, size, with_length):
         self.send_response(200)
@@ -212,6 +335,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return False
 
 
+def compress(body, encoding):
+    if encoding == "gzip":
+        packer = zlib.compressobj(6, zlib.DEFLATED, 31)
+    elif encoding == "deflate":
+        packer = zlib.compressobj(6, zlib.DEFLATED, 15)
+    else:
+        packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return packer.compress(body) + packer.flush()
+
+
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -236,12 +369,14 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--user", default="alice")
     parser.add_argument("--password", default="s3cret")
+    parser.add_argument("--proxy-auth", action="store_true")
     args = parser.parse_args()
 
     server = Server((args.host, 0), Handler)
     server.root = args.root
     server.user = args.user
     server.password = args.password
+    server.proxy_auth = args.proxy_auth
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)

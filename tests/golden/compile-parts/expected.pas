@@ -12,6 +12,7 @@ uses
   vtSOAPClient, vtNullable, vtAttribute;
 
 type
+
   // ************************************************************************ //
   // Namespace : urn:calc
   // binding   : CalcBinding

@@ -13,7 +13,6 @@ TImportProgress::TImportProgress(std::atomic<bool>& ACancel, QWidget* AOwner)
     : QDialog(AOwner), FCancel(ACancel) {
   setObjectName(QStringLiteral("ImportProgress"));
   setWindowTitle(QStringLiteral("Importing"));
-  setWindowModality(Qt::ApplicationModal);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
   lDocument = new QLabel(this);
@@ -34,15 +33,20 @@ TImportProgress::TImportProgress(std::atomic<bool>& ACancel, QWidget* AOwner)
   connect(bCancel, &QPushButton::clicked, this, &TImportProgress::reject);
 }
 
-void TImportProgress::SetDocument(const QString& ALocation) {
-  FDocument = ALocation;
+void TImportProgress::SetText(const QString& AText, const QString& AToolTip) {
   if (FCancel) return;
-  const QString Text = QStringLiteral("Reading %1").arg(ALocation);
-  lDocument->setText(lDocument->fontMetrics().elidedText(Text, Qt::ElideMiddle, LabelWidth));
-  lDocument->setToolTip(ALocation);
+  lDocument->setText(lDocument->fontMetrics().elidedText(AText, Qt::ElideMiddle, LabelWidth));
+  lDocument->setToolTip(AToolTip);
 }
 
-// The dialog stays up until the import has stopped; it only asks it to stop.
+void TImportProgress::SetDocument(const QString& ALocation) {
+  FDocument = ALocation;
+  SetText(QStringLiteral("Reading %1").arg(ALocation), ALocation);
+}
+
+void TImportProgress::SetBuilding() { SetText(QStringLiteral("Building the unit"), QString()); }
+
+// The window stays up until the import has stopped; it only asks it to stop.
 void TImportProgress::reject() {
   FCancel = true;
   bCancel->setEnabled(false);

@@ -1,4 +1,4 @@
-// Shown while an import reads its documents: which one, and a way to stop.
+// Shown while an import runs: which document it reads, and a way to stop it.
 #pragma once
 
 #include <QDialog>
@@ -20,10 +20,14 @@ class TImportProgress : public QDialog {
   // The location being read, as it may be shown.
   void SetDocument(const QString& ALocation);
   QString Document() const { return FDocument; }
+  // The documents are read; the unit is being built.
+  void SetBuilding();
 
   void reject() override;
 
  private:
+  void SetText(const QString& AText, const QString& AToolTip);
+
   std::atomic<bool>& FCancel;
   QString FDocument;
   QLabel* lDocument;

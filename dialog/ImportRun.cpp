@@ -1,0 +1,94 @@
+#include "ImportRun.h"
+
+#include "ImportProgress.h"
+#include "WSDLHelper.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <thread>
+
+TImportRun::TImportRun(tessel::TWSDLHelper& AHelper, QWidget* AOwner, Qt::WindowModality AModality)
+    : FHelper(AHelper), FProgress(std::make_unique<TImportProgress>(FCancel, AOwner)) {
+  FProgress->setWindowModality(AModality);
+  FHelper.Retrieval().Cancel = &FCancel;
+  FHelper.OnDocumentLoading = [this](const std::string& AShown) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, Shown = QString::fromStdString(AShown)] {
+          FProgress->SetDocument(Shown);
+          emit DocumentLoading(Shown);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+TImportRun::~TImportRun() {
+  FHelper.OnDocumentLoading = nullptr;
+  FHelper.Retrieval().Cancel = nullptr;
+}
+
+void TImportRun::Building() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FProgress->SetBuilding();
+        emit BuildingUnit();
+      },
+      Qt::QueuedConnection);
+}
+
+void TImportRun::Cancel() { FProgress->reject(); }
+
+void TImportRun::Exec(const std::function<void()>& ASteps) {
+  struct TRunning {
+    bool& Flag;
+    explicit TRunning(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TRunning() { Flag = false; }
+  } Running(FRunning);
+
+  std::exception_ptr Error;
+  std::atomic<bool> Done{false};
+  QEventLoop Loop;
+  std::jthread Worker([&] {
+    try {
+      ASteps();
+    } catch (...) {
+      Error = std::current_exception();
+    }
+    Done = true;
+    QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // A timer of this call's own: a plug-in library may be unloaded after it.
+  QTimer Delay;
+  Delay.setSingleShot(true);
+  QObject::connect(&Delay, &QTimer::timeout, &Loop, &QEventLoop::quit);
+  Delay.start(ProgressDelayMs);
+  Loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!Done) {
+    FProgress->show();
+    while (!Done) Loop.exec();
+    FProgress->hide();
+  }
+  Worker.join();
+  // What the worker announced and was not shown yet is over.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  if (Error) std::rethrow_exception(Error);
+}
+
+QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADocument) {
+  try {
+    std::rethrow_exception(AError);
+  } catch (const std::exception& E) {
+    const QString Message = QString::fromUtf8(E.what());
+    if (Message == QLatin1String("Can not find \"definitions\" tag.")) {
+      return QStringLiteral("%1: %2 A WSDL 1.1 service description or an XML Schema was expected.")
+          .arg(QString::fromStdString(ADocument), Message);
+    }
+    return Message;
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}

@@ -1,0 +1,258 @@
+// A unit of some of the service's operations: those chosen, and the types
+// they reach. Everything is named as in the unit of all operations first;
+// only then is what the unit declares chosen, so that every name stays.
+#include "WSDLHelper.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tessel {
+
+namespace {
+
+pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
+  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
+    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
+  }
+  return {};
+}
+
+std::string Joined(const std::vector<std::string>& AItems) {
+  std::string R;
+  for (const std::string& S : AItems) {
+    if (!R.empty()) R += ", ";
+    R += S;
+  }
+  return R;
+}
+
+// The message for a name that chooses no operation of APorts.
+std::string NoSuchOperation(std::string_view AName, const std::vector<TPortOperations>& APorts) {
+  const std::string Head = "no operation '" + std::string(AName) + "'";
+  if (APorts.empty()) return Head + ": the description has no service with a port of the SOAP version used";
+  std::vector<std::string> Ports, Operations;
+  for (const TPortOperations& P : APorts) {
+    Ports.push_back(P.Port);
+    for (const std::string& O : P.Operations) {
+      if (std::find(Operations.begin(), Operations.end(), O) == Operations.end()) Operations.push_back(O);
+    }
+  }
+  const bool One = APorts.size() == 1;
+  std::string R = Head + (One ? " in port " : " in ports ") + Joined(Ports);
+  if (Operations.empty()) return R + (One ? "; it has none" : "; they have none");
+  return R + (One ? "; it has: " : "; they have: ") + Joined(Operations);
+}
+
+// A Pascal type text without the forms around a type's name ("array of X",
+// "Nullable<X>").
+std::string_view NamedType(std::string_view AType) {
+  for (;;) {
+    if (StartsWithText(AType, "array of ")) {
+      AType.remove_prefix(9);
+    } else if (StartsWithText(AType, "Nullable<") && AType.ends_with(">")) {
+      AType = AType.substr(9, AType.size() - 10);
+    } else {
+      return AType;
+    }
+  }
+}
+
+bool IsTypeNode(pugi::xml_node ANode) {
+  return LocalName(ANode.name()) == "complexType" && !TreeAttribute(ANode, "__hidden");
+}
+
+bool IsArrayWrapper(pugi::xml_node T) {
+  return TreeAttribute(T, "__array") && T.first_child() && !T.first_child().next_sibling();
+}
+
+using TNodeSet = std::unordered_set<pugi::xml_node_struct*>;
+
+// The type nodes of the tree that AOperations reach: the types of their
+// parameters and headers, and from each type reached its fields' types, its
+// base, the item of an array type, and every type derived from it (an
+// element of a base type may carry any of them).
+class TReach {
+ public:
+  explicit TReach(pugi::xml_node ARoot) {
+    for (pugi::xml_node T = ARoot.first_child(); T; T = T.next_sibling()) {
+      if (!IsTypeNode(T)) continue;
+      FByName[SameTextKey(TreeView(T, "__name"))].push_back(T);
+      if (TreeAttribute(T, "base")) FDerived[SameTextKey(TreeView(T, "__base"))].push_back(T);
+    }
+  }
+
+  void FromOperation(pugi::xml_node AOperation) {
+    for (const char* Section : {"header", "input", "output"}) {
+      const pugi::xml_node S = FirstChild(AOperation, Section);
+      for (pugi::xml_node P = S.first_child(); P; P = P.next_sibling()) Name(TreeView(P, "type"));
+    }
+  }
+
+  // Everything the types reached so far reach in turn.
+  TNodeSet Close() {
+    while (!FWork.empty()) {
+      const pugi::xml_node T = FWork.back();
+      FWork.pop_back();
+      if (IsArrayWrapper(T)) {
+        Name(TreeView(T.first_child(), "__type"));
+        continue;
+      }
+      if (TreeAttribute(T, "base")) Name(TreeView(T, "__base"));
+      for (pugi::xml_node F = T.first_child(); F; F = F.next_sibling()) Name(TreeView(F, "__type"));
+      const auto Derived = FDerived.find(SameTextKey(TreeView(T, "__name")));
+      if (Derived != FDerived.end()) {
+        for (pugi::xml_node D : Derived->second) Add(D);
+      }
+    }
+    return std::move(FReached);
+  }
+
+ private:
+  void Name(std::string_view AType) {
+    const auto It = FByName.find(SameTextKey(NamedType(AType)));
+    if (It == FByName.end()) return;
+    for (pugi::xml_node T : It->second) Add(T);
+  }
+  void Add(pugi::xml_node T) {
+    if (FReached.insert(T.internal_object()).second) FWork.push_back(T);
+  }
+
+  std::unordered_map<std::string, std::vector<pugi::xml_node>> FByName;
+  std::unordered_map<std::string, std::vector<pugi::xml_node>> FDerived;
+  TNodeSet FReached;
+  std::vector<pugi::xml_node> FWork;
+};
+
+}  // namespace
+
+struct TWSDLHelper::TOperationSubset {
+  TNodeSet Types;
+  TNodeSet Services;
+};
+
+std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
+                                       const std::vector<std::string>& ANames) {
+  std::set<std::string> Chosen;
+  for (const std::string& Name : ANames) {
+    bool Exact = false;
+    for (const TPortOperations& P : APorts) {
+      Exact = Exact || std::find(P.Operations.begin(), P.Operations.end(), Name) != P.Operations.end();
+    }
+    if (Exact) {
+      Chosen.insert(Name);
+      continue;
+    }
+    bool Any = false;
+    for (const TPortOperations& P : APorts) {
+      for (const std::string& O : P.Operations) {
+        if (!SameText(O, Name)) continue;
+        Chosen.insert(O);
+        Any = true;
+      }
+    }
+    if (!Any) throw Exception(NoSuchOperation(Name, APorts));
+  }
+  return Chosen;
+}
+
+std::vector<TPortOperations> TWSDLHelper::ListOperations() {
+  // The SOAP version is settled here as the unit's generation settles it,
+  // and left for that generation to settle again.
+  struct TSoapFields {
+    TSoapProtocolVersion Selected;
+    TSoapProtocolVersions Supported;
+    std::string Soap11Pre, Soap12Pre;
+    bool FromAddress;
+  };
+  struct TRestore {
+    TWSDLHelper& H;
+    TSoapFields Saved;
+    ~TRestore() {
+      H.FSelectedSoapVersion = Saved.Selected;
+      H.FSupportedSoapVersions = Saved.Supported;
+      H.FSoap11Pre = std::move(Saved.Soap11Pre);
+      H.FSoap12Pre = std::move(Saved.Soap12Pre);
+      H.FSoapFromAddress = Saved.FromAddress;
+    }
+  } Restore{*this, {FSelectedSoapVersion, FSupportedSoapVersions, FSoap11Pre, FSoap12Pre,
+                    FSoapFromAddress}};
+
+  if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
+  if (FFileType == ftXSD) FSelectedSoapVersion = spvSoap11;
+  std::vector<TPortOperations> Ports;
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  if (FSelectedSoapVersion == spvNone || !Root) return Ports;
+  TInterfaceList Services;
+  FindNodes(Root, "service", Services);
+  for (pugi::xml_node S : Services) {
+    TInterfaceList PortElements;
+    FindNodes(S, "port", PortElements);
+    for (pugi::xml_node Port : PortElements) {
+      if (!PortAddress(Port)) continue;
+      TPortOperations P;
+      P.Port = TreeView(Port, "name");
+      TInterfaceList Operations;
+      FindNodes(ResolvePortBinding(Port).PortType, "operation", Operations);
+      for (pugi::xml_node O : Operations) P.Operations.emplace_back(TreeView(O, "name"));
+      Ports.push_back(std::move(P));
+      break;
+    }
+  }
+  return Ports;
+}
+
+void TWSDLHelper::ChooseOperations() {
+  FSubset.reset();
+  if (FOperations.empty()) return;
+  const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
+  std::vector<std::pair<pugi::xml_node, pugi::xml_node>> ServicePorts;
+  std::vector<TPortOperations> Ports;
+  for (pugi::xml_node S = Services.first_child(); S; S = S.next_sibling()) {
+    const pugi::xml_node P = FirstChild(S, "port");
+    if (LocalName(S.name()) != "service" || !P) continue;
+    ServicePorts.emplace_back(S, P);
+    TPortOperations& Listed = Ports.emplace_back();
+    Listed.Port = TreeView(P, "name");
+    for (pugi::xml_node O = P.first_child(); O; O = O.next_sibling()) {
+      if (LocalName(O.name()) == "operation") Listed.Operations.emplace_back(TreeView(O, "name"));
+    }
+  }
+  const std::set<std::string> Chosen = ChosenOperations(Ports, FOperations);
+
+  auto Subset = std::make_shared<TOperationSubset>();
+  TReach Reach(TreeRoot());
+  for (auto [S, P] : ServicePorts) {
+    for (pugi::xml_node O = P.first_child(), Next; O; O = Next) {
+      Next = O.next_sibling();
+      if (LocalName(O.name()) != "operation") continue;
+      if (!Chosen.contains(std::string(TreeView(O, "name")))) {
+        P.remove_child(O);
+        continue;
+      }
+      Reach.FromOperation(O);
+      Subset->Services.insert(S.internal_object());
+    }
+  }
+  Subset->Types = Reach.Close();
+
+  // What is said of classes the unit does not declare is of no concern to it.
+  std::unordered_set<std::string> Declared;
+  for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
+    if (Subset->Types.contains(T.internal_object())) Declared.insert(SameTextKey(TreeView(T, "__name")));
+  }
+  std::erase_if(FWarnings, [&](const TWarning& W) {
+    return !W.ClassName.empty() && !Declared.contains(SameTextKey(W.ClassName));
+  });
+  FSubset = std::move(Subset);
+}
+
+bool TWSDLHelper::DeclaresType(pugi::xml_node AType) const {
+  return !FSubset || FSubset->Types.contains(AType.internal_object());
+}
+
+bool TWSDLHelper::DeclaresService(pugi::xml_node AService) const {
+  return !FSubset || FSubset->Services.contains(AService.internal_object());
+}
+
+}  // namespace tessel

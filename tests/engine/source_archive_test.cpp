@@ -1,0 +1,183 @@
+#include "SourceArchive.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TDocumentLoaded Read(const std::string& AIdentity, std::string_view AContent = "<schema/>",
+                     const std::string& AFinal = "") {
+  TDocumentLoaded D;
+  D.Location = RedactLocation(AIdentity);
+  D.Identity = AIdentity;
+  D.FinalLocation = AFinal.empty() ? AIdentity : AFinal;
+  D.Content = AContent;
+  D.Bytes = AContent.size();
+  return D;
+}
+
+TEST(SourceArchive, SavedPathsMirrorLocationsSafelyAndUniquely) {
+  const std::string LongName(300, 'x');
+  struct Case {
+    std::vector<std::string> Locations;
+    std::vector<std::string> Paths;
+  } Cases[] = {
+      // A folder per host and port; the query in the name, so that the unit
+      // named after the copy keeps its name and a bare schema stays one.
+      {{"http://example.com/svc/Orders.svc?singleWsdl", "http://example.com/svc/Orders.svc?xsd=xsd0",
+        "http://example.com:8080/a/b/types.xsd", "https://example.com/ws?wsdl",
+        "http://example.com/get?xsd", "http://example.com/dir/"},
+       {"example.com/svc/Orders.svc_singleWsdl", "example.com/svc/Orders.svc_xsd_xsd0",
+        "example.com_8080/a/b/types.xsd", "example.com/ws.wsdl", "example.com/get._xsd",
+        "example.com/dir/index"}},
+      // No credentials in a path.
+      {{"http://alice:s3cret@example.com/x.xsd"}, {"example.com/x.xsd"}},
+      // Names that differ in letter case only, a file where a folder would
+      // be, the manifest's name, names no file can have.
+      {{"http://example.com/A.xsd", "http://example.com/a.xsd", "http://example.com/dir",
+        "http://example.com/dir/x.xsd", "http://example.com/MANIFEST.tsv",
+        "http://example.com/a%20b%3Cc%3E.xsd", "http://example.com/.../x/..%2F..%2Fy.xsd",
+        "http://example.com/" + LongName + ".xsd"},
+       {"example.com/A.xsd", "example.com/a_2.xsd", "example.com/dir", "x.xsd",
+        "example.com/MANIFEST.tsv", "example.com/a_20b_3Cc_3E.xsd", "example.com/___/x/.._2F.._2Fy.xsd",
+        "example.com/" + std::string(107, 'x') + "_" + Sha256Hex(LongName + ".xsd").substr(0, 8) + ".xsd"}},
+      // Files below the deepest folder holding them all.
+      {{"/srv/ws/svc/root.wsdl", "/srv/ws/common/t.xsd", "/srv/ws/svc/my file?.xsd",
+        "/srv/ws/svc/Служба.xsd"},
+       {"svc/root.wsdl", "common/t.xsd", "svc/my_file_.xsd", "svc/Служба.xsd"}},
+      {{"/srv/ws/root.wsdl", "http://example.com/t.xsd"}, {"root.wsdl", "example.com/t.xsd"}},
+  };
+  for (const Case& C : Cases) {
+    TSourceArchive A;
+    for (const std::string& L : C.Locations) A.Add(Read(DocumentIdentity(L)));
+    EXPECT_EQ(A.SavedPaths(), C.Paths) << C.Locations.front();
+  }
+}
+
+TEST(SourceArchive, RewritesReferencesToSavedCopiesOnly) {
+  const auto Target = [](std::string_view AValue) -> std::optional<std::string> {
+    if (AValue == "http://example.com/a.xsd?x=1&y=2" || AValue == "b.xsd") return "../copy/b.xsd";
+    return std::nullopt;
+  };
+  const std::string Schema =
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <import schemaLocation=\"b.xsd\"/> -->\n"
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+      "  <xs:import namespace='urn:a'\n     schemaLocation='http://example.com/a.xsd?x=1&amp;y=2'/>\n"
+      "  <xs:include schemaLocation=\"b.xsd\" />\n"
+      "  <xs:include schemaLocation=\"c.xsd\"/>\n"
+      "  <xs:element name=\"e\" schemaLocation=\"b.xsd\"/>\n"
+      "</xs:schema>\n";
+  // Only the values change; everything else keeps its bytes.
+  std::string Expected = Schema;
+  Expected.replace(Expected.find("http://example.com/a.xsd?x=1&amp;y=2"), 36, "../copy/b.xsd");
+  const auto At = Expected.find("\"b.xsd\" />");
+  Expected.replace(At + 1, 5, "../copy/b.xsd");
+  EXPECT_EQ(TSourceArchive::Rewritten(Schema, "s.xsd", Target), Expected);
+
+  const std::string Description =
+      "<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><import location='b.xsd'/></definitions>";
+  EXPECT_EQ(TSourceArchive::Rewritten(Description, "d.wsdl", Target),
+            "<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><import location='../copy/b.xsd'/></definitions>");
+
+  // A document whose bytes cannot take the new text as it is is written
+  // out again in UTF-8: UTF-16, and a single-byte encoding for a name in
+  // other letters.
+  const auto Wide = [](std::string_view AText) {
+    std::string R = "\xFF\xFE";
+    for (const char C : AText) R += std::string{C, '\0'};
+    return R;
+  };
+  const auto Other = [](std::string_view AValue) -> std::optional<std::string> {
+    if (AValue == "b.xsd") return "Служба.xsd";
+    return std::nullopt;
+  };
+  for (const std::string& Bytes :
+       {Wide("<?xml version=\"1.0\" encoding=\"UTF-16\"?><schema><include schemaLocation=\"b.xsd\"/></schema>"),
+        std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><schema a='\xE9'><include "
+                    "schemaLocation=\"b.xsd\"/></schema>")}) {
+    const std::string Out = TSourceArchive::Rewritten(Bytes, "w.xsd", Other);
+    pugi::xml_document Doc;
+    ParseXmlBytes(Doc, Out, "w.xsd");
+    EXPECT_STREQ(Doc.document_element().child("include").attribute("schemaLocation").value(),
+                 "Служба.xsd");
+    EXPECT_NE(Out.find("UTF-8"), std::string::npos);
+  }
+  // Nothing to rewrite: the bytes as they were.
+  const std::string Latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><schema a='\xE9'/>";
+  EXPECT_EQ(TSourceArchive::Rewritten(Latin1, "l.xsd", Other), Latin1);
+}
+
+TEST(SourceArchive, SavesCopyAndManifestAndRefusesToOverwrite) {
+  TempDir D;
+  TSourceArchive A;
+  const std::string Root =
+      "<definitions xmlns='http://schemas.xmlsoap.org/wsdl/'><types><schema "
+      "xmlns='http://www.w3.org/2001/XMLSchema'><import schemaLocation='../common/t.xsd'/>"
+      "</schema></types></definitions>";
+  const std::string Types = "<schema xmlns='http://www.w3.org/2001/XMLSchema'/>";
+  A.Add(Read("http://u:pw@example.com/svc/Orders.svc?wsdl", Root, "http://example.com/svc/Orders.svc?wsdl"));
+  A.Add(Read("http://example.com/common/t.xsd", Types));
+  const std::string Dir = (D.Path() / "copy").string();
+  EXPECT_EQ(A.Save(Dir, false), "example.com/svc/Orders.svc_wsdl");
+
+  const std::string SavedRoot = ReadFile(fs::path(Dir) / "example.com/svc/Orders.svc_wsdl");
+  EXPECT_NE(SavedRoot.find("schemaLocation='../common/t.xsd'"), std::string::npos) << SavedRoot;
+  EXPECT_EQ(ReadFile(fs::path(Dir) / "example.com/common/t.xsd"), Types);
+  EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"),
+            "location\tpath\tbytes\tsha256\n"
+            "http://example.com/svc/Orders.svc?wsdl\texample.com/svc/Orders.svc_wsdl\t" +
+                std::to_string(SavedRoot.size()) + "\t" + Sha256Hex(SavedRoot) +
+                "\n"
+                "http://example.com/common/t.xsd\texample.com/common/t.xsd\t" +
+                std::to_string(Types.size()) + "\t" + Sha256Hex(Types) + "\n");
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+  // A folder with files in it is written into only when asked to.
+  EXPECT_THROW(A.Save(Dir, false), Exception);
+  EXPECT_NO_THROW(A.Save(Dir, true));
+  EXPECT_EQ(ReadFile(fs::path(Dir) / "example.com/common/t.xsd"), Types);
+}
+
+TEST(SourceArchive, NeverWritesOutsideItsFolder) {
+  TempDir D;
+  TSourceArchive A;
+  A.Add(Read("http://example.com/svc/a.wsdl"));
+  A.Add(Read("http://example.com/b.xsd"));
+  fs::create_directories(D.Path() / "outside");
+  fs::create_directories(D.Path() / "copy");
+  // A link where a host's folder goes leads out of the copy's folder.
+  fs::create_directory_symlink(D.Path() / "outside", D.Path() / "copy" / "example.com");
+  EXPECT_THROW(
+      {
+        try {
+          A.Save((D.Path() / "copy").string(), true);
+        } catch (const Exception& E) {
+          EXPECT_NE(std::string(E.what()).find("example.com: not a folder"), std::string::npos) << E.what();
+          throw;
+        }
+      },
+      Exception);
+  EXPECT_TRUE(fs::is_empty(D.Path() / "outside"));
+
+  // A failure halfway removes what was written: a folder stands where the
+  // second document goes.
+  TSourceArchive B;
+  B.Add(Read("http://example.com/a.xsd"));
+  B.Add(Read("http://example.com/b.xsd"));
+  const fs::path Copy = D.Path() / "second";
+  fs::create_directories(Copy / "example.com" / "b.xsd");
+  EXPECT_THROW(B.Save(Copy.string(), true), Exception);
+  EXPECT_FALSE(fs::exists(Copy / "example.com" / "a.xsd"));
+  EXPECT_FALSE(fs::exists(Copy / "MANIFEST.tsv"));
+}
+
+}  // namespace
+}  // namespace tessel
