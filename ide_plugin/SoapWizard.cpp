@@ -62,7 +62,8 @@ void TVTSOAPWizard::Execute() {
   TInterfacePtr<IOTAMessageServices> Messages;
   if (Supports(IDEServices(), Messages)) {
     for (const TWarning& W : Helper.Warnings()) {
-      Messages->AddToolMessage(W.Document, W.Text, "warning", static_cast<int>(W.Line), static_cast<int>(W.Column));
+      Messages->AddToolMessage(PrintableText(W.Document), PrintableText(W.Text), "warning",
+                               static_cast<int>(W.Line), static_cast<int>(W.Column));
     }
   }
 }
