@@ -7,14 +7,22 @@ CPU time and peak memory of both runs and their ratio. A linear path grows
 about 4 times; a quadratic one 16 times. A case that ends with an error is
 shown with its message (the limits refuse some constructs at 4*N). With
 --base, a second build (a folder holding cli/tessel-import) imports the same
-files in turn, and its CPU times stand beside.
+files in turn, and its CPU times stand beside. With --instructions, the
+instructions of both imports are counted too (perf, else valgrind): on a
+shared machine their ratio says more than the times'.
 
     bench/growth.py [--build DIR] [--base DIR] [--n N] [--runs R] [--cases a,b,...]
-                    [--timeout S] [--keep DIR]
+                    [--timeout S] [--instructions] [--keep DIR]
     bench/growth.py --write CASE N DIR     # only write the files of one case
+    bench/growth.py --bytes B [--build DIR] [--cases a,b,...]
+
+With --bytes, each case is written once, about B bytes large, and imported;
+the table shows its peak memory against the import's limit (ten times the
+bytes read plus 64 MiB), whether it imported or was refused.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -446,8 +454,34 @@ def measure(tool, entry, runs):
     if code != 0:
         r = subprocess.run([tool, "--reproducible", "-q", "-o", "/dev/null", entry],
                            capture_output=True, text=True, timeout=TIMEOUT)
-        error = (r.stderr.strip().splitlines() or ["exit status %d" % code])[-1][:100]
+        error = (r.stderr.strip().splitlines() or ["exit status %d" % code])[-1]
+        error = re.sub(r"^tessel-import: error: \S+: ", "", error)[:100]
     return best_cpu, peak, error
+
+
+def memory_bound(tool, target, names, work):
+    """Each case about TARGET bytes large: its peak against ten times the bytes read plus 64 MiB."""
+    print("| case | N | bytes read | CPU s | peak MB | limit MB | peak / limit | outcome |")
+    print("|---|---:|---:|---:|---:|---:|---:|---|")
+    worst = 0.0
+    for name in names:
+        folder = os.path.join(work, name)
+        _, size = write_case(name, 1000, folder)
+        shutil.rmtree(folder)
+        n = max(1000, int(1000 * target / size))
+        entry, _ = write_case(name, n, folder)
+        cpu, kib, error = measure(tool, entry, 1)
+        r = subprocess.run([tool, "-v", "--reproducible", "-q", "-o", "/dev/null", entry],
+                           capture_output=True, text=True, timeout=TIMEOUT)
+        read = sum(int(b) for b in re.findall(r"\((\d+) bytes, ", r.stderr))
+        limit = 10 * read + 64 * 1024 * 1024
+        worst = max(worst, kib * 1024.0 / limit)
+        print("| %s | %d | %d | %.2f | %.1f | %.1f | %.2f | %s |"
+              % (name, n, read, cpu, kib / 1024, limit / 2**20, kib * 1024.0 / limit,
+                 error or "imported"), flush=True)
+        shutil.rmtree(folder)
+    print()
+    print("Largest peak against the limit: %.2f (the program itself takes about 4 MB)" % worst)
 
 
 def main():
@@ -460,7 +494,11 @@ def main():
     ap.add_argument("--cases", default="")
     ap.add_argument("--keep", default="")
     ap.add_argument("--timeout", type=int, default=TIMEOUT, help="seconds one import may take")
+    ap.add_argument("--instructions", action="store_true",
+                    help="also count the instructions of both imports (perf, else valgrind)")
     ap.add_argument("--write", nargs=3, metavar=("CASE", "N", "DIR"))
+    ap.add_argument("--bytes", type=float, default=0,
+                    help="write each case about this large and compare its peak with the limit")
     args = ap.parse_args()
     TIMEOUT = args.timeout
     if args.write:
@@ -472,27 +510,48 @@ def main():
     bench.LAUNCH = bench.build_launcher(work)
     base = os.path.join(args.base, "cli", "tessel-import") if args.base else None
     names = args.cases.split(",") if args.cases else list(CASES)
-    print("| case | N | bytes | CPU s | peak MB | 4N bytes | 4N CPU s | 4N peak MB | CPU x | 4N peak / bytes |%s note |"
-          % (" base CPU s | base 4N CPU s |" if base else ""))
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|%s---|" % ("---:|---:|" if base else ""))
-    worst = 0.0
+    if args.bytes:
+        memory_bound(tool, args.bytes, names, work)
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        return
+    if args.instructions:
+        bench.INSTRUCTIONS = bench.instruction_counter()
+    print("| case | N | bytes | CPU s | peak MB | 4N bytes | 4N CPU s | 4N peak MB | CPU x |%s 4N peak / bytes |%s note |"
+          % (" instructions x |" if args.instructions else "",
+             " base CPU s | base 4N CPU s |" if base else ""))
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|%s---:|%s---|"
+          % ("---:|" if args.instructions else "", "---:|---:|" if base else ""))
+    worst = worst_instructions = 0.0
     for name in names:
-        row, base_row = [], []
+        row, base_row, counted = [], [], []
         for n in (args.n, 4 * args.n):
             entry, size = write_case(name, n, os.path.join(work, "%s-%d" % (name, n)))
             row.append((size,) + measure(tool, entry, args.runs))
+            if args.instructions:
+                counted.append(bench.count_instructions(
+                    [tool, "--reproducible", "-q", "-o", "/dev/null", entry], os.path.dirname(entry)))
             if base:
                 base_row.append(measure(base, entry, args.runs)[0])
         (s1, c1, p1, e1), (s4, c4, p4, e4) = row
         ratio = c4 / max(c1, 0.001)
         worst = max(worst, ratio) if not (e1 or e4) else worst
+        count_cell = ""
+        if args.instructions:
+            i1, i4 = counted
+            growth = i4 / i1 if i1 and i4 else 0.0
+            worst_instructions = max(worst_instructions, growth) if not (e1 or e4) else worst_instructions
+            count_cell = " %.1f |" % growth
         base_cells = " %.3f | %.3f |" % tuple(base_row) if base else ""
-        print("| %s | %d | %d | %.3f | %.1f | %d | %.3f | %.1f | %.1f | %.1f |%s %s |"
-              % (name, args.n, s1, c1, p1 / 1024, s4, c4, p4 / 1024, ratio, p4 * 1024.0 / s4,
-                 base_cells, e4 or e1),
+        print("| %s | %d | %d | %.3f | %.1f | %d | %.3f | %.1f | %.1f |%s %.1f |%s %s |"
+              % (name, args.n, s1, c1, p1 / 1024, s4, c4, p4 / 1024, ratio, count_cell,
+                 p4 * 1024.0 / s4, base_cells, ("refused at 4N: " + e4 if e4 and not e1 else e1 or "")),
               flush=True)
     print()
     print("Largest growth of CPU time from N to 4N among the cases that imported: x%.1f" % worst)
+    if args.instructions:
+        print("Largest growth of instructions from N to 4N among the cases that imported: x%.1f"
+              % worst_instructions)
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
 
