@@ -33,8 +33,13 @@ void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::strin
 }  // namespace
 
 struct TWSDLHelper::TLookupIndexes {
-  explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {
-    for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
+  explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {}
+
+  // Filed when first asked: an import without services asks nothing.
+  const TLookupIndexes& Filed() {
+    if (FFiled) return *this;
+    FFiled = true;
+    for (pugi::xml_node N = Root.first_child(); N; N = N.next_sibling()) {
       const char* Name = TreeAttribute(N, "name").value();
       ByName.emplace(Name, N);
       const std::string_view Kind = LocalName(N.name());
@@ -45,6 +50,7 @@ struct TWSDLHelper::TLookupIndexes {
         FileUnderAttributeTexts(ElementTexts, N, "name");
       }
     }
+    return *this;
   }
 
   pugi::xml_node Root;
@@ -54,6 +60,9 @@ struct TWSDLHelper::TLookupIndexes {
   TFirstNodes ElementTexts;      // folded name texts of element nodes
   // FindStableChildNode: per parent, node name and attribute name.
   std::map<std::tuple<pugi::xml_node, std::string, std::string>, TFirstNodes> Children;
+
+ private:
+  bool FFiled = false;
 };
 
 TWSDLHelper::TLookupScope::TLookupScope(TWSDLHelper& AHelper) : FHelper(AHelper) {
@@ -106,7 +115,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 }
 
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
-  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes, AName);
+  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->Filed().ComplexTypes, AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (LocalName(C.name()) == "complexType" && TreeAttribute(C, "name").value() == AName) return C;
   }
@@ -115,7 +124,7 @@ pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const 
 
 pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) {
-    return Lookup(FLookups->ElementTexts, SameTextKey(AName));
+    return Lookup(FLookups->Filed().ElementTexts, SameTextKey(AName));
   }
   return FindChildNode(TreeRoot(), "element", "name", AName);
 }
@@ -123,9 +132,10 @@ pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
 pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (AName.empty()) return {};
   if (FLookups && FLookups->Root == TreeRoot()) {
-    const pugi::xml_node N = Lookup(FLookups->ByName, AName);
+    const TLookupIndexes& Filed = FLookups->Filed();
+    const pugi::xml_node N = Lookup(Filed.ByName, AName);
     if (!N || LocalName(N.name()) != "element") return N;
-    return Lookup(FLookups->ComplexTypeTexts, SameTextKey(TreeAttribute(N, "type").value()));
+    return Lookup(Filed.ComplexTypeTexts, SameTextKey(TreeAttribute(N, "type").value()));
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (TreeAttribute(C, "name").value() != AName) continue;
