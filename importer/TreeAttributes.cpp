@@ -52,8 +52,21 @@ const TInheritedAttributes* TInheritedAttributes::Of(pugi::xml_attribute AFirst)
 }
 
 std::size_t TreeAttributeCount(pugi::xml_node ANode) {
-  std::size_t N = 0;
-  ForEachTreeAttribute(ANode, [&](pugi::xml_attribute) { ++N; });
+  const pugi::xml_attribute First = ANode.first_attribute();
+  const TInheritedAttributes* Inherited = TInheritedAttributes::Of(First);
+  if (!Inherited) {
+    std::size_t N = 0;
+    for (pugi::xml_attribute A = First; A; A = A.next_attribute()) ++N;
+    return N;
+  }
+  // Every inherited one, and the node's own but those standing in for one.
+  std::size_t N = Inherited->Count();
+  for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
+    if (Inherited->IndexOf(A.name()) == TInheritedAttributes::npos ||
+        ANode.attribute(A.name()) != A) {
+      ++N;
+    }
+  }
   return N;
 }
 
