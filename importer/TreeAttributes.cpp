@@ -18,14 +18,12 @@ TInheritedAttributes::TInheritedAttributes(
     FIndex.emplace(std::string_view(A.name()), FAttrs.size());
     FAttrs.push_back(A);
   }
-  static constexpr char Digits[] = "0123456789abcdef";
+  // The address, six bits a character from the lowest, each character one
+  // of '@' to DEL: never a NUL, and read back without a search or a branch.
   auto Address = reinterpret_cast<std::uintptr_t>(this);
-  std::string Hex;
-  do {
-    Hex.insert(Hex.begin(), Digits[Address & 0xF]);
-    Address >>= 4;
-  } while (Address);
-  FMark = Hex;
+  for (std::size_t I = 0; I < MarkLength; ++I, Address >>= 6) {
+    FMark.push_back(static_cast<char>(0x40 | (Address & 0x3F)));
+  }
 }
 
 bool TInheritedAttributes::Holds(
@@ -44,9 +42,10 @@ void TInheritedAttributes::Mark(pugi::xml_node ANode) const {
 const TInheritedAttributes* TInheritedAttributes::Of(pugi::xml_attribute AFirst) {
   // No parsed or generated name starts with a control character.
   if (!AFirst || AFirst.name()[0] != MarkName[0]) return nullptr;
+  const char* C = AFirst.value();
   std::uintptr_t Address = 0;
-  for (const char* C = AFirst.value(); *C; ++C) {
-    Address = Address * 16 + static_cast<std::uintptr_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
+  for (std::size_t I = 0; I < MarkLength; ++I) {
+    Address |= static_cast<std::uintptr_t>(C[I] & 0x3F) << (6 * I);
   }
   return reinterpret_cast<const TInheritedAttributes*>(Address);
 }

@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,7 @@ class TInheritedAttributes {
 
  private:
   static constexpr const char* MarkName = "\x01inherited";
+  static constexpr std::size_t MarkLength = (8 * sizeof(std::uintptr_t) + 5) / 6;
   pugi::xml_document FDoc;
   std::vector<pugi::xml_attribute> FAttrs;
   std::unordered_map<std::string_view, std::size_t> FIndex;
