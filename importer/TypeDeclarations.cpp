@@ -322,19 +322,20 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
       F.Has(fkForm) ? SameText(F.Attr(fkForm), "qualified") : DefaultQualified;
   const bool FormDiffers = Qualified != DefaultQualified;
   const bool SameNamespace = F.Attr(fkTargetNamespace) == ATargetNamespace;
-  const std::string Name = PascalStringText(F.Attr(fkName));
+  // Most fields need no attribute, and so not the name in quotes either.
+  auto Name = [&] { return PascalStringText(F.Attr(fkName)); };
 
   if (!SameNamespace) {
     AText.AddFmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
-                  {Name, BoolText(Nillable), FormText(Qualified),
+                  {Name(), BoolText(Nillable), FormText(Qualified),
                    PascalStringText(F.Attr(fkTargetNamespace))});
   } else if (FormDiffers) {
     AText.AddFmt("    [XmlElementAttribute('%s',%s,%s)]",
-                  {Name, BoolText(Nillable), FormText(Qualified)});
+                  {Name(), BoolText(Nillable), FormText(Qualified)});
   } else if (Nillable) {
-    AText.AddFmt("    [XmlElementAttribute('%s',True)]", {Name});
+    AText.AddFmt("    [XmlElementAttribute('%s',True)]", {Name()});
   } else if (F.Attr(fkPascalName) != F.Attr(fkName)) {
-    AText.AddFmt("    [XmlElementAttribute('%s')]", {Name});
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {Name()});
   }
 }
 
@@ -344,16 +345,16 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
   const std::string_view Name = F.Attr(fkPascalName);
   const std::string_view Type = F.Attr(fkType);
   // The XML name in quotes stays what the first identifier rules made of it.
-  const std::string XmlName = PascalStringText(ListedIdentifier(F.Attr(fkName)));
+  auto XmlName = [&] { return PascalStringText(ListedIdentifier(F.Attr(fkName))); };
   if (Repeats(F)) {
     ARepeating.push_back(F.Node);  // marked "__array" once the runs are done
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
-    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName});
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
     AText.AddFmt("    %s: array of %s;", {Name, Type});
     return;
   }
   if (F.Has(fkArrayType)) {
-    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName});
+    AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
   } else if (LocalName(F.Node.name()) == "attribute") {
     if (F.Has(fkTextNode)) {
       AText.Add("    [XmlTextAttribute]");
