@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace tessel {
 
@@ -35,34 +36,50 @@ void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::strin
 struct TWSDLHelper::TLookupIndexes {
   explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {}
 
-  // Filed when first asked: an import without services asks nothing.
-  const TLookupIndexes& Filed() {
-    if (FFiled) return *this;
-    FFiled = true;
-    for (pugi::xml_node N = Root.first_child(); N; N = N.next_sibling()) {
-      const char* Name = TreeAttribute(N, "name").value();
-      ByName.emplace(Name, N);
-      const std::string_view Kind = LocalName(N.name());
-      if (Kind == "complexType") {
-        ComplexTypes.emplace(Name, N);
-        FileUnderAttributeTexts(ComplexTypeTexts, N, "name");
-      } else if (Kind == "element") {
-        FileUnderAttributeTexts(ElementTexts, N, "name");
+  // Each index is filed when first asked: most imports ask only some.
+  const TFirstNodes& ByName() {
+    return Filed(FByNameFiled, FByName, [&](pugi::xml_node N) {
+      FByName.emplace(TreeAttribute(N, "name").value(), N);
+    });
+  }
+  const TFirstNodes& ComplexTypes() {
+    return Filed(FComplexTypesFiled, FComplexTypes, [&](pugi::xml_node N) {
+      if (LocalName(N.name()) == "complexType") {
+        FComplexTypes.emplace(TreeAttribute(N, "name").value(), N);
       }
-    }
-    return *this;
+    });
+  }
+  const TFirstNodes& ComplexTypeTexts() {
+    return Filed(FComplexTypeTextsFiled, FComplexTypeTexts, [&](pugi::xml_node N) {
+      if (LocalName(N.name()) == "complexType") FileUnderAttributeTexts(FComplexTypeTexts, N, "name");
+    });
+  }
+  const TFirstNodes& ElementTexts() {
+    return Filed(FElementTextsFiled, FElementTexts, [&](pugi::xml_node N) {
+      if (LocalName(N.name()) == "element") FileUnderAttributeTexts(FElementTexts, N, "name");
+    });
   }
 
   pugi::xml_node Root;
-  TFirstNodes ByName;            // exact "name"
-  TFirstNodes ComplexTypes;      // exact "name" of complexType nodes
-  TFirstNodes ComplexTypeTexts;  // folded name texts of complexType nodes
-  TFirstNodes ElementTexts;      // folded name texts of element nodes
   // FindStableChildNode: per parent, node name and attribute name.
   std::map<std::tuple<pugi::xml_node, std::string, std::string>, TFirstNodes> Children;
 
  private:
-  bool FFiled = false;
+  // AIndex, filing each of ROOT's children with AFile the first time.
+  template <typename File>
+  const TFirstNodes& Filed(bool& AFiled, const TFirstNodes& AIndex, File AFile) {
+    if (!std::exchange(AFiled, true)) {
+      for (pugi::xml_node N = Root.first_child(); N; N = N.next_sibling()) AFile(N);
+    }
+    return AIndex;
+  }
+
+  bool FByNameFiled = false, FComplexTypesFiled = false, FComplexTypeTextsFiled = false,
+       FElementTextsFiled = false;
+  TFirstNodes FByName;            // exact "name"
+  TFirstNodes FComplexTypes;      // exact "name" of complexType nodes
+  TFirstNodes FComplexTypeTexts;  // folded name texts of complexType nodes
+  TFirstNodes FElementTexts;      // folded name texts of element nodes
 };
 
 TWSDLHelper::TLookupScope::TLookupScope(TWSDLHelper& AHelper) : FHelper(AHelper) {
@@ -115,7 +132,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 }
 
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
-  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->Filed().ComplexTypes, AName);
+  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes(), AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (LocalName(C.name()) == "complexType" && TreeAttribute(C, "name").value() == AName) return C;
   }
@@ -124,7 +141,7 @@ pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const 
 
 pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) {
-    return Lookup(FLookups->Filed().ElementTexts, SameTextKey(AName));
+    return Lookup(FLookups->ElementTexts(), SameTextKey(AName));
   }
   return FindChildNode(TreeRoot(), "element", "name", AName);
 }
@@ -132,10 +149,9 @@ pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
 pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (AName.empty()) return {};
   if (FLookups && FLookups->Root == TreeRoot()) {
-    const TLookupIndexes& Filed = FLookups->Filed();
-    const pugi::xml_node N = Lookup(Filed.ByName, AName);
+    const pugi::xml_node N = Lookup(FLookups->ByName(), AName);
     if (!N || LocalName(N.name()) != "element") return N;
-    return Lookup(Filed.ComplexTypeTexts, SameTextKey(TreeAttribute(N, "type").value()));
+    return Lookup(FLookups->ComplexTypeTexts(), SameTextKey(TreeAttribute(N, "type").value()));
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (TreeAttribute(C, "name").value() != AName) continue;
