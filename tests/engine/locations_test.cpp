@@ -64,6 +64,23 @@ TEST(Locations, ReferencesResolveAgainstTheReferringDocument) {
   }
 }
 
+// Keys are lowered eight bytes at a time: every byte value, at every place
+// in a word and in the tail after the last whole word.
+TEST(Locations, SameTextKeyLowersAsciiLettersOnly) {
+  for (std::size_t Length = 0; Length <= 19; ++Length) {
+    for (int B = 0; B < 256; ++B) {
+      std::string Text(Length, 'Q');
+      for (std::size_t I = 0; I < Length; I += 3) Text[I] = static_cast<char>(B);
+      std::string Expected = Text;
+      for (char& C : Expected) {
+        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+      }
+      ASSERT_EQ(SameTextKey(Text), Expected) << "byte " << B << ", length " << Length;
+    }
+  }
+  EXPECT_EQ(SameTextKey("@AZ[`az{\xC3\x84Stra\xC3\x9F""E"), "@az[`az{\xC3\x84stra\xC3\x9F""e");
+}
+
 TEST(Locations, RootLocation) {
   const std::string Cwd = std::filesystem::current_path().string();
   EXPECT_EQ(ResolveRootLocation("http://h/svc.wsdl"), "http://h/svc.wsdl");
