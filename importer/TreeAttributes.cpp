@@ -16,6 +16,7 @@ TInheritedAttributes::TInheritedAttributes(
     pugi::xml_attribute A = Holder.append_attribute(Name.c_str());
     A.set_value(Value.c_str());
     FIndex.emplace(std::string_view(A.name()), FAttrs.size());
+    FNameBits |= NameBit(A.name());
     FAttrs.push_back(A);
   }
   // The address, six bits a character from the lowest, each character one

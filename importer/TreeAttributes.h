@@ -38,6 +38,8 @@ class TInheritedAttributes {
   pugi::xml_attribute At(std::size_t AIndex) const { return FAttrs[AIndex]; }
   // The position of the attribute named AName, or npos.
   std::size_t IndexOf(std::string_view AName) const {
+    // Most names looked up are none of these: told apart without a hash.
+    if ((FNameBits & NameBit(AName)) == 0) return npos;
     const auto It = FIndex.find(AName);
     return It == FIndex.end() ? npos : It->second;
   }
@@ -65,6 +67,14 @@ class TInheritedAttributes {
  private:
   static constexpr const char* MarkName = "\x01inherited";
   static constexpr std::size_t MarkLength = (8 * sizeof(std::uintptr_t) + 5) / 6;
+  // One of 64 bits for a name, by its length and its first and last characters.
+  static std::uint64_t NameBit(std::string_view AName) {
+    if (AName.empty()) return 1;
+    const auto First = static_cast<unsigned char>(AName.front());
+    const auto Last = static_cast<unsigned char>(AName.back());
+    return std::uint64_t{1} << ((AName.size() * 5 + First * 3 + Last) & 63);
+  }
+  std::uint64_t FNameBits = 0;  // the bits of the names held
   pugi::xml_document FDoc;
   std::vector<pugi::xml_attribute> FAttrs;
   std::unordered_map<std::string_view, std::size_t> FIndex;
