@@ -127,10 +127,17 @@ void TWSDLHelper::FinalizeNames() {
       Name = UniqueIdentifier(OrUnnamed(Name), TypeNames);
     }
     SetAttr(N, "__name", Name);
-    SetAttr(N, "__type",
-            MapSchemaType(GetTypeNamespace(N), ExtractLocalName(TreeAttribute(N, "type").value()),
-                          IsNillable(N)));
+    SetAttr(N, "__type", SchemaTypeOf(N, ExtractLocalName(TreeAttribute(N, "type").value())));
   }
+}
+
+std::string TWSDLHelper::SchemaTypeOf(pugi::xml_node ANode, std::string_view ATypeName) {
+  const bool Nillable = IsNillable(ANode);
+  // A name no built-in type has, or the built-in string, maps to "string"
+  // whatever its namespace: the namespace is looked up only for the others.
+  const std::string Builtin = MapSchemaType(XmlSchemaNamespace, ATypeName, Nillable);
+  if (Builtin == "string") return Builtin;
+  return MapSchemaType(GetTypeNamespace(ANode), ATypeName, Nillable);
 }
 
 void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
@@ -190,13 +197,13 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
   SetAttr(C, "__name", MakeValidIdentifier(TreeAttribute(C, "name").value()));
   const char* Type = TreeAttribute(C, "type").value();
   if (IsKind(C, "attribute")) {
-    SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
+    SetAttr(C, "__type", SchemaTypeOf(C, Type));
     return;
   }
   if (!IsKind(C, "element")) return;
   const pugi::xml_node X = AIndex.TypeNode(ExtractLocalName(Type));
   if (!X) {
-    SetAttr(C, "__type", MapSchemaType(GetTypeNamespace(C), Type, IsNillable(C)));
+    SetAttr(C, "__type", SchemaTypeOf(C, Type));
   } else if (!IsKind(X, "complexType")) {
     SetAttr(C, "__type", TreeAttribute(X, "__type").value());
   } else {
@@ -220,7 +227,7 @@ void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
       SetAttr(N, "__isobject", "True");
       SetAttr(N, "__type", TreeAttribute(X, "__name").value());
     } else {
-      SetAttr(N, "__type", MapSchemaType(GetTypeNamespace(N), Type, IsNillable(N)));
+      SetAttr(N, "__type", SchemaTypeOf(N, Type));
     }
   }
 }

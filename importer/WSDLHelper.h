@@ -373,6 +373,9 @@ class TWSDLHelper {
   // ---- built-in type map ----
   static std::string MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,
                                    bool ANillable);
+  // MapSchemaType for the type ATypeName of ANode, in the namespace its
+  // "type" names, nillable as ANode is.
+  static std::string SchemaTypeOf(pugi::xml_node ANode, std::string_view ATypeName);
 
   // ---- schema transformation ----
   void TransformSchema(pugi::xml_node ASchema);
