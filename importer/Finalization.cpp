@@ -127,6 +127,9 @@ void TWSDLHelper::FinalizeNames() {
       Name = UniqueIdentifier(OrUnnamed(Name), TypeNames);
     }
     SetAttr(N, "__name", Name);
+    // A complex type's is set as the complex types are finalized, before
+    // anything reads it, and no attribute of its node is set in between.
+    if (IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", SchemaTypeOf(N, ExtractLocalName(TreeAttribute(N, "type").value())));
   }
 }
