@@ -36,8 +36,18 @@ void TLineBuffer::Append(std::string_view AText) {
 
 void TLineBuffer::AddFmt(std::string_view ATemplate,
                          std::initializer_list<std::string_view> AArgs) {
-  FormatPieces(ATemplate, AArgs, [this](std::string_view APiece) { Append(APiece); });
-  Append("\r\n");
+  // Room for the whole line is made once (what the template and the
+  // arguments take is at least what the line takes); the pieces follow.
+  std::size_t Most = ATemplate.size() + 2;
+  for (const std::string_view A : AArgs) Most += A.size();
+  if (FChunks.empty() || FChunks.back().capacity() - FChunks.back().size() < Most) {
+    FChunks.emplace_back().reserve(std::max(ChunkSize, Most));
+  }
+  std::string& Chunk = FChunks.back();
+  const std::size_t Before = Chunk.size();
+  FormatPieces(ATemplate, AArgs, [&](std::string_view APiece) { Chunk.append(APiece); });
+  Chunk.append("\r\n", 2);
+  FSize += Chunk.size() - Before;
 }
 
 void TLineBuffer::AddTemplate(std::string_view ATemplate,
