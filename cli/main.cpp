@@ -58,6 +58,11 @@ constexpr std::size_t SomeImportBytes = 64 * 1024;
   std::exit(ACode);
 }
 
+// The unit is written: the process ends here, and the import's tree,
+// documents and indexes go with it instead of being taken apart one
+// allocation at a time.
+[[noreturn]] void Succeed() { std::exit(0); }
+
 // A -v line on standard error: AText, AMilliseconds to a tenth, ASuffix.
 void PrintTimed(std::string_view AText, double AMilliseconds, std::string_view ASuffix) {
   std::ostringstream Line;
@@ -280,7 +285,7 @@ int Run(const Options& O) {
     });
     std::cout.flush();
     if (!std::cout) Fail("cannot write the unit to standard output");
-    return 0;
+    Succeed();
   }
   std::string Target = O.Output;
   if (Target.empty()) {
@@ -291,7 +296,7 @@ int Run(const Options& O) {
     Target = UnitName + ".pas";
   }
   WriteUnit(Target, Unit);
-  return 0;
+  Succeed();
 }
 
 }  // namespace
