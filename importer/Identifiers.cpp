@@ -21,14 +21,8 @@ constexpr std::string_view ReservedWordList =
     "finally-initialization-inline-is-library-on-out-packed-property-raise-resourcestring-threadvar-"
     "try-dispose-exit-false-new-true-";
 
-// Whether "-AWord-" stands in ReservedWordList.
-bool Listed(std::string_view AWord) {
-  if (AWord.find('-') != std::string_view::npos) {
-    std::string Dashed(1, '-');
-    Dashed.append(AWord);
-    Dashed += '-';
-    return ReservedWordList.find(Dashed) != std::string_view::npos;
-  }
+// The words of ReservedWordList.
+const std::unordered_set<std::string_view>& ReservedWords() {
   static const std::unordered_set<std::string_view> Words = [] {
     std::unordered_set<std::string_view> W;
     for (std::size_t Start = 1, End; (End = ReservedWordList.find('-', Start)) != std::string_view::npos;
@@ -37,13 +31,28 @@ bool Listed(std::string_view AWord) {
     }
     return W;
   }();
-  return !AWord.empty() && Words.contains(AWord);
+  return Words;
 }
 
 }  // namespace
 
 bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
+  // Callers pass "-word-": a whole word without hyphens stands in the list
+  // exactly when it is one of its words.
+  if (AWord.size() > 2 && AWord.front() == '-' && AWord.back() == '-') {
+    const std::string_view Word = AWord.substr(1, AWord.size() - 2);
+    if (Word.find('-') == std::string_view::npos) return ReservedWords().contains(Word);
+  }
   return ReservedWordList.find(AWord) != std::string_view::npos;
+}
+
+bool IsListedWord(std::string_view AWord) {
+  std::string Dashed;
+  Dashed.reserve(AWord.size() + 2);
+  Dashed += '-';
+  Dashed += AWord;
+  Dashed += '-';
+  return TWSDLHelper::IsReservedWord(Dashed);
 }
 
 std::string ListedIdentifier(std::string_view AName) {
@@ -52,7 +61,7 @@ std::string ListedIdentifier(std::string_view AName) {
   for (char C : AName) {
     if (C != '.') Result.push_back(C);
   }
-  if (Listed(Result)) Result.push_back('_');
+  if (IsListedWord(Result)) Result.push_back('_');
   return Result;
 }
 
@@ -154,7 +163,7 @@ std::string ValidIdentifier(std::string_view AName) {
     I += Length;
   }
   if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(Result.begin(), '_');
-  if (Listed(Result) || IsDelphiReservedWord(Result)) {
+  if (IsListedWord(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }
   if (Result.size() > MaxIdentifierLength) Result = ShortIdentifier(std::move(Result));

@@ -1,6 +1,7 @@
 // Reading the service description and every schema document it reaches.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
 #include "SchemaIndex.h"
 
 #include <algorithm>
@@ -271,32 +272,24 @@ void TWSDLHelper::IndexSchemas() {
 namespace {
 
 // The global elements of one schema as FindChildNode (schema, "element",
-// "name", V) finds them: the first, in document order, with an attribute
-// whose local name is "name" (letter case ignored) and whose value is V
-// (letter case ignored). Indexed when first asked.
+// "name", V) finds them. Indexed when first asked.
 class TSchemaElements {
  public:
   explicit TSchemaElements(pugi::xml_node ASchema) : FSchema(ASchema) {}
 
   pugi::xml_node Find(std::string_view AName) {
     Index();
-    const auto It = FByName.find(SameTextKey(AName));
-    return It == FByName.end() ? pugi::xml_node() : It->second.Node;
+    return FByName.FindText(AName);
   }
 
   // AElement, a global element, has been given names by a resolved reference.
   void Named(pugi::xml_node AElement) {
     if (!FIndexed) return;  // it is filed when the index is made
     const auto It = FOrdinals.find(AElement.internal_object());
-    if (It != FOrdinals.end()) File(AElement, It->second);
+    if (It != FOrdinals.end()) FByName.FileUnderTexts(AElement, "name", It->second);
   }
 
  private:
-  struct TEntry {
-    std::size_t Ordinal;
-    pugi::xml_node Node;
-  };
-
   void Index() {
     if (FIndexed) return;
     FIndexed = true;
@@ -304,22 +297,13 @@ class TSchemaElements {
     for (pugi::xml_node C = FSchema.first_child(); C; C = C.next_sibling(), ++Ordinal) {
       if (LocalName(C.name()) != "element") continue;
       FOrdinals.emplace(C.internal_object(), Ordinal);
-      File(C, Ordinal);
-    }
-  }
-
-  void File(pugi::xml_node AElement, std::size_t AOrdinal) {
-    for (pugi::xml_attribute A = AElement.first_attribute(); A; A = A.next_attribute()) {
-      if (!SameText(LocalName(A.name()), "name")) continue;
-      const auto [It, New] =
-          FByName.try_emplace(SameTextKey(A.value()), TEntry{AOrdinal, AElement});
-      if (!New && AOrdinal < It->second.Ordinal) It->second = {AOrdinal, AElement};
+      FByName.FileUnderTexts(C, "name", Ordinal);
     }
   }
 
   pugi::xml_node FSchema;
   bool FIndexed = false;
-  std::unordered_map<std::string, TEntry> FByName;
+  TFirstNodes FByName;
   std::unordered_map<const void*, std::size_t> FOrdinals;
 };
 

@@ -1,48 +1,38 @@
 // Searches among children and top-level tree nodes, and qualified-name helpers.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
+
 #include <map>
 #include <tuple>
-#include <unordered_map>
 
 namespace tessel {
 
 namespace {
 
-struct TTextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
-};
-
-// Each key with the first node, in document order, filed under it.
-using TFirstNodes = std::unordered_map<std::string, pugi::xml_node, TTextHash, std::equal_to<>>;
-
-pugi::xml_node Lookup(const TFirstNodes& AMap, std::string_view AKey) {
-  const auto It = AMap.find(AKey);
-  return It == AMap.end() ? pugi::xml_node() : It->second;
-}
-
-// Files ANode under the folded value of every attribute whose local name is
-// AttrName without regard to case: the attribute test of FindChildNode.
-void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::string_view AttrName) {
-  ForEachTreeAttributeNamed(ANode, AttrName, [&](pugi::xml_attribute A) {
-    AMap.emplace(SameTextKey(A.value()), ANode);
-  });
+// What ExtractLocalName gives, without a string of its own.
+std::string_view LocalPartOf(std::string_view AQName) {
+  const auto Url = AQName.find("://");
+  if (Url != std::string_view::npos && Url >= 1) return AQName;
+  const auto Colon = AQName.find(':');
+  return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
 }
 
 }  // namespace
 
+// The searches over ROOT's children by name, and FindStableChildNode's over
+// any parent's, filed once.
 struct TWSDLHelper::TLookupIndexes {
   explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {
     for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
       const char* Name = TreeAttribute(N, "name").value();
-      ByName.emplace(Name, N);
+      ByName.File(Name, N);
       const std::string_view Kind = LocalName(N.name());
       if (Kind == "complexType") {
-        ComplexTypes.emplace(Name, N);
-        FileUnderAttributeTexts(ComplexTypeTexts, N, "name");
+        ComplexTypes.File(Name, N);
+        ComplexTypeTexts.FileUnderTexts(N, "name");
       } else if (Kind == "element") {
-        FileUnderAttributeTexts(ElementTexts, N, "name");
+        ElementTexts.FileUnderTexts(N, "name");
       }
     }
   }
@@ -73,11 +63,11 @@ pugi::xml_node TWSDLHelper::FindStableChildNode(pugi::xml_node Parent, std::stri
   if (New) {
     for (pugi::xml_node C = Parent.first_child(); C; C = C.next_sibling()) {
       if (NodeName.empty() || LocalName(C.name()) == NodeName) {
-        FileUnderAttributeTexts(It->second, C, AttrName);
+        It->second.FileUnderTexts(C, AttrName);
       }
     }
   }
-  return Lookup(It->second, SameTextKey(AttrValue));
+  return It->second.FindText(AttrValue);
 }
 
 pugi::xml_node TWSDLHelper::FindChildNode(pugi::xml_node Parent, std::string_view NodeName,
@@ -106,7 +96,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 }
 
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
-  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes, AName);
+  if (FLookups && FLookups->Root == TreeRoot()) return FLookups->ComplexTypes.Find(AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (LocalName(C.name()) == "complexType" && TreeAttribute(C, "name").value() == AName) return C;
   }
@@ -115,7 +105,7 @@ pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const 
 
 pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) {
-    return Lookup(FLookups->ElementTexts, SameTextKey(AName));
+    return FLookups->ElementTexts.FindText(AName);
   }
   return FindChildNode(TreeRoot(), "element", "name", AName);
 }
@@ -123,9 +113,9 @@ pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
 pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (AName.empty()) return {};
   if (FLookups && FLookups->Root == TreeRoot()) {
-    const pugi::xml_node N = Lookup(FLookups->ByName, AName);
+    const pugi::xml_node N = FLookups->ByName.Find(AName);
     if (!N || LocalName(N.name()) != "element") return N;
-    return Lookup(FLookups->ComplexTypeTexts, SameTextKey(TreeAttribute(N, "type").value()));
+    return FLookups->ComplexTypeTexts.FindText(TreeAttribute(N, "type").value());
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (TreeAttribute(C, "name").value() != AName) continue;
@@ -135,22 +125,26 @@ pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   return {};
 }
 
+pugi::xml_node TWSDLHelper::FindMemberTypeNode(std::string_view AName) const {
+  if (AName.empty()) return {};
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    const pugi::xml_node N = FLookups->ByName.Find(AName);
+    if (!N || LocalName(N.name()) != "element") return N;
+    return FLookups->ComplexTypeTexts.FindText(LocalPartOf(TreeAttribute(N, "type").value()));
+  }
+  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
+    if (TreeAttribute(C, "name").value() != AName) continue;
+    if (LocalName(C.name()) != "element") return C;
+    return FindChildNode(TreeRoot(), "complexType", "name",
+                         LocalPartOf(TreeAttribute(C, "type").value()));
+  }
+  return {};
+}
+
 std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {
   if (pugi::xml_node N = FindComplexTypeByName(ATypeName)) return TreeAttribute(N, "__name").value();
   return MakeValidIdentifier(ATypeName);
 }
-
-namespace {
-
-// What ExtractLocalName gives, without a string of its own.
-std::string_view LocalPartOf(std::string_view AQName) {
-  const auto Url = AQName.find("://");
-  if (Url != std::string_view::npos && Url >= 1) return AQName;
-  const auto Colon = AQName.find(':');
-  return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
-}
-
-}  // namespace
 
 std::string TWSDLHelper::ExtractLocalName(std::string_view AQName) {
   return std::string(LocalPartOf(AQName));

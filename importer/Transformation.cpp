@@ -1,6 +1,7 @@
 // From the combined schemas to the annotated type tree.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
 #include "SchemaIndex.h"
 
 #include <unordered_map>
@@ -594,18 +595,14 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
 // the closed ones are indexed, the open ones, at most one per level of
 // nesting, are searched.
 struct TWSDLHelper::TTreeNames {
-  struct TEntry {
-    std::size_t Seq = 0;
-    pugi::xml_node Node;
-  };
-  using TMap = std::unordered_map<std::string, TEntry>;
+  using TEntry = TFirstNodes::TEntry;
 
   std::vector<TEntry> Open;
   std::size_t Count = 0;
-  TMap ByName;             // by the exact value of "name"
-  TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
-  TMap Groups;              // groups, by the value of GroupNameAttr
-  TMap AttributeGroups;     // attribute group definitions, by "name"
+  TFirstNodes ByName;             // by the exact value of "name"
+  TFirstNodes ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
+  TFirstNodes Groups;             // groups, by the value of GroupNameAttr
+  TFirstNodes AttributeGroups;    // attribute group definitions, by "name"
 
   // The group and attribute-group definitions of every schema to transform,
   // by TSchemaIndex::Key and by LocalKey: a reference to one not in the tree
@@ -655,36 +652,22 @@ struct TWSDLHelper::TTreeNames {
         N, "name", [&](pugi::xml_attribute A) { return SameText(A.value(), AText); });
   }
 
-  static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
-    const auto [It, New] = AMap.emplace(std::move(AKey), AEntry);
-    if (!New && AEntry.Seq < It->second.Seq) It->second = AEntry;
-  }
-
   void Close() {
     const TEntry E = Open.back();
     Open.pop_back();
-    Keep(ByName, TreeValue(E.Node, "name"), E);
-    if (IsComplexType(E.Node)) {
-      ForEachTreeAttributeNamed(E.Node, "name", [&](pugi::xml_attribute A) {
-        Keep(ComplexTypeByText, SameTextKey(A.value()), E);
-      });
-    }
+    ByName.File(TreeValue(E.Node, "name"), E.Node, E.Ordinal);
+    if (IsComplexType(E.Node)) ComplexTypeByText.FileUnderTexts(E.Node, "name", E.Ordinal);
     if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
-      Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
+      Groups.File(TreeValue(E.Node, GroupNameAttr), E.Node, E.Ordinal);
     }
-    if (IsAttributeGroup(E.Node)) Keep(AttributeGroups, TreeValue(E.Node, "name"), E);
-  }
-
-  static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
-    const auto It = AMap.find(AKey);
-    return It == AMap.end() ? TEntry() : It->second;
+    if (IsAttributeGroup(E.Node)) AttributeGroups.File(TreeValue(E.Node, "name"), E.Node, E.Ordinal);
   }
 
   // The first top-level node whose "name" is AName.
   pugi::xml_node FirstNamed(const std::string& AName) const {
-    TEntry Best = Lookup(ByName, AName);
+    TEntry Best = ByName.Entry(AName);
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (TreeValue(E.Node, "name") == AName) return E.Node;
     }
     return Best.Node;
@@ -693,9 +676,9 @@ struct TWSDLHelper::TTreeNames {
   // The first complex type with an attribute named "name" (SameText) whose
   // value is AText (SameText).
   pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
-    TEntry Best = Lookup(ComplexTypeByText, SameTextKey(AText));
+    TEntry Best = ComplexTypeByText.Entry(SameTextKey(AText));
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;
     }
     return Best.Node;
@@ -704,14 +687,14 @@ struct TWSDLHelper::TTreeNames {
   // The first attribute group definition named AName whose members are all
   // in the tree.
   pugi::xml_node FirstAttributeGroup(const std::string& AName) const {
-    return Lookup(AttributeGroups, AName).Node;
+    return AttributeGroups.Find(AName);
   }
 
   // The first group whose GroupNameAttr is AName.
   pugi::xml_node FirstGroup(const std::string& AName) const {
-    TEntry Best = Lookup(Groups, AName);
+    TEntry Best = Groups.Entry(AName);
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (IsGroup(E.Node) && TreeValue(E.Node, GroupNameAttr) == AName) return E.Node;
     }
     return Best.Node;

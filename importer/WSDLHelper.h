@@ -321,6 +321,9 @@ class TWSDLHelper {
   pugi::xml_node FindElementByName(std::string_view AName) const;
   pugi::xml_node FindTypeNodeByName(std::string_view AName) const;
   std::string GetDelphiTypeName(std::string_view ATypeName) const;
+  // FindTypeNodeByName, an element's type taken without its prefix: the type
+  // of a member element.
+  pugi::xml_node FindMemberTypeNode(std::string_view AName) const;
   static std::string ExtractLocalName(std::string_view AQName);
   static std::string ExtractPrefix(std::string_view AQName);
   static std::string GetTypeNamespace(pugi::xml_node ANode);
@@ -347,6 +350,7 @@ class TWSDLHelper {
 
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
+  friend bool IsListedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
   static std::string UnitIdentifier(std::string_view AName);
   // Whether the type declarations wrote "type" (no declaration, no "type").
@@ -430,11 +434,10 @@ class TWSDLHelper {
   std::vector<std::unique_ptr<TInheritedAttributes>> FInheritedModels;
 
   // ---- type finalization ----
-  struct TTypeIndex;
   void FinalizeTypes();
   void FinalizeNames();
-  void FinalizeComplexTypes(const TTypeIndex& AIndex);
-  void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
+  void FinalizeComplexTypes();
+  void FinalizeMember(pugi::xml_node C);
   void NameReferenceMembers(pugi::xml_node N);
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods
   // use, and the fields named like a unit the methods name.
@@ -446,9 +449,9 @@ class TWSDLHelper {
   // finalization found; until it has run, assumed).
   bool FFieldsHideBodyNames = true;
   void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
-  void FinalizeElements(const TTypeIndex& AIndex);
-  void FinalizeBases(const TTypeIndex& AIndex);
-  void OrderBaseFirst(const TTypeIndex& AIndex);
+  void FinalizeElements();
+  void FinalizeBases();
+  void OrderBaseFirst();
 
   // ---- operation subset ----
   struct TOperationSubset;
@@ -567,6 +570,9 @@ std::string ValidIdentifier(std::string_view AName);
 // A name as the first rules made it an identifier (dots removed, "_" after a
 // word of the reserved word list); XML names written in quotes keep it.
 std::string ListedIdentifier(std::string_view AName);
+// Whether AWord is a word of the reserved word list (IsReservedWord of it
+// between hyphens).
+bool IsListedWord(std::string_view AWord);
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
 std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
