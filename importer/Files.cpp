@@ -1,6 +1,8 @@
 // Reading local documents.
 #include "Utils.h"
 
+#include "Positions.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

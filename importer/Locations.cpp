@@ -9,13 +9,9 @@ namespace tessel {
 
 namespace {
 
+// The one ASCII case fold: SameText, SameTextKey and the parts of locations
+// that ignore case.
 char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-std::string LowerText(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) C = LowerAscii(C);
-  return R;
-}
 
 // Removes "." and ".." segments as RFC 3986 section 5.2.4 says.
 std::string RemoveDotSegments(std::string_view Input) {
@@ -299,8 +295,14 @@ bool SameText(std::string_view A, std::string_view B) {
 
 std::string SameTextKey(std::string_view S) {
   std::string R(S);
+  for (char& C : R) C = LowerAscii(C);
+  return R;
+}
+
+std::string UpperAscii(std::string_view S) {
+  std::string R(S);
   for (char& C : R) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
   }
   return R;
 }
@@ -359,12 +361,12 @@ std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) 
 std::string DocumentIdentity(std::string_view ALocation) {
   if (!IsUrl(ALocation)) return std::string(ALocation);
   UriParts P = SplitUri(ALocation);
-  P.Scheme = LowerText(P.Scheme);
+  P.Scheme = SameTextKey(P.Scheme);
   // The user information stays as written; the host is compared without case.
   const auto At = P.Authority.rfind('@');
   const std::size_t HostBegin = At == std::string::npos ? 0 : At + 1;
   P.Authority = P.Authority.substr(0, HostBegin) +
-                NormalisePercentEncoding(LowerText(std::string_view(P.Authority).substr(HostBegin)));
+                NormalisePercentEncoding(SameTextKey(std::string_view(P.Authority).substr(HostBegin)));
   P.Path = RemoveDotSegments(CollapseSlashes(NormalisePercentEncoding(P.Path)));
   if (P.Path.empty()) P.Path = "/";
   P.Query = NormalisePercentEncoding(P.Query);
@@ -413,8 +415,8 @@ std::string UrlOrigin(std::string_view AUrl) {
   const TUrlCredentials Plain = SplitUrlCredentials(AUrl);
   std::size_t Begin = 0, End = 0;
   FindAuthority(Plain.Url, Begin, End);
-  std::string Scheme = LowerText(std::string_view(Plain.Url).substr(0, Begin - 3));
-  std::string HostPort = LowerText(std::string_view(Plain.Url).substr(Begin, End - Begin));
+  std::string Scheme = SameTextKey(std::string_view(Plain.Url).substr(0, Begin - 3));
+  std::string HostPort = SameTextKey(std::string_view(Plain.Url).substr(Begin, End - Begin));
   if (HostPort.ends_with(':')) HostPort.pop_back();  // an empty port is the default one
   const bool Bracketed = !HostPort.empty() && HostPort[0] == '[';
   const auto Colon = HostPort.rfind(':');

@@ -77,6 +77,8 @@ class TNameValueList {
 bool SameText(std::string_view A, std::string_view B);
 // The key under which SameText finds a text: its ASCII letters in lower case.
 std::string SameTextKey(std::string_view S);
+// S with its ASCII letters in upper case.
+std::string UpperAscii(std::string_view S);
 bool StartsWithText(std::string_view S, std::string_view Prefix);
 
 // ---- locations ----------------------------------------------------------------
@@ -169,9 +171,6 @@ struct TDocumentBytes {
 // AOnSize, when given, learns the file's size before its bytes are read.
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize = {});
-// Appends the offset after each line feed of AText, which starts at AOffset.
-void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
-                      std::size_t AOffset);
 
 // Offset of the first byte that does not belong to a well-formed UTF-8
 // sequence, or npos.

@@ -3,10 +3,8 @@
 // are found through the node they were copied from.
 #include "WSDLHelper.h"
 
-#include <iconv.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Encodings.h"
+#include "Positions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,66 +26,6 @@ void ReplaceMark(std::string& AText, std::string_view AMark, std::string_view AV
     AText.replace(At, AMark.size(), AValue);
   }
 }
-
-std::string_view Lowered(std::string& AText) {
-  for (char& C : AText) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return AText;
-}
-
-// The encoding named by an XML declaration, lower-cased; empty when none.
-std::string DeclaredEncoding(std::string_view ABytes) {
-  if (!ABytes.starts_with("<?xml")) return {};
-  std::string Decl(ABytes.substr(0, ABytes.find("?>")));
-  const auto Key = Decl.find("encoding");
-  if (Key == std::string::npos) return {};
-  const auto Open = Decl.find_first_of("\"'", Key);
-  if (Open == std::string::npos) return {};
-  const auto Close = Decl.find(Decl[Open], Open + 1);
-  if (Close == std::string::npos) return {};
-  std::string Name = Decl.substr(Open + 1, Close - Open - 1);
-  Lowered(Name);
-  return Name;
-}
-
-// The name iconv knows for the bytes' encoding when it is not UTF-8.
-std::string NonUtf8Encoding(std::string_view B) {
-  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
-  using namespace std::string_view_literals;
-  if (Starts("\xEF\xBB\xBF"sv)) return {};
-  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
-  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
-  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
-  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
-  const std::string Declared = DeclaredEncoding(B);
-  if (Declared.empty() || Declared == "utf-8" || Declared == "utf8" || Declared == "us-ascii" ||
-      Declared == "ascii") {
-    return {};
-  }
-  return Declared;
-}
-
-// The bytes as the parser saw them, in UTF-8 (converted into AOut when they
-// are in another encoding); the bytes themselves when they cannot be
-// converted (positions are then approximate).
-std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
-  const std::string From = NonUtf8Encoding(ABytes);
-  if (From.empty()) return ABytes;
-  const iconv_t Cd = iconv_open("UTF-8", From.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) return ABytes;
-  std::string& Out = AOut;
-  Out.assign(ABytes.size() * 4 + 16, '\0');
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
-  char* OutPtr = Out.data();
-  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) return ABytes;
-  Out.resize(Out.size() - OutLeft);
-  return Out;
-}
-
 
 // "'A'", "'A' and 'B'", "'A', 'B' and 'C'".
 std::string NameList(const std::vector<std::string>& ANames) {
@@ -131,7 +69,7 @@ std::string TWarning::ToString() const {
 struct TWSDLHelper::TSourceMap {
   struct TDocument {
     std::string Name;
-    std::vector<std::uint32_t> LineStarts;  // a document is far below 4 GB
+    TLinePositions Lines;
   };
   std::unordered_map<const void*, TDocument> Documents;  // by document node
   std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
@@ -198,39 +136,15 @@ TWSDLHelper::TSourceMap& TWSDLHelper::Sources() {
   return *FSources;
 }
 
-void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
-                      std::size_t AOffset) {
-  std::size_t I = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: lines are short, a search per line costs more.
-  const __m128i Newline = _mm_set1_epi8('\n');
-  for (; I + 16 <= AText.size(); I += 16) {
-    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText.data() + I));
-    auto Found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Newline)));
-    while (Found) {
-      AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + __builtin_ctz(Found) + 1));
-      Found &= Found - 1;
-    }
-  }
-#endif
-  for (; I < AText.size(); ++I) {
-    if (AText[I] == '\n') AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + 1));
-  }
-}
-
 void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& ABytes,
                                const std::string& ADocName) {
   TSourceMap::TDocument D;
   D.Name = ADocName;
   std::string Converted;
   const std::string_view Text = ParsedText(ABytes.View(), Converted);
-  if (Text.data() == ABytes.View().data() && !ABytes.LineStarts.empty()) {
-    D.LineStarts = std::move(ABytes.LineStarts);  // taken while reading
-  } else {
-    D.LineStarts.push_back(0);
-    AppendLineStarts(D.LineStarts, Text, 0);
-    D.LineStarts.shrink_to_fit();
-  }
+  // The line starts taken while reading are those of the bytes parsed.
+  D.Lines.Record(Text, Text.data() == ABytes.View().data() ? std::move(ABytes.LineStarts)
+                                                           : std::vector<std::uint32_t>());
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }
 
@@ -250,10 +164,8 @@ TWarning TWSDLHelper::PositionOf(pugi::xml_node AAt) {
     const TSourceMap::TDocument& D = S.Documents.at(N.root().internal_object());
     std::size_t Offset = static_cast<std::size_t>(N.offset_debug());
     if (N.type() == pugi::node_element && Offset > 0) --Offset;  // the '<' before the name
-    const auto Line = std::upper_bound(D.LineStarts.begin(), D.LineStarts.end(), Offset);
     W.Document = D.Name;
-    W.Line = static_cast<std::size_t>(Line - D.LineStarts.begin());
-    W.Column = Offset - *(Line - 1) + 1;
+    D.Lines.Locate(Offset, W.Line, W.Column);
   }
   return W;
 }

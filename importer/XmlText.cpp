@@ -1,6 +1,9 @@
 // Reading bytes into documents, writing documents out, and namespace lookups.
 #include "Utils.h"
 
+#include "Encodings.h"
+#include "Positions.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -14,48 +17,6 @@ const unsigned int XmlParseOptions =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
 namespace {
-
-std::string UpperAscii(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) {
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-  }
-  return R;
-}
-
-bool HasUnicodeSignature(std::string_view B) {
-  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
-  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return true;
-  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return true;
-  // "<?" or "<" in UTF-16 or UTF-32 without a byte order mark.
-  if (B.size() >= 4 && (At(0) == 0 || At(1) == 0)) return true;
-  return false;
-}
-
-// The encoding named by the XML declaration of an ASCII-compatible document.
-std::string DeclaredEncoding(std::string_view B) {
-  if (!B.starts_with("<?xml")) return {};
-  const auto End = B.find("?>");
-  const std::string_view Decl = B.substr(0, End);
-  const auto Key = Decl.find("encoding");
-  if (Key == std::string_view::npos) return {};
-  auto Pos = Decl.find_first_of("\"'", Key);
-  if (Pos == std::string_view::npos) return {};
-  const char Quote = Decl[Pos];
-  const auto Close = Decl.find(Quote, Pos + 1);
-  if (Close == std::string_view::npos) return {};
-  return std::string(Decl.substr(Pos + 1, Close - Pos - 1));
-}
-
-// The encoding a byte order mark announces, or empty when there is none.
-std::string BomEncoding(std::string_view B) {
-  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
-  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return "UTF-8";
-  if (At(0) == 0 && At(1) == 0 && At(2) == 0xFE && At(3) == 0xFF) return "UTF-32";
-  if (At(0) == 0xFF && At(1) == 0xFE && At(2) == 0 && At(3) == 0) return "UTF-32";
-  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return "UTF-16";
-  return {};
-}
 
 // The ASCII characters of the start of a document, whatever its code unit
 // width: enough to read the XML declaration behind a byte order mark.
@@ -107,22 +68,6 @@ std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
   }
   Out.resize(Out.size() - OutLeft);
   return Out;
-}
-
-void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALine,
-                   std::size_t& AColumn) {
-  ALine = 1;
-  AColumn = 1;
-  const std::size_t End = std::min(AOffset, AText.size());
-  for (std::size_t I = 0; I < End; ++I) {
-    const unsigned char C = static_cast<unsigned char>(AText[I]);
-    if (C == '\n') {
-      ++ALine;
-      AColumn = 1;
-    } else if ((C & 0xC0) != 0x80) {
-      ++AColumn;
-    }
-  }
 }
 
 // Checks what the bytes declare and are; gives the encoding to parse them as

@@ -1,0 +1,76 @@
+// Which encoding a document's bytes are in: byte order marks, the XML
+// declaration, and the text the parser sees.
+#include "Encodings.h"
+
+#include "Utils.h"
+
+#include <iconv.h>
+
+namespace tessel {
+
+bool HasUnicodeSignature(std::string_view B) {
+  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
+  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return true;
+  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return true;
+  // "<?" or "<" in UTF-16 or UTF-32 without a byte order mark.
+  if (B.size() >= 4 && (At(0) == 0 || At(1) == 0)) return true;
+  return false;
+}
+
+std::string DeclaredEncoding(std::string_view B) {
+  if (!B.starts_with("<?xml")) return {};
+  const auto End = B.find("?>");
+  const std::string_view Decl = B.substr(0, End);
+  const auto Key = Decl.find("encoding");
+  if (Key == std::string_view::npos) return {};
+  auto Pos = Decl.find_first_of("\"'", Key);
+  if (Pos == std::string_view::npos) return {};
+  const char Quote = Decl[Pos];
+  const auto Close = Decl.find(Quote, Pos + 1);
+  if (Close == std::string_view::npos) return {};
+  return std::string(Decl.substr(Pos + 1, Close - Pos - 1));
+}
+
+std::string BomEncoding(std::string_view B) {
+  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
+  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return "UTF-8";
+  if (At(0) == 0 && At(1) == 0 && At(2) == 0xFE && At(3) == 0xFF) return "UTF-32";
+  if (At(0) == 0xFF && At(1) == 0xFE && At(2) == 0 && At(3) == 0) return "UTF-32";
+  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return "UTF-16";
+  return {};
+}
+
+std::string NonUtf8Encoding(std::string_view B) {
+  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
+  using namespace std::string_view_literals;
+  if (Starts("\xEF\xBB\xBF"sv)) return {};
+  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
+  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
+  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
+  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
+  const std::string Declared = SameTextKey(DeclaredEncoding(B));
+  if (Declared.empty() || Declared == "utf-8" || Declared == "utf8" || Declared == "us-ascii" ||
+      Declared == "ascii") {
+    return {};
+  }
+  return Declared;
+}
+
+std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
+  const std::string From = NonUtf8Encoding(ABytes);
+  if (From.empty()) return ABytes;
+  const iconv_t Cd = iconv_open("UTF-8", From.c_str());
+  if (Cd == reinterpret_cast<iconv_t>(-1)) return ABytes;
+  std::string& Out = AOut;
+  Out.assign(ABytes.size() * 4 + 16, '\0');
+  char* In = const_cast<char*>(ABytes.data());
+  std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
+  char* OutPtr = Out.data();
+  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+  iconv_close(Cd);
+  if (Rc == static_cast<std::size_t>(-1)) return ABytes;
+  Out.resize(Out.size() - OutLeft);
+  return Out;
+}
+
+}  // namespace tessel

@@ -1,0 +1,27 @@
+// Which encoding a document's bytes are in: byte order marks, the XML
+// declaration, and the text the parser sees.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// Whether the bytes start with a byte order mark, or with "<" in UTF-16 or
+// UTF-32 without one.
+bool HasUnicodeSignature(std::string_view B);
+// The encoding a byte order mark announces ("UTF-8", "UTF-16", "UTF-32"), or
+// empty when there is none.
+std::string BomEncoding(std::string_view B);
+// The encoding named by the XML declaration of an ASCII-compatible document,
+// as written; empty when none.
+std::string DeclaredEncoding(std::string_view B);
+// The name iconv knows for the bytes' encoding when it is not UTF-8 (lower
+// case when declared); empty for UTF-8 and ASCII.
+std::string NonUtf8Encoding(std::string_view B);
+// The bytes as the parser saw them, in UTF-8 (converted into AOut when they
+// are in another encoding); the bytes themselves when they cannot be
+// converted (positions are then approximate).
+std::string_view ParsedText(std::string_view ABytes, std::string& AOut);
+
+}  // namespace tessel
