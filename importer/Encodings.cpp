@@ -6,6 +6,9 @@
 
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tessel {
 
 bool HasUnicodeSignature(std::string_view B) {
@@ -71,6 +74,53 @@ std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
   if (Rc == static_cast<std::size_t>(-1)) return ABytes;
   Out.resize(Out.size() - OutLeft);
   return Out;
+}
+
+long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {
+  const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(AText[I]); };
+  const unsigned char B0 = Byte(APos);
+  ALength = 1;
+  std::size_t Count = 0;
+  long Code = 0;
+  if (B0 >= 0xC2 && B0 <= 0xDF) {
+    Count = 1, Code = B0 & 0x1F;
+  } else if (B0 >= 0xE0 && B0 <= 0xEF) {
+    Count = 2, Code = B0 & 0x0F;
+  } else if (B0 >= 0xF0 && B0 <= 0xF4) {
+    Count = 3, Code = B0 & 0x07;
+  } else {
+    return -1;
+  }
+  if (APos + Count >= AText.size()) return -1;
+  for (std::size_t I = 1; I <= Count; ++I) {
+    if ((Byte(APos + I) & 0xC0) != 0x80) return -1;
+    Code = (Code << 6) | (Byte(APos + I) & 0x3F);
+  }
+  const long Smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (Code < Smallest[Count] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return -1;
+  ALength = Count + 1;
+  return Code;
+}
+
+std::size_t InvalidUtf8At(std::string_view B) {
+  std::size_t I = 0;
+  while (I < B.size()) {
+    if (static_cast<unsigned char>(B[I]) < 0x80) {
+      ++I;
+      // Runs of ASCII, eight bytes at a time.
+      std::uint64_t Word = 0;
+      while (I + sizeof Word <= B.size()) {
+        std::memcpy(&Word, B.data() + I, sizeof Word);
+        if (Word & 0x8080808080808080ull) break;
+        I += sizeof Word;
+      }
+      continue;
+    }
+    std::size_t Length = 1;
+    if (DecodeCharacter(B, I, Length) < 0) return I;
+    I += Length;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace tessel

@@ -2,6 +2,7 @@
 // declaration, and the text the parser sees.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,12 @@ std::string NonUtf8Encoding(std::string_view B);
 // are in another encoding); the bytes themselves when they cannot be
 // converted (positions are then approximate).
 std::string_view ParsedText(std::string_view ABytes, std::string& AOut);
+
+// Decodes the UTF-8 character at APos; ALength receives its length in bytes
+// (1 for a byte that starts no well-formed character, which then yields -1).
+long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength);
+// Offset of the first byte that does not belong to a well-formed UTF-8
+// sequence, or npos.
+std::size_t InvalidUtf8At(std::string_view B);
 
 }  // namespace tessel

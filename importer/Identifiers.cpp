@@ -1,6 +1,8 @@
 // Schema names become Pascal identifiers here.
 #include "WSDLHelper.h"
 
+#include "Encodings.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -88,34 +90,6 @@ bool IsDelphiReservedWord(std::string_view AName) {
     return W;
   }();
   return Words.contains(SameTextKey(AName));
-}
-
-// Decodes one UTF-8 character at APos; ALength receives its length in bytes
-// (1 for a byte that starts no valid character, which then yields -1).
-long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {
-  const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(AText[I]); };
-  const unsigned char B0 = Byte(APos);
-  ALength = 1;
-  std::size_t Count = 0;
-  long Code = 0;
-  if (B0 >= 0xC2 && B0 <= 0xDF) {
-    Count = 1, Code = B0 & 0x1F;
-  } else if (B0 >= 0xE0 && B0 <= 0xEF) {
-    Count = 2, Code = B0 & 0x0F;
-  } else if (B0 >= 0xF0 && B0 <= 0xF4) {
-    Count = 3, Code = B0 & 0x07;
-  } else {
-    return -1;
-  }
-  if (APos + Count >= AText.size()) return -1;
-  for (std::size_t I = 1; I <= Count; ++I) {
-    if ((Byte(APos + I) & 0xC0) != 0x80) return -1;
-    Code = (Code << 6) | (Byte(APos + I) & 0x3F);
-  }
-  const long Smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (Code < Smallest[Count] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return -1;
-  ALength = Count + 1;
-  return Code;
 }
 
 // Unicode letters as the C.UTF-8 locale classifies them, whatever the

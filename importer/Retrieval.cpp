@@ -1,5 +1,6 @@
 // HTTP(S) retrieval over libcurl: one blocking GET per document.
 #include "Utils.h"
+#include "Encodings.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -1,6 +1,8 @@
 // The offline copy of an import's documents.
 #include "SourceArchive.h"
 
+#include "Encodings.h"
+
 #include <fcntl.h>
 #include <nettle/sha2.h>
 #include <sys/stat.h>

@@ -172,9 +172,6 @@ struct TDocumentBytes {
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize = {});
 
-// Offset of the first byte that does not belong to a well-formed UTF-8
-// sequence, or npos.
-std::size_t InvalidUtf8At(std::string_view B);
 
 // ---- XML ----------------------------------------------------------------------
 // Calls AVisit for ANode and every node below it, in document order, without

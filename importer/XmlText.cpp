@@ -121,44 +121,6 @@ void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml
 
 }  // namespace
 
-std::size_t InvalidUtf8At(std::string_view B) {
-  std::size_t I = 0;
-  while (I < B.size()) {
-    const unsigned char C = static_cast<unsigned char>(B[I]);
-    std::size_t Len = 0;
-    std::uint32_t Min = 0;
-    if (C < 0x80) {
-      ++I;
-      // Runs of ASCII, eight bytes at a time.
-      std::uint64_t Word = 0;
-      while (I + sizeof Word <= B.size()) {
-        std::memcpy(&Word, B.data() + I, sizeof Word);
-        if (Word & 0x8080808080808080ull) break;
-        I += sizeof Word;
-      }
-      continue;
-    } else if ((C & 0xE0) == 0xC0) {
-      Len = 2, Min = 0x80;
-    } else if ((C & 0xF0) == 0xE0) {
-      Len = 3, Min = 0x800;
-    } else if ((C & 0xF8) == 0xF0) {
-      Len = 4, Min = 0x10000;
-    } else {
-      return I;
-    }
-    if (I + Len > B.size()) return I;
-    std::uint32_t Cp = C & (0xFF >> (Len + 1));
-    for (std::size_t K = 1; K < Len; ++K) {
-      const unsigned char Next = static_cast<unsigned char>(B[I + K]);
-      if ((Next & 0xC0) != 0x80) return I;
-      Cp = (Cp << 6) | (Next & 0x3F);
-    }
-    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return I;
-    I += Len;
-  }
-  return std::string_view::npos;
-}
-
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain) {
   std::string Converted;
