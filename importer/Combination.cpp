@@ -7,11 +7,6 @@
 
 namespace tessel {
 
-void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
-  const std::string FileName = APrefix + FormatTimeStamp("yyyymmddhhnnss") + ".xml";
-  if (!ADoc.save_file(FileName.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
-    throw Exception(FileName + ": cannot write the debug snapshot");
-  }
 }
 
 // The combined document is the root description itself, not a copy of it:

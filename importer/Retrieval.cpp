@@ -1,6 +1,7 @@
 // HTTP(S) retrieval over libcurl: one blocking GET per document.
 #include "Utils.h"
 #include "Encodings.h"
+#include "XmlText.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

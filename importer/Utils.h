@@ -1,5 +1,7 @@
-// Locations, document records, retrieval and small shared helpers of the importer.
+// Locations, document records, retrieval and reading files; heap tuning.
 #pragma once
+
+#include "Exceptions.h"
 
 #include <pugixml.hpp>
 
@@ -16,18 +18,6 @@
 #include <vector>
 
 namespace tessel {
-
-// Every failure of the importer: the message is what the front end shows.
-class Exception : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A transfer stopped by the user: front ends show no error for it.
-class ECancelled : public Exception {
- public:
-  using Exception::Exception;
-};
 
 // A list of element handles into documents that someone else owns.
 using TInterfaceList = std::vector<pugi::xml_node>;
@@ -172,53 +162,6 @@ struct TDocumentBytes {
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize = {});
 
-
-// ---- XML ----------------------------------------------------------------------
-// Calls AVisit for ANode and every node below it, in document order, without
-// recursion (a deeply nested document cannot exhaust the stack). AVisit may
-// change a node's attributes, not the nodes.
-template <typename Visit>
-void ForEachNodeFrom(pugi::xml_node ANode, Visit AVisit) {
-  for (pugi::xml_node N = ANode; N;) {
-    AVisit(N);
-    if (N.first_child()) {
-      N = N.first_child();
-      continue;
-    }
-    while (N && N != ANode && !N.next_sibling()) N = N.parent();
-    if (!N || N == ANode) break;
-    N = N.next_sibling();
-  }
-}
-// Parse options used for every document: comments, processing instructions and
-// CDATA kept, blank-only text dropped, no DOCTYPE.
-extern const unsigned int XmlParseOptions;
-// Parses the bytes (UTF-8/16/32 with or without BOM, ISO-8859-1, or any
-// encoding iconv converts) into ADoc; a syntax error throws Exception with the
-// document's name, line and column.
-void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
-// As ParseXmlBytes, parsing a block of UTF-8 read from a file where it stands
-// (the document takes the block over). In-place parsing leaves no text to
-// place a syntax error in, so on a syntax error ABytesAgain must give the
-// same bytes once more.
-void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
-                    const std::function<std::string()>& ABytesAgain);
-// The document written out as XML text (UTF-8, indented the way the debug
-// snapshots are written).
-std::string XmlToText(const pugi::xml_node& ANode);
-// Local name of an element or attribute: the text after the first ':'.
-std::string_view LocalName(std::string_view AQName);
-// The namespace URI bound to APrefix in scope at ANode ("" for the default).
-std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix);
-
-// ---- time and identity ----------------------------------------------------------
-// Current local time formatted with the pattern, where the pattern uses
-// yyyy, mm, dd, hh, nn, ss. With AEpoch >= 0 that UTC time is used instead.
-std::string FormatTimeStamp(std::string_view APattern, std::int64_t AEpoch = -1);
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" from the kernel's random source.
-std::string NewGuidText();
-// The name-based (version 5) UUID of AName in the URL namespace, in the same form.
-std::string NameBasedGuidText(std::string_view AName);
 
 // Tunes the process's heap for one import (a command-line run): freed memory
 // is reused rather than returned, and the heap grows in one region of

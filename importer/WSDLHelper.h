@@ -2,8 +2,11 @@
 #pragma once
 
 #include "DocumentSource.h"
+#include "Guids.h"
+#include "TimeStamps.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
+#include "XmlText.h"
 #include "vtBuiltinTypes.h"
 
 #include <pugixml.hpp>

@@ -1,5 +1,5 @@
 // Reading bytes into documents, writing documents out, and namespace lookups.
-#include "Utils.h"
+#include "XmlText.h"
 
 #include "Encodings.h"
 #include "Positions.h"
