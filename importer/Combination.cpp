@@ -7,8 +7,6 @@
 
 namespace tessel {
 
-}
-
 // The combined document is the root description itself, not a copy of it:
 // imported schemas are not copied below its types element either, but listed
 // after its own schemas in FCombinedSchemas, and read where they were loaded.

@@ -8,5 +8,6 @@ void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
   if (!ADoc.save_file(FileName.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
     throw Exception(FileName + ": cannot write the debug snapshot");
   }
+}
 
 }  // namespace tessel
