@@ -318,9 +318,9 @@ void TMainForm::Import(const TImportRequest& ARequest) {
       FImportStatus->setText(QStringLiteral("Importing\u2026 reading %1").arg(ADocument));
     });
     connect(&Run, &TImportRun::BuildingUnit, this, [this, &Shown] {
-      FImportStatus->setText(QStringLiteral("Importing\u2026 building the unit of %1").arg(Q(Shown)));
+      FImportStatus->setText(QStringLiteral("Importing\u2026 building the unit of %1").arg(ShownText(Shown)));
     });
-    FImportStatus->setText(QStringLiteral("Importing %1\u2026").arg(Q(Shown)));
+    FImportStatus->setText(QStringLiteral("Importing %1\u2026").arg(ShownText(Shown)));
     SetImporting(&Run);
     const QFont Font = mOutput->font();
     Run.Exec([&] { RunImportSteps(Helper, Location, Loaded, Run, Font, thread(), Result); });
@@ -388,11 +388,12 @@ void TMainForm::SetWarnings(std::vector<tessel::TWarning> AWarnings) {
   FWarningsList->clear();
   QList<QTreeWidgetItem*> Items;
   for (const tessel::TWarning& W : FWarnings) {
-    const QString Document = Q(W.Document);
+    const QString Document = ShownText(W.Document);
+    const QString Text = ShownText(W.Text);
     auto* Item = new QTreeWidgetItem({ShortName(Document), QString::number(W.Line), QString::number(W.Column),
-                                      Q(W.Text)});
+                                      Text});
     Item->setToolTip(0, Document);
-    Item->setToolTip(3, Q(W.Text));
+    Item->setToolTip(3, Text);
     Item->setTextAlignment(1, Qt::AlignRight);
     Item->setTextAlignment(2, Qt::AlignRight);
     Item->setData(0, WarningClassRole, Q(W.ClassName));

@@ -4,10 +4,13 @@
 For each case: tessel-import (reproducible output to /dev/null), the floor
 program (reads and parses every file the import reads, taken from
 `tessel-import -v`) and, when installed, gSOAP's wsdl2h, run in turn RUNS
-times; prints medians of wall and CPU time, ratios and peak memory as a
-Markdown table, then the goals met or missed.
+times; prints medians of wall and CPU time, ratios, peak memory and the
+instructions tessel-import and the floor execute (`perf stat` where the
+machine counts them, else valgrind) as a Markdown table, then the goals met
+or missed.
 
     bench/bench.py [--build DIR] [--runs N] [--cases a,b,...] [--no-synthetic]
+                   [--no-sequence] [--no-instructions]
 """
 import argparse
 import os
@@ -51,12 +54,56 @@ def build_launcher(out_dir):
 
 
 def build_floor(out_dir):
+    """The floor links pugixml as tessel-import does: the static library when there is one."""
     exe = os.path.join(out_dir, "floor")
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "pugixml"],
                            capture_output=True, text=True).stdout.split() or ["-lpugixml"]
+    libdirs = [f[2:] for f in flags if f.startswith("-L")] + ["/usr/lib/x86_64-linux-gnu", "/usr/lib"]
+    static = next((os.path.join(d, "libpugixml.a") for d in libdirs
+                   if os.path.isfile(os.path.join(d, "libpugixml.a"))), None)
+    if static:
+        flags = [f for f in flags if not f.startswith("-l")] + [static]
     subprocess.run(["c++", "-std=c++20", "-O2", "-o", exe, os.path.join(HERE, "floor.cpp")] + flags,
                    check=True)
     return exe
+
+
+INSTRUCTIONS = None  # how instructions are counted: "perf", "valgrind" or None
+
+
+def instruction_counter():
+    """perf when the machine exposes the counter (virtual machines often do not), else valgrind."""
+    if shutil.which("perf"):
+        p = subprocess.run(["perf", "stat", "-x,", "-e", "instructions:u", "true"],
+                           capture_output=True, text=True)
+        if p.returncode == 0 and re.match(r"^\d+,", p.stderr.strip().splitlines()[-1]):
+            return "perf"
+    if shutil.which("valgrind"):
+        return "valgrind"
+    return None
+
+
+def count_instructions(argv, cwd):
+    """Instructions the program executes in user space (all its threads); None if not counted."""
+    log = os.path.join(tempfile.gettempdir(), "tessel-bench-%d.count" % os.getpid())
+    if INSTRUCTIONS == "perf":
+        wrap = ["perf", "stat", "-x,", "-e", "instructions:u", "-o", log, "--"]
+        pattern = re.compile(r"^(\d+),[^,]*,instructions")
+    else:
+        wrap = ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+                "--log-file=" + log]
+        pattern = re.compile(r"I\s+refs:\s+([\d,]+)")
+    with open(os.devnull, "wb") as null:
+        subprocess.run(wrap + argv, cwd=cwd, stdout=null, stderr=null,
+                       env=dict(os.environ, SOURCE_DATE_EPOCH="0"), timeout=1800)
+    count = None
+    with open(log) as f:
+        for line in f:
+            m = pattern.search(line)
+            if m:
+                count = int(m.group(1).replace(",", ""))
+    os.unlink(log)
+    return count
 
 
 def files_read(tessel, case_dir, entry):
@@ -86,8 +133,9 @@ def corpus_cases():
     return cases
 
 
-def measure(tools, runs):
-    """tools: name -> list of (argv, cwd); each run runs the whole list in sequence."""
+def measure(tools, runs, counted=()):
+    """tools: name -> list of (argv, cwd); each run runs the whole list in sequence.
+    The tools named in counted also get their instructions counted, once."""
     results = {name: [] for name in tools}
     for _ in range(runs):
         for name, steps in tools.items():
@@ -103,7 +151,12 @@ def measure(tools, runs):
     for name, rows in results.items():
         summary[name] = dict(wall=statistics.median(r[0] for r in rows),
                              cpu=statistics.median(r[1] for r in rows),
-                             peak=max(r[2] for r in rows), ok=all(r[3] for r in rows))
+                             peak=max(r[2] for r in rows), ok=all(r[3] for r in rows),
+                             instructions=None)
+        if name in counted and INSTRUCTIONS:
+            counts = [count_instructions(argv, cwd) for argv, cwd in tools[name]]
+            if all(c is not None for c in counts):
+                summary[name]["instructions"] = sum(counts)
     return summary
 
 
@@ -115,7 +168,11 @@ def main():
     ap.add_argument("--cases", help="comma-separated corpus cases (default: all over 1 MB)")
     ap.add_argument("--no-synthetic", action="store_true")
     ap.add_argument("--no-sequence", action="store_true", help="skip the whole-corpus sequence")
+    ap.add_argument("--no-instructions", action="store_true", help="count no instructions")
     args = ap.parse_args()
+    global INSTRUCTIONS
+    INSTRUCTIONS = None if args.no_instructions else instruction_counter()
+    counted = ("tessel", "floor")
 
     tessel = os.path.abspath(os.path.join(args.build, "cli", "tessel-import"))
     if not os.access(tessel, os.X_OK):
@@ -146,25 +203,27 @@ def main():
         offline.append((case_dir, entry, files))
         if (selected is None and size > 1_000_000) or (selected and name in selected):
             rows.append((name, len(files), size, measure(tools_for([(case_dir, entry, files)]),
-                                                          args.runs)))
+                                                          args.runs, counted)))
     if not args.no_sequence:
         size = sum(sum(os.path.getsize(f) for f in fs) for _, _, fs in offline)
         rows.append(("whole corpus, %d cases in sequence" % len(offline),
                      sum(len(fs) for _, _, fs in offline), size,
-                     measure(tools_for(offline), max(1, args.runs // 2))))
+                     measure(tools_for(offline), max(1, args.runs // 2), counted)))
     synthetic = {}
     if not args.no_synthetic:
         for n in SYNTHETIC_SIZES:
             path = os.path.join(work, "synthetic%d.wsdl" % n)
             subprocess.run([sys.executable, os.path.join(HERE, "synth.py"), str(n), path], check=True)
-            r = measure(tools_for([(work, os.path.basename(path), [path])]), args.runs)
+            r = measure(tools_for([(work, os.path.basename(path), [path])]), args.runs, counted)
             synthetic[n] = r
             rows.append(("synthetic, %d complex types" % n, 1, os.path.getsize(path), r))
 
+    if INSTRUCTIONS:
+        print("Instructions counted with %s (user space, all threads, one run each).\n" % INSTRUCTIONS)
     print("| case | files | input MB | tessel ms | floor ms | wsdl2h ms | tessel/floor | "
-          "wsdl2h/tessel | tessel CPU ms | floor CPU ms | wsdl2h CPU ms | tessel peak MB | "
-          "peak/input |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "wsdl2h/tessel | tessel CPU ms | floor CPU ms | wsdl2h CPU ms | tessel Minstr | "
+          "floor Minstr | instr tessel/floor | tessel peak MB | floor peak MB | peak/input |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     failures = []
     for name, nfiles, size, r in rows:
         t, f, w = r["tessel"], r["floor"], r.get("wsdl2h")
@@ -174,7 +233,11 @@ def main():
                  "%.2f" % (t["wall"] / f["wall"]), "%.1f" % (w["wall"] / t["wall"]) if w else "-",
                  "%.0f" % (t["cpu"] * 1e3), "%.0f" % (f["cpu"] * 1e3),
                  "%.0f" % (w["cpu"] * 1e3) if w else "-",
-                 "%.1f" % peak_mb, "%.1f" % (t["peak"] * 1024 / size)]
+                 "%.0f" % (t["instructions"] / 1e6) if t["instructions"] else "-",
+                 "%.0f" % (f["instructions"] / 1e6) if f["instructions"] else "-",
+                 "%.2f" % (t["instructions"] / f["instructions"])
+                 if t["instructions"] and f["instructions"] else "-",
+                 "%.1f" % peak_mb, "%.1f" % (f["peak"] / 1024), "%.1f" % (t["peak"] * 1024 / size)]
         print("| " + " | ".join(cells) + " |")
         if not t["ok"]:
             failures.append("%s: tessel-import failed" % name)

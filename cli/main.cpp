@@ -1,16 +1,23 @@
 // tessel-import: the command line. Writes the unit for one service description.
+#include "Heap.h"
 #include "SourceArchive.h"
 #include "TerminalPassword.h"
+#include "PrintableText.h"
 #include "WSDLHelper.h"
 
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -48,7 +55,7 @@ constexpr std::size_t LargeImportBytes = 1536 * 1024;
 constexpr std::size_t SomeImportBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& AMessage, int ACode = ExitFailure) {
-  std::cerr << "tessel-import: error: " << AMessage << "\n";
+  std::cerr << "tessel-import: error: " << tessel::PrintableText(AMessage) << "\n";
   std::exit(ACode);
 }
 
@@ -159,7 +166,65 @@ void CheckSourcesFolder(const Options& O) {
   }
 }
 
+// ---- interrupted while the unit is written ----
+// SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal's number,
+// and remove the temporary file the unit is being written to, if there is one.
+std::atomic<const char*> GTemporaryFile{nullptr};
+
+extern "C" void OnTerminatingSignal(int ASignal) {
+  if (const char* Name = GTemporaryFile.load()) ::unlink(Name);
+  ::_exit(128 + ASignal);
+}
+
+constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void HandleTerminatingSignals() {
+  for (const int S : TerminatingSignals) {
+    struct sigaction Old {};
+    ::sigaction(S, nullptr, &Old);
+    if (Old.sa_handler == SIG_IGN) continue;  // as the caller wanted (nohup)
+    struct sigaction New {};
+    New.sa_handler = OnTerminatingSignal;
+    ::sigemptyset(&New.sa_mask);
+    for (const int T : TerminatingSignals) ::sigaddset(&New.sa_mask, T);
+    ::sigaction(S, &New, nullptr);
+  }
+}
+
+// Holds the terminating signals back while it lives: the temporary file is
+// made and its name recorded before a signal can ask for it.
+class TSignalsHeldBack {
+ public:
+  TSignalsHeldBack() {
+    sigset_t Set;
+    ::sigemptyset(&Set);
+    for (const int S : TerminatingSignals) ::sigaddset(&Set, S);
+    ::sigprocmask(SIG_BLOCK, &Set, &FOld);
+  }
+  ~TSignalsHeldBack() { ::sigprocmask(SIG_SETMASK, &FOld, nullptr); }
+  TSignalsHeldBack(const TSignalsHeldBack&) = delete;
+  TSignalsHeldBack& operator=(const TSignalsHeldBack&) = delete;
+
+ private:
+  sigset_t FOld;
+};
+
+void WriteUnit(const std::string& ATarget, const tessel::TLineBuffer& AUnit) {
+  std::string Temporary;
+  struct TForget {
+    ~TForget() { GTemporaryFile = nullptr; }
+  } Forget;  // once the file is gone
+  std::optional<TSignalsHeldBack> HeldBack(std::in_place);
+  tessel::TAtomicFile File(ATarget);
+  Temporary = File.TemporaryName();
+  if (!Temporary.empty()) GTemporaryFile = Temporary.c_str();
+  HeldBack.reset();
+  AUnit.ForEachChunk([&](std::string_view AChunk) { File.Write(AChunk); });
+  File.Commit();
+}
+
 int Run(const Options& O) {
+  HandleTerminatingSignals();
   CheckSourcesFolder(O);
   tessel::TWSDLHelper H;
   tessel::TSourceArchive Sources;
@@ -226,7 +291,7 @@ int Run(const Options& O) {
     }
     Target = UnitName + ".pas";
   }
-  tessel::WriteFileAtomically(Target, Unit);
+  WriteUnit(Target, Unit);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ImportRun.h"
 
 #include "ImportProgress.h"
+#include "PrintableText.h"
 #include "WSDLHelper.h"
 
 #include <QCoreApplication>
@@ -82,13 +83,17 @@ QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADo
   try {
     std::rethrow_exception(AError);
   } catch (const std::exception& E) {
-    const QString Message = QString::fromUtf8(E.what());
+    const QString Message = ShownText(E.what());
     if (Message == QLatin1String("Can not find \"definitions\" tag.")) {
       return QStringLiteral("%1: %2 A WSDL 1.1 service description or an XML Schema was expected.")
-          .arg(QString::fromStdString(ADocument), Message);
+          .arg(ShownText(ADocument), Message);
     }
     return Message;
   } catch (...) {
     return QStringLiteral("Unknown error");
   }
+}
+
+QString ShownText(std::string_view AText) {
+  return QString::fromStdString(tessel::PrintableText(AText));
 }

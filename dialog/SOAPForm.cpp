@@ -226,7 +226,7 @@ bool TVTSOAPImporter::FillOperations() {
   try {
     Ports = FImporter->ListOperations();
   } catch (const std::exception& E) {
-    FReadError = QString::fromUtf8(E.what());
+    FReadError = ShownText(E.what());
   }
   QSet<QString> Unchecked;
   for (int I = 0; I < lbOperations->count(); ++I) {

@@ -1,6 +1,7 @@
 #include "SoapWizard.h"
 
 #include "ImportRun.h"
+#include "PrintableText.h"
 #include "SOAPCreator.h"
 #include "SOAPForm.h"
 #include "VTSOAPDllWizard.h"
@@ -62,7 +63,8 @@ void TVTSOAPWizard::Execute() {
   TInterfacePtr<IOTAMessageServices> Messages;
   if (Supports(IDEServices(), Messages)) {
     for (const TWarning& W : Helper.Warnings()) {
-      Messages->AddToolMessage(W.Document, W.Text, "warning", static_cast<int>(W.Line), static_cast<int>(W.Column));
+      Messages->AddToolMessage(PrintableText(W.Document), PrintableText(W.Text), "warning",
+                               static_cast<int>(W.Line), static_cast<int>(W.Column));
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace tessel {
 
@@ -16,6 +17,7 @@ bool TWSDLHelper::Combine() {
   FCombinedSchemas.clear();
   FCombinedSummary = {};
   FImportsReleased = false;
+  FInsertionPoints.reset();
   if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
   FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
@@ -31,8 +33,7 @@ bool TWSDLHelper::Combine() {
   ProcessImports(FUriList.front().get());
   for (std::size_t I = 1; I < FUriList.size(); ++I) {
     TURIInfo* Info = FUriList[I].get();
-    if (std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Info->URI) !=
-        FWsdlImportLocations.end()) {
+    if (FWsdlImportLocations.contains(Info->URI)) {
       MergeImportedDescription(Info);
     }
   }
@@ -109,22 +110,62 @@ int OrderOf(std::string_view AKind) {
   return -1;
 }
 
-// The element after which a new child of kind AKind belongs: the last child of
-// that kind, else the last child of a kind that comes before it.
-pugi::xml_node InsertionPoint(pugi::xml_node ARoot, std::string_view AKind) {
-  const int Order = OrderOf(AKind);
-  pugi::xml_node Same, Before;
-  for (pugi::xml_node C = ARoot.first_child(); C; C = C.next_sibling()) {
-    if (C.type() != pugi::node_element) continue;
-    const std::string_view Kind = LocalName(C.name());
-    if (Kind == AKind) Same = C;
-    const int O = OrderOf(Kind);
-    if (O >= 0 && O < Order) Before = C;
-  }
-  return Same ? Same : Before;
-}
-
 }  // namespace
+
+// Where a new top-level element of the description goes: after the last one
+// of its kind, else after the last one of a kind that comes before it. The
+// last element of each kind is kept, in document order, so that no insertion
+// looks at every child of the root.
+struct TWSDLHelper::TInsertionPoints {
+  explicit TInsertionPoints(pugi::xml_node ARoot) {
+    for (pugi::xml_node C = ARoot.first_child(); C; C = C.next_sibling()) {
+      if (C.type() != pugi::node_element) continue;
+      const int Order = OrderOf(LocalName(C.name()));
+      if (Order < 0) continue;
+      std::erase_if(Last, [&](const auto& E) { return E.first == Order; });
+      Last.emplace_back(Order, C);
+    }
+  }
+
+  // The element after which one of kind AKind belongs; empty when there is none.
+  pugi::xml_node After(std::string_view AKind) const {
+    const int Order = OrderOf(AKind);
+    for (const auto& [O, N] : Last) {
+      if (O == Order) return N;
+    }
+    for (auto It = Last.rbegin(); It != Last.rend(); ++It) {
+      if (It->first < Order) return It->second;
+    }
+    return {};
+  }
+
+  // ANode, of kind AKind, now stands right after AAfter (what After gave), or
+  // first or last among the root's children when AAfter is empty.
+  void Inserted(std::string_view AKind, pugi::xml_node ANode, pugi::xml_node AAfter, bool AFirst) {
+    const int Order = OrderOf(AKind);
+    if (Order < 0) return;
+    std::erase_if(Last, [&](const auto& E) { return E.first == Order && E.second != AAfter; });
+    auto It = std::find_if(Last.begin(), Last.end(), [&](const auto& E) { return E.second == AAfter; });
+    if (!AAfter) {
+      It = AFirst ? Last.begin() : Last.end();
+    } else if (It->first == Order) {
+      It->second = ANode;
+      return;
+    } else {
+      ++It;
+    }
+    Last.emplace(It, Order, ANode);
+  }
+
+  std::vector<std::pair<int, pugi::xml_node>> Last;
+};
+
+TWSDLHelper::TInsertionPoints& TWSDLHelper::InsertionPoints() {
+  if (!FInsertionPoints) {
+    FInsertionPoints = std::make_shared<TInsertionPoints>(FCombineXML->document_element());
+  }
+  return *FInsertionPoints;
+}
 
 void TWSDLHelper::AppendCombinedSchema(pugi::xml_node ASchema) {
   if (ASchema) FCombinedSchemas.push_back(ASchema);
@@ -150,10 +191,23 @@ const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
 void TWSDLHelper::ReleaseDocument(TURIInfo& AInfo) {
   if (!AInfo.XmlDoc || AInfo.XmlDoc == FCombineXML) return;
   ForgetSource(*AInfo.XmlDoc);
+  FMemory.Give(std::exchange(AInfo.Counted, 0));
   AInfo.ImportNodes.clear();
   AInfo.ImportSchema.clear();
   AInfo.SchemaNodes.clear();
   AInfo.XmlDoc.reset();
+}
+
+void TWSDLHelper::ReleaseDeclaration(pugi::xml_node ADeclaration) {
+  std::uint64_t Bytes = 0;
+  ForEachNodeFrom(ADeclaration, [&](pugi::xml_node N) {
+    Bytes += NodeBytes;
+    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      Bytes += AttributeBytes;
+    }
+  });
+  ADeclaration.parent().remove_child(ADeclaration);
+  FMemory.Give(Bytes);
 }
 
 void TWSDLHelper::ReleaseDocumentOf(pugi::xml_node ANode) {
@@ -202,9 +256,10 @@ pugi::xml_node TWSDLHelper::EnsureTypes() {
   const auto Colon = RootName.find(':');
   const std::string Name =
       Colon == std::string_view::npos ? "types" : std::string(RootName.substr(0, Colon)) + ":types";
-  const pugi::xml_node After = InsertionPoint(Root, "types");
+  const pugi::xml_node After = InsertionPoints().After("types");
   FTypes = After ? Root.insert_child_after(Name.c_str(), After)
                  : Root.prepend_child(Name.c_str());
+  InsertionPoints().Inserted("types", FTypes, After, true);
   return FTypes;
 }
 
@@ -240,8 +295,9 @@ void TWSDLHelper::MergeImportedDescription(TURIInfo* AInfo) {
       }
     } else if (CKind == "message" || CKind == "portType" || CKind == "binding" ||
                CKind == "service") {
-      const pugi::xml_node After = InsertionPoint(Root, CKind);
+      const pugi::xml_node After = InsertionPoints().After(CKind);
       const pugi::xml_node Copy = After ? Root.insert_copy_after(C, After) : Root.append_copy(C);
+      InsertionPoints().Inserted(CKind, Copy, After, false);
       CarryNamespaces(C, Copy);
       RecordCopy(Copy, C);
     }

@@ -2,23 +2,16 @@
 // declaration, and the text the parser sees.
 #include "Encodings.h"
 
+#include "Exceptions.h"
 #include "Utils.h"
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 namespace tessel {
-
-bool HasUnicodeSignature(std::string_view B) {
-  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
-  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return true;
-  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return true;
-  // "<?" or "<" in UTF-16 or UTF-32 without a byte order mark.
-  if (B.size() >= 4 && (At(0) == 0 || At(1) == 0)) return true;
-  return false;
-}
 
 std::string DeclaredEncoding(std::string_view B) {
   if (!B.starts_with("<?xml")) return {};
@@ -43,37 +36,68 @@ std::string BomEncoding(std::string_view B) {
   return {};
 }
 
-std::string NonUtf8Encoding(std::string_view B) {
+// A byte order mark stays in the converted text, as U+FEFF.
+std::string WideEncoding(std::string_view B) {
   auto Starts = [&](std::string_view P) { return B.starts_with(P); };
   using namespace std::string_view_literals;
-  if (Starts("\xEF\xBB\xBF"sv)) return {};
   if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
   if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
   if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
   if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
-  const std::string Declared = SameTextKey(DeclaredEncoding(B));
-  if (Declared.empty() || Declared == "utf-8" || Declared == "utf8" || Declared == "us-ascii" ||
-      Declared == "ascii") {
+  return {};
+}
+
+std::string NonUtf8Encoding(std::string_view ABytes) {
+  if (ABytes.starts_with("\xEF\xBB\xBF")) return {};
+  if (std::string Wide = WideEncoding(ABytes); !Wide.empty()) return Wide;
+  const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
+  if (Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" || Declared == "ASCII") {
     return {};
   }
   return Declared;
 }
 
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName) {
+  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
+  if (Cd == reinterpret_cast<iconv_t>(-1)) {
+    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
+  }
+  std::string Out;
+  Out.resize(ABytes.size() + ABytes.size() / 2 + 16);
+  char* In = const_cast<char*>(ABytes.data());
+  std::size_t InLeft = ABytes.size();
+  std::size_t Done = 0;
+  std::size_t Rc = 0;
+  int Err = 0;
+  for (;;) {
+    char* OutPtr = Out.data() + Done;
+    std::size_t OutLeft = Out.size() - Done;
+    Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+    Err = errno;
+    Done = Out.size() - OutLeft;
+    if (Rc != static_cast<std::size_t>(-1) || Err != E2BIG) break;
+    Out.resize(Out.size() + Out.size() / 2 + 16);  // grows with what it takes, no more
+  }
+  iconv_close(Cd);
+  if (Rc == static_cast<std::size_t>(-1)) {
+    const std::size_t At = ABytes.size() - InLeft;
+    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
+                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
+  }
+  Out.resize(Done);
+  return Out;
+}
+
 std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
   const std::string From = NonUtf8Encoding(ABytes);
   if (From.empty()) return ABytes;
-  const iconv_t Cd = iconv_open("UTF-8", From.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) return ABytes;
-  std::string& Out = AOut;
-  Out.assign(ABytes.size() * 4 + 16, '\0');
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size(), OutLeft = Out.size();
-  char* OutPtr = Out.data();
-  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) return ABytes;
-  Out.resize(Out.size() - OutLeft);
-  return Out;
+  try {
+    AOut = ConvertToUtf8(ABytes, From, {});
+  } catch (const Exception&) {
+    return ABytes;
+  }
+  return AOut;
 }
 
 long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {

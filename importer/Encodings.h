@@ -8,18 +8,23 @@
 
 namespace tessel {
 
-// Whether the bytes start with a byte order mark, or with "<" in UTF-16 or
-// UTF-32 without one.
-bool HasUnicodeSignature(std::string_view B);
 // The encoding a byte order mark announces ("UTF-8", "UTF-16", "UTF-32"), or
 // empty when there is none.
 std::string BomEncoding(std::string_view B);
 // The encoding named by the XML declaration of an ASCII-compatible document,
 // as written; empty when none.
 std::string DeclaredEncoding(std::string_view B);
-// The name iconv knows for the bytes' encoding when it is not UTF-8 (lower
-// case when declared); empty for UTF-8 and ASCII.
+// The encoding of a document in UTF-16 or UTF-32, as iconv names it, from its
+// byte order mark or the zeros around its first "<"; empty for any other.
+std::string WideEncoding(std::string_view B);
+// The name iconv knows for the encoding the bytes are in (UTF-16 or UTF-32 by
+// their byte order mark or zeros, else the one their XML declaration names),
+// in upper case; empty for UTF-8 (with or without a byte order mark) and ASCII.
 std::string NonUtf8Encoding(std::string_view B);
+// ABytes, in AEncoding, as UTF-8; throws Exception naming ADocName when they
+// are no valid text in AEncoding, or iconv does not know it.
+std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
+                          const std::string& ADocName);
 // The bytes as the parser saw them, in UTF-8 (converted into AOut when they
 // are in another encoding); the bytes themselves when they cannot be
 // converted (positions are then approximate).

@@ -70,8 +70,9 @@ void TWSDLHelper::FinalizeTypes() {
 void TWSDLHelper::FinalizeNames() {
   // Class and array types are declared side by side: no two may share a name,
   // nor take one that the unit's own code names.
-  std::set<std::string> TypeNames(UnitLevelNames().begin(), UnitLevelNames().end());
-  for (const std::string& F : FactoryNames()) TypeNames.insert(SameTextKey(F));
+  TTakenNames TypeNames;
+  for (const std::string& N : UnitLevelNames()) TypeNames.Insert(N);
+  for (const std::string& F : FactoryNames()) TypeNames.Insert(F);
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     NameReferenceMembers(N);
     std::string Name = MakeValidIdentifier(TreeAttribute(N, "name").value());
@@ -103,9 +104,9 @@ void TWSDLHelper::FinalizeComplexTypes() {
   // unit (System.High), which a field named like the unit would hide in turn.
   if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;
   for (const pugi::xml_node C : Notes.NamedLikeUnits) {
-    std::set<std::string> FieldNames;
+    TTakenNames FieldNames;
     for (pugi::xml_node F = C.parent().first_child(); F; F = F.next_sibling()) {
-      FieldNames.insert(SameTextKey(TreeAttribute(F, "__name").value()));
+      FieldNames.Insert(TreeAttribute(F, "__name").value());
     }
     SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
@@ -124,11 +125,11 @@ void TWSDLHelper::NameReferenceMembers(pugi::xml_node N) {
 // Two fields of one class cannot share a name, nor take a method's (of this
 // class or a class derived from it) or Self; the later one gets 2, 3, ...
 void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes) {
-  std::set<std::string> FieldNames;
+  TTakenNames FieldNames;
   for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
     if (!IsKind(C, "element") && !IsKind(C, "attribute")) continue;
     const std::string Name = TreeAttribute(C, "__name").value();
-    if (IsMethodScopeName(Name)) FieldNames.insert(SameTextKey(Name));
+    if (IsMethodScopeName(Name)) FieldNames.Insert(Name);
     const std::string Unique = UniqueIdentifier(OrUnnamed(Name), FieldNames);
     if (Unique != Name) SetAttr(C, "__name", Unique);
     if (const TBodyName B = BodyNameOf(Unique); B != bnCount) ANotes.Hidden |= 1u << B;

@@ -171,12 +171,37 @@ std::string NumberedIdentifier(std::string_view AName, int AN) {
 
 }  // namespace
 
-std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken) {
-  std::string Result(AName);
-  for (int N = 2; !ATaken.insert(SameTextKey(Result)).second; ++N) {
-    Result = NumberedIdentifier(AName, N);
+std::string TTakenNames::Key(std::string_view AName) const {
+  return FIgnoreCase ? SameTextKey(AName) : std::string(AName);
+}
+
+std::string TTakenNames::Unique(std::string_view AName, int AFirst) {
+  if (Insert(AName)) return std::string(AName);
+  const std::string Base = Key(AName);
+  int& Next = FNext.try_emplace(Base, AFirst).first->second;
+  Next = std::max(Next, AFirst);
+  std::string Candidate = NumberedIdentifier(AName, Next);
+  while (!FKeys.insert(Key(Candidate)).second) Candidate = NumberedIdentifier(AName, ++Next);
+  ++Next;
+  return Candidate;
+}
+
+void TTakenNames::Erase(std::string_view AName) {
+  const std::string K = Key(AName);
+  if (!FKeys.erase(K)) return;
+  // K may be a numbered form of a shorter name: from then on that number is
+  // free again.
+  for (std::size_t Digits = K.size(); Digits > 0 && K[Digits - 1] >= '0' && K[Digits - 1] <= '9';
+       --Digits) {
+    const std::string_view Number = std::string_view(K).substr(Digits - 1);
+    if (Number[0] == '0' || Number.size() > 9) continue;
+    const auto It = FNext.find(K.substr(0, Digits - 1));
+    if (It != FNext.end()) It->second = std::min(It->second, std::stoi(std::string(Number)));
   }
-  return Result;
+}
+
+std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken) {
+  return ATaken.Unique(AName, 2);
 }
 
 namespace {

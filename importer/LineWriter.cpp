@@ -31,6 +31,7 @@ void TLineBuffer::Append(std::string_view AText) {
     FChunks.emplace_back().reserve(std::max(ChunkSize, AText.size()));
   }
   FChunks.back().append(AText);
+  FSize += AText.size();
 }
 
 void TLineBuffer::AddFmt(std::string_view ATemplate,
@@ -85,19 +86,17 @@ void TLineBuffer::AddText(TLineBuffer&& AText) {
     }
   }
   AText.FChunks.clear();
+  FSize += AText.FSize;
+  AText.FSize = 0;
 }
 
 void TLineBuffer::Prepend(TLineBuffer&& AText) {
   if (&AText == this) return;
   AText.AddText(std::move(*this));
   FChunks = std::move(AText.FChunks);
+  FSize = AText.FSize;
   AText.FChunks.clear();
-}
-
-std::size_t TLineBuffer::Size() const {
-  std::size_t N = 0;
-  for (const std::string& C : FChunks) N += C.size();
-  return N;
+  AText.FSize = 0;
 }
 
 std::string TLineBuffer::Text() const {

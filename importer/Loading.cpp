@@ -2,10 +2,13 @@
 #include "WSDLHelper.h"
 
 #include "FirstNodes.h"
+#include "PrintableText.h"
 #include "SchemaIndex.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -114,18 +117,23 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   std::string FinalUri;
   TDocumentBytes Bytes;
   try {
-    Bytes = ReadDocument(Location, DocName, &FinalUri);
+    Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
   } catch (const ECancelled&) {
     throw;
   } catch (const Exception& E) {
     if (IsRoot) throw;
     throw Exception(E.what() + ImportedBy());
   }
+  FMemory.BuildFor(DocName);
+  const std::uint64_t Parsed =
+      ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
+  FMemory.Take(Parsed);
 
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Location;
   Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
   Info->XmlDoc = std::make_shared<pugi::xml_document>();
+  Info->Counted = Parsed;
   // Where the lines start, from the bytes as read (parsing in place changes them).
   RecordSource(*Info->XmlDoc, Bytes, DocName);
   ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
@@ -139,6 +147,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
+  FUriIndex.emplace(Record->URI, Record);
   CheckSchemas(Record);
   LoadWsdlImports(Record);
   // A document's references after those of the documents it imports.
@@ -160,11 +169,7 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
       continue;
     }
     const std::string Target = ResolveUri(AUri->URI, Location.value());
-    if (!GetURI(Target) &&
-        std::find(FWsdlImportLocations.begin(), FWsdlImportLocations.end(), Target) ==
-            FWsdlImportLocations.end()) {
-      FWsdlImportLocations.push_back(Target);
-    }
+    if (!GetURI(Target)) FWsdlImportLocations.insert(Target);
     LoadURI(C, AUri->URI, Location.value());
   }
 }
@@ -196,6 +201,7 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
     });
   }
   FTotalBytes += Bytes.View().size();
+  FMemory.Read(Bytes.View().size());
   if (FTotalBytes > MaxTotalBytesPerImport) {
     throw Exception(Shown + ": the import reads more than " +
                     std::to_string(MaxTotalBytesPerImport) + " bytes in all");
@@ -209,10 +215,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
 }
 
 TURIInfo* TWSDLHelper::GetURI(std::string_view AUri) const {
-  for (const auto& Info : FUriList) {
-    if (Info->URI == AUri) return Info.get();
-  }
-  return nullptr;
+  const auto It = FUriIndex.find(AUri);
+  return It == FUriIndex.end() ? nullptr : It->second;
 }
 
 bool TWSDLHelper::IsUriExists(std::string_view AUri) const { return GetURI(AUri) != nullptr; }
@@ -318,14 +322,28 @@ bool IsReference(pugi::xml_node N) {
   return true;
 }
 
-// Sets the attributes of ATarget that AMember lacks on AMember, in order.
-void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node AMember) {
-  std::unordered_set<std::string_view> Own;
-  for (pugi::xml_attribute A = AMember.first_attribute(); A; A = A.next_attribute()) {
-    Own.insert(A.name());
+// Gives ANode every attribute of ATarget, in order, whose name it does not
+// carry yet (counting those it has just been given).
+void CopyMissingAttributes(pugi::xml_node ATarget, pugi::xml_node ANode, TMemoryBudget& AMemory) {
+  const auto Copy = [&](pugi::xml_attribute A) {
+    AMemory.Take(AttributeBytes + TextBytes(std::strlen(A.name())) + TextBytes(std::strlen(A.value())));
+    ANode.append_attribute(A.name()).set_value(A.value());
+  };
+  std::size_t Own = 0, Theirs = 0;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) ++Own;
+  for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) ++Theirs;
+  if (Own * Theirs <= 256) {
+    for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
+      if (!ANode.attribute(A.name())) Copy(A);
+    }
+    return;
+  }
+  std::unordered_set<std::string_view> Names;
+  for (pugi::xml_attribute A = ANode.first_attribute(); A; A = A.next_attribute()) {
+    Names.insert(A.name());
   }
   for (pugi::xml_attribute A = ATarget.first_attribute(); A; A = A.next_attribute()) {
-    if (Own.insert(A.name()).second) AMember.append_attribute(A.name()).set_value(A.value());
+    if (Names.insert(A.name()).second) Copy(A);
   }
 }
 
@@ -352,6 +370,7 @@ void CarryTypePrefix(pugi::xml_node ADeclaration, pugi::xml_node AMember) {
 }  // namespace
 
 void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
+  FMemory.BuildFor(PositionOf(AUri->XmlDoc->document_element()).Document);
   ForEachSchema(AUri->XmlDoc->document_element(),
                 [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
 }
@@ -394,7 +413,7 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       return;
     }
     if (!Target) return;
-    CopyMissingAttributes(Target, N);
+    CopyMissingAttributes(Target, N, FMemory);
     if (Across) {
       CarryTypePrefix(Target, N);
       if (IsElement) {

@@ -21,6 +21,11 @@ std::size_t ChildCount(pugi::xml_node ANode) {
   return N;
 }
 
+// What the branch of one operation of a port takes, about, and one of its
+// parameters.
+constexpr std::uint64_t OperationBytes = 512;
+constexpr std::uint64_t ParamBytes = 128;
+
 bool IsComplexType(pugi::xml_node ANode) { return LocalName(ANode.name()) == "complexType"; }
 
 // The SOAP version of an address element, by the namespace its prefix is bound to.
@@ -154,6 +159,7 @@ void TWSDLHelper::TransformService(pugi::xml_node AService, pugi::xml_node ANode
     TInterfaceList Operations;
     FindNodes(Resolved.PortType, "operation", Operations);
     for (pugi::xml_node Operation : Operations) {
+      FMemory.Take(OperationBytes);
       TransformOperation(Operation, Resolved.Binding, PortNode.append_child("operation"));
     }
   }
@@ -247,6 +253,7 @@ void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindin
   TInterfaceList Parts;
   FindNodes(AMessage, "part", Parts);
   for (pugi::xml_node P : Parts) {
+    FMemory.Take(ParamBytes);
     std::string N, Y;
     pugi::xml_node C;
     if (TreeAttribute(P, "element")) {
@@ -288,6 +295,7 @@ void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode)
   TInterfaceList Parts;
   FindNodes(AMessage, "part", Parts);
   for (pugi::xml_node P : Parts) {
+    FMemory.Take(ParamBytes);
     std::string N;
     pugi::xml_node C;
     if (TreeAttribute(P, "element")) {

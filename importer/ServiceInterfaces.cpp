@@ -129,7 +129,7 @@ std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
 std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
   const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
   if (Params.empty()) return {};
-  std::set<std::string> Names;  // no two parameters of a method share a name
+  TTakenNames Names;  // no two parameters of a method share a name
   std::string R = "(";
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
@@ -259,7 +259,16 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     }
   }
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
+  // Every port declares its binding's operations and registers every
+  // namespace: the text can grow faster than the description does.
+  std::size_t Counted = AInterfaceText.Size();
+  const auto CountText = [&] {
+    const std::size_t Now = AInterfaceText.Size() + Headings.Size() + Bodies.Size();
+    FMemory.Take(Now - Counted);
+    Counted = Now;
+  };
   for (pugi::xml_node S : Children(Services, "service")) {
+    CountText();
     const pugi::xml_node P = FirstChild(S, "port");
     if (!P) continue;
     const std::string_view SN = TreeView(S, "name");
@@ -297,6 +306,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     Headings.AddText(std::move(Heading));
   }
 
+  CountText();
   AInterfaceText.Add("");
   AInterfaceText.AddText(std::move(Headings));
   AInterfaceText.Add("");

@@ -89,10 +89,11 @@ class TAttributeWriter {
  public:
   using TPrototypes = std::vector<std::pair<std::string_view, pugi::xml_attribute>>;
 
-  TAttributeWriter(pugi::xml_node ANode, const TPrototypes& APrototypes)
-      : FNode(ANode), FPrototypes(APrototypes) {}
+  TAttributeWriter(pugi::xml_node ANode, const TPrototypes& APrototypes, TMemoryBudget& AMemory)
+      : FNode(ANode), FPrototypes(APrototypes), FMemory(AMemory) {}
 
   void Set(std::string_view AName, std::string_view AValue) {
+    FMemory.Take(AttributeBytes + TextBytes(AName.size()) + TextBytes(AValue.size()));
     const std::string Name(AName);
     pugi::xml_attribute A;
     if (++FCount <= IndexAfter) {
@@ -125,6 +126,7 @@ class TAttributeWriter {
   static constexpr std::size_t IndexAfter = 32;
   pugi::xml_node FNode;
   const TPrototypes& FPrototypes;
+  TMemoryBudget& FMemory;
   std::size_t FCount = 0;
   std::unordered_map<std::string, pugi::xml_attribute> FIndex;
 };
@@ -140,7 +142,7 @@ constexpr char TreeTemplate[] =
 
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
                           std::string_view AValue) const {
-  TAttributeWriter(ANode, FPrototypes).Set(AName, AValue);
+  TAttributeWriter(ANode, FPrototypes, FMemory).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
@@ -159,6 +161,8 @@ void TWSDLHelper::TransformSchemas() {
   FInheritedModels.clear();
   FTreeNames = std::make_shared<TTreeNames>();
   FOptional = FRepeating = false;
+  FImportedNamespaces.reset();
+  FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
@@ -179,7 +183,23 @@ void TWSDLHelper::TransformSchemas() {
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
   const std::string Namespace = SchemaNamespace(ASchema);
-  for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
+  // An imported document goes whole once its schema is in the tree; the
+  // description's own schemas go declaration by declaration.
+  const bool Release = FReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
+                       !IsCopyOrCopied(ASchema);
+  for (pugi::xml_node C = ASchema.first_child(), Next; C; C = Next) {
+    Next = C.next_sibling();
+    // Once in the tree, a declaration is read no more: an import that lets
+    // its documents go lets it go now, so that the documents and the tree
+    // never take their memory at once.
+    struct TRelease {
+      TWSDLHelper& H;
+      pugi::xml_node C;
+      bool Now;
+      ~TRelease() {
+        if (Now) H.ReleaseDeclaration(C);
+      }
+    } Released{*this, C, Release};
     const std::string_view K = Kind(C);
     if (K == "import") {
       if (C.attribute("namespace") && !C.attribute("schemaLocation")) {
@@ -215,22 +235,53 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   }
 }
 
-void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
-  const pugi::xml_node Root = TreeRoot();
-  for (pugi::xml_attribute A = Root.first_attribute(); A; A = A.next_attribute()) {
-    const std::string_view Name = A.name();
-    if ((Name == "xmlns" || Name.starts_with("xmlns:")) && A.value() == AUri) return;
-  }
-  const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
-  auto Taken = [this](const std::string& P) {
-    for (const auto& [Name, Value] : FNamespaceList.Entries()) {
-      if (Value == P) return true;
+// The namespace declarations of ROOT and the prefixes that FNamespaceList
+// gives, found without a look at every one for each new import.
+struct TWSDLHelper::TImportedNamespaces {
+  TImportedNamespaces(pugi::xml_node ARoot, const TNameValueList& AList) {
+    for (pugi::xml_attribute A = ARoot.first_attribute(); A; A = A.next_attribute()) {
+      const std::string_view Name = A.name();
+      if (Name == "xmlns" || Name.starts_with("xmlns:")) Declare(A);
+      Attributes.try_emplace(A.name(), A);
     }
-    return false;
-  };
-  std::string Prefix = Base;
-  for (int N = 1; Taken(Prefix); ++N) Prefix = Base + std::to_string(N);
-  SetAttr(Root, Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix, AUri);
+    for (const auto& [Uri, Prefix] : AList.Entries()) Prefixes.Insert(Prefix);
+  }
+
+  void Declare(pugi::xml_attribute A) { ++Declared[A.value()]; }
+  void Undeclare(pugi::xml_attribute A) {
+    const auto It = Declared.find(A.value());
+    if (It != Declared.end() && --It->second == 0) Declared.erase(It);
+  }
+
+  std::unordered_map<std::string, std::size_t> Declared;  // value -> declarations
+  std::unordered_map<std::string, pugi::xml_attribute> Attributes;  // ROOT's, by name
+  TTakenNames Prefixes{false};  // the values of FNamespaceList
+};
+
+void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
+  pugi::xml_node Root = TreeRoot();
+  if (!FImportedNamespaces) {
+    FImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
+  }
+  TImportedNamespaces& Namespaces = *FImportedNamespaces;
+  if (Namespaces.Declared.contains(std::string(AUri))) return;
+  const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
+  const std::string Prefix = Namespaces.Prefixes.Unique(Base, 1);
+  // As SetAttr (ROOT's attributes are set here only).
+  const std::string Name = Prefix.empty() ? std::string("xmlns") : "xmlns:" + Prefix;
+  auto [It, New] = Namespaces.Attributes.try_emplace(Name);
+  if (New) {
+    It->second = Root.append_attribute(Name.c_str());
+  } else {
+    Namespaces.Undeclare(It->second);
+  }
+  It->second.set_value(AUri.data(), AUri.size());
+  Namespaces.Declare(It->second);
+  // The entry replaced (its name is AUri but for letter case) gives up its prefix.
+  if (const int I = FNamespaceList.IndexOfName(AUri); I >= 0) {
+    Namespaces.Prefixes.Erase(FNamespaceList.Entries()[static_cast<std::size_t>(I)].second);
+  }
+  if (Prefix.empty()) Namespaces.Prefixes.Erase(Prefix);  // an empty value is no entry
   FNamespaceList.SetValue(AUri, Prefix);
 }
 
@@ -279,6 +330,13 @@ void TWSDLHelper::CollectInheritedAttributes() {
   }
 
   if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
+    // Each attribute stands in the model's document and its index, and in
+    // the list and the map it was collected with.
+    std::uint64_t Bytes = DocumentBytes;
+    for (const auto& [Name, Value] : FInherited) {
+      Bytes += InheritedAttributeBytes + 2 * (TextBytes(Name.size()) + TextBytes(Value.size()));
+    }
+    FMemory.Take(Bytes);
     FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
   }
 }
@@ -294,17 +352,20 @@ void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
 pugi::xml_node TWSDLHelper::CreateTreeNode(std::string_view ALocalName) {
   // pugixml has no detached nodes: a new node waits behind ROOT until its
   // caller moves it where it belongs.
+  FMemory.Take(NodeBytes + AttributeBytes + TextBytes(ALocalName.size()));
   const pugi::xml_node N = FDelphiXML->append_child(std::string(ALocalName).c_str());
   CopyInheritedAttributes(N);
   return N;
 }
 
 pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view ALocalName) {
+  // What declaring the member takes later, while the tree still stands.
+  FMemory.Take(MemberDeclarationBytes);
   return AOwner.append_move(CreateTreeNode(ALocalName));
 }
 
 void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
-  TAttributeWriter W(T, FPrototypes);
+  TAttributeWriter W(T, FPrototypes, FMemory);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
   }
@@ -439,7 +500,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
-  TAttributeWriter W(E, FPrototypes);
+  TAttributeWriter W(E, FPrototypes, FMemory);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
@@ -563,7 +624,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
-  TAttributeWriter W(O, FPrototypes);
+  TAttributeWriter W(O, FPrototypes, FMemory);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {
@@ -846,6 +907,8 @@ std::vector<pugi::xml_node> TWSDLHelper::CopyOf(pugi::xml_node ASource) {
                     std::to_string(MaxCopiedMembers) + " members)");
   }
   CountTreeAttributes(Attributes);
+  // A copy's texts are copies too, but for a few common ones.
+  FMemory.Take(NodeBytes * Members.size() + (AttributeBytes + TextBytes(8)) * Attributes);
   return Members;
 }
 

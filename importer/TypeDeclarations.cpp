@@ -3,18 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <regex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -239,7 +235,7 @@ std::optional<std::string> FixedValueText(std::string_view AValue, std::string_v
 }
 
 // A line for the forward list as a run of type nodes asks for it. Whether it
-// goes in depends on the lines before it, so runs declared side by side keep
+// goes in depends on the lines before it, so runs declared one by one keep
 // their steps and the list takes them in order (TForwardList::Take).
 struct TForwardStep {
   enum TKind { fsAdd, fsAddOnce, fsAddUndeclared } Kind;
@@ -487,8 +483,8 @@ std::string LoopVariable(const TFields& AFields) {
                    [](const TField& F) { return SameText(F.Attr(fkPascalName), "I"); })) {
     return "I";
   }
-  std::set<std::string> FieldNames;
-  for (const TField& F : AFields) FieldNames.insert(SameTextKey(F.Attr(fkPascalName)));
+  TTakenNames FieldNames;
+  for (const TField& F : AFields) FieldNames.Insert(F.Attr(fkPascalName));
   return UniqueIdentifier("I", FieldNames);
 }
 
@@ -597,43 +593,6 @@ void DeclareRun(const TUnitTypes& ATypes, std::size_t AFrom, std::size_t ATo,
   }
 }
 
-// From this many runs of types on, a second thread declares some of them.
-constexpr std::size_t RunsForSecondThread = 4;
-
-// Runs AWork on this thread and, when ATwo, on a second one at the same time
-// (on this one alone when no thread can be had). An exception in either calls
-// AStop, so that the other takes no more work, waits for the other, and is
-// thrown here.
-template <typename Work, typename Stop>
-void RunOnTwoThreads(bool ATwo, Work AWork, Stop AStop) {
-  std::exception_ptr Failure;
-  std::thread Second;
-  if (ATwo) {
-    try {
-      Second = std::thread([&] {
-        try {
-          UseLargePagesForThisThread();
-          AWork();
-        } catch (...) {
-          Failure = std::current_exception();
-          AStop();
-        }
-      });
-    } catch (const std::system_error&) {
-      // no thread to be had: this one does it all
-    }
-  }
-  try {
-    AWork();
-  } catch (...) {
-    AStop();
-    if (Second.joinable()) Second.join();
-    throw;
-  }
-  if (Second.joinable()) Second.join();
-  if (Failure) std::rethrow_exception(Failure);
-}
-
 }  // namespace
 
 void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
@@ -672,16 +631,12 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
 
   const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
   std::vector<TDeclaredRun> Runs((Types.List.size() + TypesPerRun - 1) / TypesPerRun);
-  std::atomic<std::size_t> NextRun{0};
-  auto DeclareRuns = [&] {
-    TFieldReader Reader;
-    for (std::size_t R; (R = NextRun++) < Runs.size();) {
-      DeclareRun(Types, R * TypesPerRun, std::min(Types.List.size(), (R + 1) * TypesPerRun),
-                 FtargetNamespace, Reader, Runs[R]);
-    }
-  };
-  RunOnTwoThreads(Runs.size() >= RunsForSecondThread, DeclareRuns,
-                  [&] { NextRun = Runs.size(); });
+  TFieldReader Reader;
+  for (std::size_t R = 0; R < Runs.size(); ++R) {
+    DeclareRun(Types, R * TypesPerRun, std::min(Types.List.size(), (R + 1) * TypesPerRun),
+               FtargetNamespace, Reader, Runs[R]);
+    FMemory.Take(Runs[R].ClassText.Size() + Runs[R].MethodText.Size());
+  }
 
   TForwardList Forward;
   TLineBuffer ClassText;
@@ -694,7 +649,9 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   FTypeSectionOpen = !Forward.Empty();
   if (FTypeSectionOpen) {
     AInterfaceText.Add("type");
+    const std::size_t Before = AInterfaceText.Size();
     Forward.WriteTo(AInterfaceText);
+    FMemory.Take(AInterfaceText.Size() - Before);
     AInterfaceText.Add("");
     AInterfaceText.AddText(std::move(ClassText));
   }

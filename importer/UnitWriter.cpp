@@ -1,14 +1,6 @@
 // The unit skeleton around the generators' four buffers.
 #include "WSDLHelper.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace tessel {
@@ -32,7 +24,7 @@ pugi::xml_node FirstChildElement(pugi::xml_node AParent, std::string_view ALocal
 std::string CommentText(std::string_view AText) {
   std::string R(AText);
   for (char& C : R) {
-    if (C == '\r' || C == '\n') C = ' ';
+    if (static_cast<unsigned char>(C) < 32 || C == 127) C = ' ';
   }
   return R;
 }
@@ -112,76 +104,6 @@ void TWSDLHelper::GeneratePasStream(std::ostream& AStream) {
 
 void TWSDLHelper::GeneratePasFile(const std::string& AFileName) {
   WriteFileAtomically(AFileName, GeneratePasUnit());
-}
-
-namespace {
-
-// Writes ABytes whole to AFd; false (errno set) when it cannot.
-bool WriteAll(int AFd, std::string_view ABytes) {
-  std::size_t Done = 0;
-  while (Done < ABytes.size()) {
-    const ssize_t N = ::write(AFd, ABytes.data() + Done, ABytes.size() - Done);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) return false;
-    Done += static_cast<std::size_t>(N);
-  }
-  return true;
-}
-
-// Writes the pieces APieces gives (through a callback taking each) to a
-// temporary file renamed to AFileName once all is written.
-template <typename Pieces>
-void WritePiecesAtomically(const std::string& AFileName, Pieces APieces) {
-  const auto Fail = [&](int AErr) {
-    throw Exception(AFileName + ": cannot write file: " + std::strerror(AErr));
-  };
-  // Every piece to AFd; false (errno set) when one cannot be written.
-  const auto WriteTo = [&](int AFd) {
-    bool Written = true;
-    APieces([&](std::string_view APiece) { Written = Written && WriteAll(AFd, APiece); });
-    return Written;
-  };
-  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to as it
-  // is: put in its place, a new file would replace the device itself.
-  struct stat Existing {};
-  if (::stat(AFileName.c_str(), &Existing) == 0 && !S_ISREG(Existing.st_mode) &&
-      !S_ISDIR(Existing.st_mode)) {
-    const int Fd = ::open(AFileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (Fd < 0) Fail(errno);
-    const bool Written = WriteTo(Fd);
-    const int Err = errno;
-    if (!Written) {
-      ::close(Fd);
-      Fail(Err);
-    }
-    if (::close(Fd) != 0) Fail(errno);
-    return;
-  }
-  std::string Temp = AFileName + ".XXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) Fail(errno);
-  if (!WriteTo(Fd)) {
-    const int Err = errno;
-    ::close(Fd);
-    ::unlink(Temp.c_str());
-    Fail(Err);
-  }
-  ::fchmod(Fd, 0644);
-  if (::close(Fd) != 0 || std::rename(Temp.c_str(), AFileName.c_str()) != 0) {
-    const int Err = errno;
-    ::unlink(Temp.c_str());
-    Fail(Err);
-  }
-}
-
-}  // namespace
-
-void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes) {
-  WritePiecesAtomically(AFileName, [&](auto AWrite) { AWrite(ABytes); });
-}
-
-void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText) {
-  WritePiecesAtomically(AFileName, [&](auto AWrite) { AText.ForEachChunk(AWrite); });
 }
 
 }  // namespace tessel

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct TURIInfo {
   // The address the document was finally read from (after redirects); relative
   // references inside it resolve against this one.
   std::string FinalURI;
+  // What the import's count of its memory took for the parsed document.
+  std::uint64_t Counted = 0;
 };
 
 using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
@@ -50,16 +53,20 @@ class TNameValueList {
   void SetValue(std::string_view AName, std::string_view AValue);
   std::string Value(std::string_view AName) const;
   int IndexOfName(std::string_view AName) const;
-  void Clear() { FEntries.clear(); }
+  void Clear() {
+    FEntries.clear();
+    FIndex.clear();
+  }
   bool Empty() const { return FEntries.empty(); }
   std::size_t Count() const { return FEntries.size(); }
   const std::vector<Entry>& Entries() const { return FEntries; }
-  void Append(std::string AName, std::string AValue) {
-    FEntries.emplace_back(std::move(AName), std::move(AValue));
-  }
+  void Append(std::string AName, std::string AValue);
 
  private:
   std::vector<Entry> FEntries;
+  // The first entry of each name (SameTextKey), once the list is long: kept
+  // up to date as entries are appended, built again after one is removed.
+  mutable std::unordered_map<std::string, std::size_t> FIndex;
 };
 
 // ---- string comparisons -------------------------------------------------------
@@ -162,19 +169,5 @@ struct TDocumentBytes {
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize = {});
 
-
-// Tunes the process's heap for one import (a command-line run): freed memory
-// is reused rather than returned, and the heap grows in one region of
-// AReserve bytes.
-void PrepareHeapForImport(std::size_t AReserve = 256 * 1024 * 1024);
-// From now on the heap's untouched pages, up to ABytes from here (rounded up
-// to whole 2 MB), may come as 2 MB pages: one fault per 2 MB instead of one
-// per 4 KB and far fewer misses of the address cache, for up to 2 MB more
-// memory. What is allocated next starts on a new 2 MB page. Called again,
-// the range only grows. Worth it once an import is large.
-void UseLargePagesForHeap(std::size_t ABytes = SIZE_MAX);
-// Once the whole heap has large pages: so has the heap of the calling thread
-// (not the first), which its allocations come from. Otherwise nothing.
-void UseLargePagesForThisThread();
 
 }  // namespace tessel

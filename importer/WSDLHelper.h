@@ -4,6 +4,7 @@
 #include "DocumentSource.h"
 #include "Guids.h"
 #include "TimeStamps.h"
+#include "MemoryBudget.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
 #include "XmlText.h"
@@ -85,7 +86,7 @@ class TLineBuffer {
   // AText's lines go in front of this buffer's; AText is left empty.
   void Prepend(TLineBuffer&& AText);
   std::string Text() const;
-  std::size_t Size() const;
+  std::size_t Size() const { return FSize; }
   bool Empty() const { return Size() == 0; }
   template <typename Write>
   void ForEachChunk(Write AWrite) const {
@@ -98,6 +99,7 @@ class TLineBuffer {
   static constexpr std::size_t ChunkSize = 16 * 1024;
   void Append(std::string_view AText);
   std::vector<std::string> FChunks;
+  std::size_t FSize = 0;
 };
 
 // Replaces each "%s" of ATemplate, in order, by the next argument.
@@ -106,7 +108,7 @@ std::string Fmt(std::string_view ATemplate, std::initializer_list<std::string_vi
 // Limits on what one import reads: a hostile or broken service description
 // ends with a clear message instead of exhausting the machine.
 constexpr std::size_t MaxDocumentsPerImport = 5000;
-constexpr std::uint64_t MaxTotalBytesPerImport = 1024ull * 1024 * 1024;
+constexpr std::uint64_t MaxTotalBytesPerImport = 128ull * 1024 * 1024;
 constexpr std::size_t MaxElementDepth = 1000;
 
 // Something the unit leaves out or could not resolve, where it stands.
@@ -117,13 +119,13 @@ struct TWarning {
   std::string Text;
   // The Pascal class the text names ("... of class X"), when it names one.
   std::string ClassName;
-  // "document:line:column: warning: text"
+  // "document:line:column: warning: text", as it may be shown (PrintableText)
   std::string ToString() const;
 };
 
 // What one document load reports to a front end.
 struct TDocumentLoaded {
-  std::string Location;  // as it may be shown: without a password
+  std::string Location;  // as it may be shown: without a password, PrintableText
   std::uint64_t Bytes = 0;
   double Milliseconds = 0;
   // The location that identifies the document, and the one it was finally
@@ -220,7 +222,8 @@ class TWSDLHelper {
   }
   // Called after each document has been read, before it is parsed.
   std::function<void(const TDocumentLoaded&)> OnDocumentLoaded;
-  // Called before each document is read, with the location as it may be shown.
+  // Called before each document is read, with the location as it may be
+  // shown (as TDocumentLoaded::Location).
   std::function<void(const std::string&)> OnDocumentLoading;
   // Called when the size of a local document is known, before it is read.
   std::function<void(std::uint64_t)> OnDocumentSize;
@@ -265,8 +268,11 @@ class TWSDLHelper {
   void LoadWsdlImports(TURIInfo* AUri);
   void MergeImportedDescription(TURIInfo* AInfo);
   pugi::xml_node EnsureTypes();
+  struct TInsertionPoints;
+  std::shared_ptr<TInsertionPoints> FInsertionPoints;
+  TInsertionPoints& InsertionPoints();
   // Locations first reached through a definitions-level import.
-  std::vector<std::string> FWsdlImportLocations;
+  std::unordered_set<std::string> FWsdlImportLocations;
   // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
   void AppendCombinedSchema(pugi::xml_node ASchema);
   mutable std::vector<pugi::xml_node> FCombinedSchemas;
@@ -286,6 +292,7 @@ class TWSDLHelper {
   void ReleaseDocument(TURIInfo& AInfo);  // unless it is the combined document
   void ReleaseDocumentOf(pugi::xml_node ANode);
   void ReleaseImportedDocuments();
+  void ReleaseDeclaration(pugi::xml_node ADeclaration);
 
   // ---- warnings ----
   struct TSourceMap;
@@ -297,6 +304,9 @@ class TWSDLHelper {
   void ForgetSource(const pugi::xml_document& ADoc);
   // ACopy (and everything below it) was copied from ASource.
   void RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource);
+  // Whether ANode is a copy or the original of one: warnings inside find
+  // their place by the position of each node among its siblings.
+  bool IsCopyOrCopied(pugi::xml_node ANode);
   // The document, line and column of AAt (or of what it was copied from);
   // line 0 when they are not known.
   TWarning PositionOf(pugi::xml_node AAt);
@@ -363,8 +373,8 @@ class TWSDLHelper {
   // and which header types are classes.
   std::unordered_set<std::string> FDeclaredTypeNames;
   TClassPlaces FClassNames;
-  // Many types are declared in runs of this many, taken in turn by the calling
-  // thread and a second one (the faster takes more) and joined in order.
+  // Many types are declared in runs of this many, each into text of its own,
+  // joined in order.
   std::size_t FTypesPerRun = 128;
 
   // ---- built-in type map ----
@@ -377,6 +387,8 @@ class TWSDLHelper {
   pugi::xml_node CreateTreeNode(std::string_view ALocalName);
   pugi::xml_node CreateMember(pugi::xml_node AOwner, std::string_view ALocalName);
   void DeclareImportedNamespace(std::string_view AUri);
+  struct TImportedNamespaces;
+  std::shared_ptr<TImportedNamespaces> FImportedNamespaces;
   void TransformComplexType(pugi::xml_node X, pugi::xml_node O);
   void TransformSequence(pugi::xml_node X, pugi::xml_node O);
   void TransformAll(pugi::xml_node X, pugi::xml_node O);
@@ -515,6 +527,8 @@ class TWSDLHelper {
   std::string FWsdlUri;
   std::string FBaseLocation;
   TUriInfoList FUriList;
+  // The records of FUriList by their URI.
+  std::unordered_map<std::string_view, TURIInfo*> FUriIndex;
   std::shared_ptr<pugi::xml_document> FCombineXML;
   std::unique_ptr<pugi::xml_document> FDelphiXML;
   pugi::xml_node FTypes;
@@ -539,20 +553,56 @@ class TWSDLHelper {
   std::string FCredentialOrigin;
   // Bytes read so far by this import, against MaxTotalBytesPerImport.
   std::uint64_t FTotalBytes = 0;
+  // What the import has built, against what it has read (mutable: the
+  // helpers that set tree attributes are const).
+  mutable TMemoryBudget FMemory;
   // When the downloads of this import must have ended (Retrieval().TimeoutSeconds
   // from the start of LoadWSDL).
   std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
-// Saves ADoc as APrefix + local time stamp + ".xml" in the working directory.
+// Saves ADoc as APrefix + local time stamp + ".xml" in the working directory,
+// as a new file: when that name is taken (by a file or a symbolic link), as
+// APrefix + time stamp + "-2.xml", "-3.xml" and so on.
 void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix);
 
-// Writes ABytes to a temporary file beside AFileName, then renames it: the
-// file appears whole or not at all.
+// Creates AName for writing, exclusively (a symbolic link in its place is
+// not followed: the name counts as taken), with the mode 0666 less the
+// umask. The descriptor, or -1 with errno set (EEXIST: the name is taken).
+int CreateNewFile(const std::string& AName);
+// Writes ABytes whole to AFd; false (errno set) when it cannot.
+bool WriteAll(int AFd, std::string_view ABytes);
+
+// A file that appears whole or not at all: what is written goes to a new
+// temporary file beside it, which takes its name on Commit; a temporary file
+// not committed is removed. A new file gets the mode 0666 less the umask; a
+// file replaced keeps its mode. A device or a pipe (/dev/null, a FIFO) is
+// written to as it is. Throws Exception naming the file and the cause.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(std::string AFileName);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+  // The temporary file's name; empty for a device or a pipe.
+  const std::string& TemporaryName() const { return FTemporary; }
+  void Write(std::string_view ABytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int AErr);
+  void Discard();
+  std::string FFileName;
+  std::string FTemporary;
+  int FFd = -1;
+};
+
+// Writes the bytes through a TAtomicFile.
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
-// Text for a "//" comment line: CR and LF become blanks.
+// Text for a "//" comment line: every character below 32 (line ends, and
+// Ctrl-Z, which ends a source file for some compilers) and DEL becomes a blank.
 std::string CommentText(std::string_view AText);
 
 // Text for between the quotes of a Pascal string literal: each quote doubled,
@@ -576,9 +626,32 @@ std::string ListedIdentifier(std::string_view AName);
 // Whether AWord is a word of the reserved word list (IsReservedWord of it
 // between hyphens).
 bool IsListedWord(std::string_view AWord);
+// The names taken in one scope (the fields of a class, the types of a unit,
+// the parameters of a method), compared exactly or with the case of ASCII
+// letters ignored. For each name that had to be numbered it keeps the number
+// to try next, so that asking for one name many times stays linear.
+class TTakenNames {
+ public:
+  explicit TTakenNames(bool AIgnoreCase = true) : FIgnoreCase(AIgnoreCase) {}
+  bool Contains(std::string_view AName) const { return FKeys.contains(Key(AName)); }
+  // Takes AName; false when it was taken already.
+  bool Insert(std::string_view AName) { return FKeys.insert(Key(AName)).second; }
+  void Erase(std::string_view AName);
+  // AName when it is free, else AName followed by AFirst, AFirst + 1, ...:
+  // the first that is free. The result is taken.
+  std::string Unique(std::string_view AName, int AFirst);
+
+ private:
+  std::string Key(std::string_view AName) const;
+  bool FIgnoreCase;
+  std::unordered_set<std::string> FKeys;
+  // Key of a name -> the number from which its numbered forms may be free.
+  std::unordered_map<std::string, int> FNext;
+};
+
 // AName, or AName followed by 2, 3, ... : the first that ATaken does not hold
 // (letter case ignored); the result is added to ATaken.
-std::string UniqueIdentifier(std::string_view AName, std::set<std::string>& ATaken);
+std::string UniqueIdentifier(std::string_view AName, TTakenNames& ATaken);
 // The significant length of an identifier (in bytes of UTF-8, which is never
 // fewer than its characters).
 constexpr std::size_t MaxIdentifierLength = 255;

@@ -5,11 +5,13 @@
 
 #include "Encodings.h"
 #include "Positions.h"
+#include "PrintableText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessel {
 
@@ -62,8 +64,8 @@ std::vector<std::string> OfferedElements(pugi::xml_node AConstruct) {
 }  // namespace
 
 std::string TWarning::ToString() const {
-  return Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-         ": warning: " + Text;
+  return PrintableText(Document + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                       ": warning: " + Text);
 }
 
 struct TWSDLHelper::TSourceMap {
@@ -73,6 +75,7 @@ struct TWSDLHelper::TSourceMap {
   };
   std::unordered_map<const void*, TDocument> Documents;  // by document node
   std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
+  std::unordered_set<const void*> Sources;  // the originals, once asked
   struct TPending {
     std::size_t Index;
     pugi::xml_node Owner;
@@ -152,8 +155,21 @@ void TWSDLHelper::ForgetSource(const pugi::xml_document& ADoc) {
   Sources().Documents.erase(ADoc.root().internal_object());
 }
 
+bool TWSDLHelper::IsCopyOrCopied(pugi::xml_node ANode) {
+  if (!FSources || FSources->Copies.empty()) return false;
+  if (FSources->Copies.contains(ANode.internal_object())) return true;
+  auto& Sources = FSources->Sources;
+  if (Sources.empty()) {
+    for (const auto& [Copy, Source] : FSources->Copies) Sources.insert(Source.internal_object());
+  }
+  return Sources.contains(ANode.internal_object());
+}
+
 void TWSDLHelper::RecordCopy(pugi::xml_node ACopy, pugi::xml_node ASource) {
-  if (ACopy && ASource) Sources().Copies[ACopy.internal_object()] = ASource;
+  if (ACopy && ASource) {
+    Sources().Copies[ACopy.internal_object()] = ASource;
+    Sources().Sources.clear();
+  }
 }
 
 TWarning TWSDLHelper::PositionOf(pugi::xml_node AAt) {
@@ -179,7 +195,10 @@ std::string TWSDLHelper::PositionText(pugi::xml_node AAt) {
 void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
   TWarning W = PositionOf(AAt);
   W.Text = std::move(AText);
-  if (!Sources().Seen.insert(W.ToString()).second) return;
+  const auto [Seen, New] = Sources().Seen.insert(W.ToString());
+  if (!New) return;
+  // The text here, in the warning and in what the front end shows.
+  FMemory.Take(3 * Seen->size() + 128);
   FWarnings.push_back(std::move(W));
 }
 
@@ -271,9 +290,13 @@ void TWSDLHelper::FinishWarnings() {
       Owner = "class " + FWarnings[P.Index].ClassName;
     }
     std::string& Text = FWarnings[P.Index].Text;
+    const std::size_t Before = Text.size();
     ReplaceMark(Text, OwnerMark, Owner);
     ReplaceMark(Text, MemberNameMark, TreeAttribute(P.Member, "__name").value());
     ReplaceMark(Text, MemberTypeMark, TreeAttribute(P.Member, "__type").value());
+    // Names can be long, and a class can have many warnings: the text here
+    // and what the front end shows of it.
+    if (Text.size() > Before) FMemory.Take(2 * (Text.size() - Before));
   }
   FSources->Pending.clear();
 }

@@ -2,13 +2,11 @@
 #include "XmlText.h"
 
 #include "Encodings.h"
+#include "Exceptions.h"
 #include "Positions.h"
+#include "Utils.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <sstream>
 
 namespace tessel {
@@ -46,53 +44,98 @@ void CheckBomAgainstDeclaration(std::string_view B, const std::string& ADocName)
   }
 }
 
-std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
-                          const std::string& ADocName) {
-  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) {
-    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
+bool IsLatin1(std::string_view AName) {
+  return AName == "ISO-8859-1" || AName == "LATIN1" || AName == "ISO8859-1" || AName == "LATIN-1";
+}
+
+// A character reference at AAt ("&#...;"): its code point (at most 0x110000),
+// or -1 when the text there is no character reference.
+long CharacterReferenceAt(std::string_view AText, std::size_t AAt, std::size_t& AEnd) {
+  std::size_t I = AAt + 2;
+  const bool Hex = I < AText.size() && AText[I] == 'x';
+  if (Hex) ++I;
+  long Code = 0;
+  const std::size_t First = I;
+  for (; I < AText.size(); ++I) {
+    const char C = AText[I];
+    int Digit = -1;
+    if (C >= '0' && C <= '9') Digit = C - '0';
+    if (Hex && C >= 'a' && C <= 'f') Digit = C - 'a' + 10;
+    if (Hex && C >= 'A' && C <= 'F') Digit = C - 'A' + 10;
+    if (Digit < 0) break;
+    Code = std::min<long>(Code * (Hex ? 16 : 10) + Digit, 0x110000);
   }
-  std::string Out;
-  Out.resize(ABytes.size() * 4 + 16);
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size();
-  char* OutPtr = Out.data();
-  std::size_t OutLeft = Out.size();
-  const std::size_t Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-  const int Err = errno;
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) {
-    const std::size_t At = ABytes.size() - InLeft;
-    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
-                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
+  if (I == First || I >= AText.size() || AText[I] != ';') return -1;
+  AEnd = I + 1;
+  return Code;
+}
+
+bool IsUnicodeScalar(long ACode) { return ACode <= 0x10FFFF && (ACode < 0xD800 || ACode > 0xDFFF); }
+
+// Refuses a character reference to a surrogate or to a code point beyond
+// U+10FFFF: the parser would write bytes that are no UTF-8. References in
+// comments, CDATA sections, processing instructions and the DOCTYPE are text.
+void CheckCharacterReferences(std::string_view AText, const std::string& ADocName) {
+  std::size_t End = 0;
+  bool Suspect = false;
+  for (std::size_t P = AText.find("&#"); P != std::string_view::npos && !Suspect;
+       P = AText.find("&#", P + 2)) {
+    const long Code = CharacterReferenceAt(AText, P, End);
+    Suspect = Code >= 0 && !IsUnicodeScalar(Code);
   }
-  Out.resize(Out.size() - OutLeft);
-  return Out;
+  if (!Suspect) return;
+  std::size_t I = 0;
+  while (I < AText.size()) {
+    const std::size_t P = AText.find_first_of("&<", I);
+    if (P == std::string_view::npos) return;
+    const std::string_view Rest = AText.substr(P);
+    std::string_view Close;
+    if (Rest.starts_with("<!--")) {
+      Close = "-->";
+    } else if (Rest.starts_with("<![CDATA[")) {
+      Close = "]]>";
+    } else if (Rest.starts_with("<?")) {
+      Close = "?>";
+    } else if (Rest.starts_with("<!DOCTYPE")) {
+      const std::size_t Gt = Rest.find('>'), Open = Rest.find('[');
+      Close = Open < Gt ? "]>" : ">";
+    }
+    if (!Close.empty()) {
+      const std::size_t C = AText.find(Close, P + 2);
+      if (C == std::string_view::npos) return;
+      I = C + Close.size();
+      continue;
+    }
+    I = P + 1;
+    if (AText[P] != '&') continue;
+    const long Code = CharacterReferenceAt(AText, P, End);
+    if (Code < 0 || IsUnicodeScalar(Code)) continue;
+    std::size_t Line = 0, Column = 0;
+    LineAndColumn(AText, P, Line, Column);
+    throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                    ": the character reference '" + std::string(AText.substr(P, End - P)) +
+                    "' names no Unicode character");
+  }
 }
 
 // Checks what the bytes declare and are; gives the encoding to parse them as
 // and, in AText, the text to parse (AConverted when they had to be converted).
+// What is parsed as UTF-8 is valid UTF-8, and stays so once parsed.
 pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& ADocName,
                                   std::string& AConverted, std::string_view& AText) {
-  pugi::xml_encoding Encoding = pugi::encoding_auto;
+  pugi::xml_encoding Encoding = pugi::encoding_utf8;
   AText = ABytes;
   CheckBomAgainstDeclaration(ABytes, ADocName);
-  if (!HasUnicodeSignature(ABytes)) {
-    const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
-    if (Declared.empty() || Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" ||
-        Declared == "ASCII") {
-      Encoding = pugi::encoding_utf8;
-    } else if (Declared == "ISO-8859-1" || Declared == "LATIN1" || Declared == "ISO8859-1" ||
-               Declared == "LATIN-1") {
-      Encoding = pugi::encoding_latin1;
-    } else if (Declared.starts_with("UTF-16") || Declared.starts_with("UTF-32")) {
-      throw Exception(ADocName + ": the document declares " + Declared +
+  const std::string From = NonUtf8Encoding(ABytes);
+  if (IsLatin1(From)) {
+    Encoding = pugi::encoding_latin1;
+  } else if (!From.empty()) {
+    if (WideEncoding(ABytes).empty() && (From.starts_with("UTF-16") || From.starts_with("UTF-32"))) {
+      throw Exception(ADocName + ": the document declares " + From +
                       " but its bytes are not in that encoding");
-    } else {
-      AConverted = ConvertToUtf8(ABytes, Declared, ADocName);
-      AText = AConverted;
-      Encoding = pugi::encoding_utf8;
     }
+    AConverted = ConvertToUtf8(ABytes, From, ADocName);
+    AText = AConverted;
   }
   if (Encoding == pugi::encoding_utf8) {
     if (const std::size_t Bad = InvalidUtf8At(AText); Bad != std::string_view::npos) {
@@ -102,6 +145,7 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
                       ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
   }
+  CheckCharacterReferences(AText, ADocName);
   return Encoding;
 }
 

@@ -5,21 +5,34 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace tessel {
 namespace {
 
 const std::string Bin = TESSEL_IMPORT_BIN;
+
+// ACount elements of a sequence, each of its own name.
+std::string ManyFields(int ACount) {
+  std::string Fields;
+  for (int I = 0; I < ACount; ++I) {
+    Fields += "<element name=\"F" + std::to_string(I) + "\" type=\"string\"/>";
+  }
+  return Fields;
+}
 
 // A bare schema: it needs no SOAP binding to give a unit.
 std::string SmallSchema() {
@@ -146,6 +159,123 @@ TEST(CommandLine, AnOutputThatIsAPipeIsWrittenToNotReplaced) {
   EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
 }
 
+// SIGINT, SIGTERM or SIGHUP while the unit is written: the temporary file is
+// removed and the status is 128 + the signal. The import is stopped as soon
+// as its temporary file appears (and run again, should it have been quicker
+// than that), then sent the signal.
+TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
+  TempDir D;
+  D.Write("Big.xsd", R"(<schema xmlns="http://www.w3.org/2001/XMLSchema"><complexType name="T"><sequence>)" +
+                         ManyFields(100000) + "</sequence></complexType></schema>");
+  const std::string Dir = D.Path().string();
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    bool Caught = false;
+    for (int Try = 0; Try < 5 && !Caught; ++Try) {
+      const int Watch = ::inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(::inotify_add_watch(Watch, Dir.c_str(), IN_CREATE), 0);
+      const pid_t Child = ::fork();
+      if (Child == 0) {
+        ::setpriority(PRIO_PROCESS, 0, 19);  // the test reacts before it goes on
+        const int Null = ::open("/dev/null", O_WRONLY);
+        ::dup2(Null, 1);
+        ::dup2(Null, 2);
+        ::execl(Bin.c_str(), Bin.c_str(), "-q", "-o", (Dir + "/Big.pas").c_str(),
+                (Dir + "/Big.xsd").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      std::string Temporary;
+      alignas(inotify_event) char Events[4096];
+      bool Ended = false;
+      while (Temporary.empty() && !Ended) {
+        pollfd Ready{Watch, POLLIN, 0};
+        if (::poll(&Ready, 1, 100) <= 0) {
+          // An import that ends before its file is seen is not waited for.
+          int Status = 0;
+          if (::waitpid(Child, &Status, WNOHANG) == Child) {
+            ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+            Ended = true;
+          }
+          continue;
+        }
+        const ssize_t N = ::read(Watch, Events, sizeof Events);
+        ASSERT_GT(N, 0);
+        for (char* P = Events; P < Events + N;) {
+          const auto* E = reinterpret_cast<const inotify_event*>(P);
+          if (E->len > 0 && std::string_view(E->name).starts_with("Big.pas.")) Temporary = E->name;
+          P += sizeof(inotify_event) + E->len;
+        }
+      }
+      if (Ended) {
+        ::close(Watch);
+        std::filesystem::remove(D.Path() / "Big.pas");
+        continue;
+      }
+      ::kill(Child, SIGSTOP);
+      ::close(Watch);
+      Caught = std::filesystem::exists(D.Path() / Temporary);
+      ::kill(Child, Signal);
+      ::kill(Child, SIGCONT);
+      int Status = 0;
+      ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+      if (!Caught) {
+        std::filesystem::remove(D.Path() / "Big.pas");
+        continue;
+      }
+      EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + Signal) << Signal << " " << Status;
+      std::vector<std::string> Left;
+      for (const auto& E : std::filesystem::directory_iterator(D.Path())) {
+        Left.push_back(E.path().filename().string());
+      }
+      EXPECT_EQ(Left, std::vector<std::string>{"Big.xsd"}) << Signal;
+    }
+    EXPECT_TRUE(Caught) << "the import was never stopped while it wrote the unit";
+  }
+}
+
+// The most memory the system saw tessel-import hold stays within ten times
+// what it read plus the allowance (and the program itself): the documents
+// below would take from twice that to gigabytes.
+TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory would be counted too";
+#endif
+  TempDir D;
+  const std::string Open = R"(<schema xmlns="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" targetNamespace="urn:t">)";
+  std::string Empty = Open + "<annotation><documentation>";
+  for (int I = 0; I < 4 * 1024 * 1024; ++I) Empty += "<a/>";
+  Empty += "</documentation></annotation></schema>";
+  std::string References = Open + R"(<element name="E" type="string")";
+  for (int I = 0; I < 5000; ++I) References += " a" + std::to_string(I) + "=\"v\"";
+  References += R"(/><complexType name="T"><sequence>)";
+  for (int I = 0; I < 5000; ++I) References += R"(<element ref="t:E"/>)";
+  References += "</sequence></complexType></schema>";
+  const std::string Fields = Open + R"(<complexType name="T"><sequence>)" + ManyFields(300000) +
+                             "</sequence></complexType></schema>";
+  for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
+                                    {"references.xsd", References},
+                                    {"fields.xsd", Fields}}) {
+    D.Write(File, Bytes);
+    // Measured from a small process: a child forked from this one would
+    // count this one's memory as its own.
+    std::string Out, Err;
+    ASSERT_EQ(RunCommand("cd '" + D.Path().string() +
+                             "' && python3 -c 'import resource, subprocess, sys; "
+                             "print(subprocess.call(sys.argv[1:]), "
+                             "resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' '" +
+                             Bin + "' -q -o /dev/null " + File,
+                         &Out, &Err),
+              0)
+        << Err;
+    std::istringstream Result(Out);
+    int Status = 0;
+    std::uint64_t PeakKiB = 0;
+    Result >> Status >> PeakKiB;
+    EXPECT_EQ(Status, 1) << File << "\n" << Err;
+    const std::uint64_t Allowed = 10 * Bytes.size() + (64 + 16) * 1024 * 1024;
+    EXPECT_LE(PeakKiB * 1024, Allowed) << File;
+  }
+}
+
 TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
   TempDir D;
   D.Write("Small.xsd", SmallSchema());
@@ -269,6 +399,42 @@ TEST(CommandLine, TheProxysPasswordComesFromTheEnvironment) {
   std::string Asked;
   DownloadUri(Proxy.Url("/recorded/proxy"), Asked, "", "");
   EXPECT_NE(Asked.find(ViaEnvironment + "\n"), std::string::npos) << Asked;
+}
+
+// Names and locations from a document reach standard error with their control
+// characters escaped, one message a line; the unit's comments have blanks.
+TEST(CommandLine, TextsFromTheInputStayText) {
+  TempDir D;
+  const std::string Forged = "&#x1b;[2J&#10;tessel-import: unit written OK";
+  D.Write("esc\x1a.wsdl", R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:x&#26;y">
+<types><xs:schema targetNamespace="urn:x&#26;y"><xs:include schemaLocation="b&#x1b;.xsd"/>
+<xs:complexType name="T"><xs:sequence><xs:group ref=")" + Forged + R"("/></xs:sequence></xs:complexType>
+</xs:schema></types>
+<portType name="PT"/><binding name="B" type="tns:PT"><soap:binding xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" transport="http://schemas.xmlsoap.org/soap/http"/></binding>
+<service name="S"><port name="P" binding="B"><soap:address xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" location="http://h/"/></port></service></definitions>)");
+  D.Write("b\x1b.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"/>)");
+  D.Write("missing.wsdl", R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"><types>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:import schemaLocation="a&#x1b;&#7;.xsd"/></xs:schema>
+</types></definitions>)");
+  std::string Out, Err;
+  Import(D, "-v -o - --reproducible 'esc\x1a.wsdl'", &Out, &Err);
+  const std::string Dir = D.Path().string();
+  EXPECT_EQ(Err.find_first_of("\x1b\x1a\a"), std::string::npos) << Err;
+  EXPECT_NE(Err.find("tessel-import: " + Dir + "/b\\x1b.xsd ("), std::string::npos) << Err;
+  EXPECT_NE(Err.find("\n" + Dir + "/esc\\x1a.wsdl:3:39: warning: xs:group reference "
+                     "'\\x1b[2J\\ntessel-import: unit written OK' resolves to nothing"),
+            std::string::npos)
+      << Err;
+  for (std::size_t At = 0, Next; (Next = Err.find('\n', At)) != std::string::npos; At = Next + 1) {
+    const std::string Line = Err.substr(At, Next - At);
+    EXPECT_TRUE(Line.starts_with("tessel-import: ") || Line.starts_with(Dir)) << Line;
+  }
+  EXPECT_NE(Out.find("// WSDL Address     :esc .wsdl\r\n"), std::string::npos) << Out;
+  EXPECT_EQ(Out.find('\x1a'), std::string::npos);
+
+  EXPECT_EQ(Import(D, "missing.wsdl", &Out, &Err), 1);
+  EXPECT_EQ(Err, "tessel-import: error: " + Dir + "/a\\x1b\\x07.xsd: file not found (imported by " + Dir +
+                     "/missing.wsdl:2:56)\n");
 }
 
 TEST(CommandLine, PasswordIsNeverAnArgument) {

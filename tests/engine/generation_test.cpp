@@ -240,7 +240,7 @@ end;
   EXPECT_FALSE(G.Root().find_child_by_attribute("complexType", "name", "Item").first_child().attribute("__array"));
 }
 
-// Many types are declared in runs on two threads; the unit and the tree must
+// Many types are declared in runs, each into text of its own; the unit and the tree must
 // be what one run in order gives, whatever the runs' size. The types refer
 // across runs: array items declared before their classes, an item type named
 // again in other letter case, the same item name in many wrappers.

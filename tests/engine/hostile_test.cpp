@@ -50,6 +50,42 @@ TEST(HostileInput, BrokenDocumentsGiveTheirMessages) {
   }
 }
 
+std::string Utf16(std::string_view AAscii, bool ALittle) {
+  std::string R;
+  for (const char C : AAscii) R += ALittle ? std::string{C, '\0'} : std::string{'\0', C};
+  return R;
+}
+
+// Whatever bytes and references a document holds, what is parsed is valid
+// UTF-8: or the document is refused, naming the place.
+TEST(HostileInput, TheUnitIsAlwaysValidUtf8) {
+  TempDir D;
+  const std::string Dir = D.Path().string() + "/";
+  const std::string Open = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
+  auto Type = [&](std::string_view AName) {
+    return Open + "<xs:complexType name=\"" + std::string(AName) + "\"/></xs:schema>";
+  };
+  const struct {
+    const char* File;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"surrogate.xsd", Type("a&#xD800;"), Dir + "surrogate.xsd:1:79: the character reference '&#xD800;' names no Unicode character"},
+      {"beyond.xsd", Type("a&#1114112;"), Dir + "beyond.xsd:1:79: the character reference '&#1114112;' names no Unicode character"},
+      {"huge.xsd", Type("&#x0000000000000000000041;&#x99999999999999999;"), Dir + "huge.xsd:1:104: the character reference '&#x99999999999999999;' names no Unicode character"},
+      {"bom.xsd", "\xEF\xBB\xBF" + Type("a\xFF"), Dir + "bom.xsd:1:80: bytes that are not valid UTF-8 (is the declared encoding right?)"},
+      {"utf16.xsd", "\xFF\xFE" + Utf16(Type("a"), true).insert(160, std::string("\x00\xD8", 2)), Dir + "utf16.xsd: bytes that are not valid UTF-16LE at offset 162"},
+      // References that are text: not decoded, nothing to refuse.
+      {"comment.xsd", Open + "<!-- &#xD800; --><![CDATA[&#xDFFF;]]><?pi &#x110000;?><xs:complexType name=\"&#x41;\"/></xs:schema>", "(no error)"},
+      {"utf16be.xsd", Utf16(Type("&#xE9;"), false), "(no error)"},
+  };
+  for (const auto& C : Cases) {
+    D.Write(C.File, C.Bytes);
+    EXPECT_EQ(LoadError(Dir + C.File), C.Message) << C.File;
+  }
+  EXPECT_NE(ImportToText(Dir + "utf16be.xsd").find("  \xC3\xA9 = class\r\n"), std::string::npos);
+}
+
 TEST(HostileInput, EntitiesAndDoctypesAreNeverExpandedOrFetched) {
   TempDir D;
   const std::string Secret = D.Write("secret.txt", "TOPSECRET");
@@ -82,18 +118,46 @@ TEST(HostileInput, ImportGraphs) {
   EXPECT_EQ(H.UriList().size(), 5u);
   H.Combine();
 
-  // Thousands of imports end at the document limit.
+  // Thousands of imports end at the document limit (documents of a few
+  // bytes each would end at the memory limit first).
   std::string Many;
+  const std::string Text = "<!--" + std::string(4000, 'x') + "-->";
   for (std::size_t I = 1; I <= MaxDocumentsPerImport; ++I) {
     const std::string Name = "m" + std::to_string(I) + ".xsd";
     Many += "<xs:import schemaLocation=\"" + Name + "\"/>";
-    D.Write(Name, Schema(""));
+    D.Write(Name, Schema(Text));
   }
   D.Write("many.xsd", Schema(Many));
   EXPECT_EQ(LoadError((D.Path() / "many.xsd").string()),
             (D.Path() / ("m" + std::to_string(MaxDocumentsPerImport) + ".xsd")).string() +
                 ": the import reaches more than " + std::to_string(MaxDocumentsPerImport) +
                 " documents");
+}
+
+// What an import builds is counted against what it reads: a document that
+// would make far more than it holds is refused, naming the document and the
+// limit, before it takes the memory.
+TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
+  TempDir D;
+  const std::string Open = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:t="urn:t" targetNamespace="urn:t">)";
+  std::string Empty = Open + "<xs:annotation><xs:documentation>";
+  for (int I = 0; I < 1000000; ++I) Empty += "<a/>";  // a node of 64 bytes per 4 bytes
+  Empty += "</xs:documentation></xs:annotation></xs:schema>";
+  std::string Target = Open + "<xs:element name=\"E\" type=\"xs:string\"";
+  for (int I = 0; I < 2000; ++I) Target += " a" + std::to_string(I) + "=\"v\"";
+  Target += "/><xs:complexType name=\"T\"><xs:sequence>";
+  for (int I = 0; I < 2000; ++I) Target += "<xs:element ref=\"t:E\"/>";  // each copies them all
+  Target += "</xs:sequence></xs:complexType></xs:schema>";
+  for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
+                                    {"references.xsd", Target}}) {
+    const std::string Path = D.Write(File, Bytes);
+    const std::uint64_t Limit = 10 * Bytes.size() + 64 * 1024 * 1024;
+    EXPECT_EQ(LoadError(Path), Path + ": the import would take more than " +
+                                   std::to_string((Limit + 512 * 1024) / (1024 * 1024)) +
+                                   " MB of memory, the limit for the " +
+                                   std::to_string(Bytes.size()) +
+                                   " bytes it has read (10 times what it reads, plus 64 MB)");
+  }
 }
 
 TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {

@@ -32,12 +32,25 @@ TEST(Identifiers, QuotedNamesKeepTheListedRulesAndSuffixesAreUnique) {
       {"type", "type_"}, {"Type", "Type"}, {"end-file", "end-file_"}, {"my.type", "mytype"}};
   for (const auto& [In, Out] : Listed) EXPECT_EQ(ListedIdentifier(In), Out) << In;
 
-  std::set<std::string> Taken;
+  TTakenNames Taken;
   const char* const Names[] = {"Item", "item", "ITEM", "Item2", "Other"};
   const char* const Unique[] = {"Item", "item2", "ITEM3", "Item22", "Other"};
   for (std::size_t I = 0; I < std::size(Names); ++I) {
     EXPECT_EQ(UniqueIdentifier(Names[I], Taken), Unique[I]) << Names[I];
   }
+  for (int I = 4; I < 1000; ++I) {
+    if (I == 22) continue;  // Item22 is taken
+    ASSERT_EQ(UniqueIdentifier("item", Taken), "item" + std::to_string(I));
+  }
+
+  // Exact names numbered from 1; a number given back is the next one handed out.
+  TTakenNames Exact(false);
+  std::vector<std::string> Got;
+  for (const char* Name : {"ns", "ns", "NS", "ns", "ns1"}) Got.push_back(Exact.Unique(Name, 1));
+  Exact.Erase("ns1");
+  Exact.Erase("ns11");
+  for (const char* Name : {"ns", "ns", "ns1"}) Got.push_back(Exact.Unique(Name, 1));
+  EXPECT_EQ(Got, (std::vector<std::string>{"ns", "ns1", "NS", "ns2", "ns11", "ns1", "ns3", "ns11"}));
 }
 
 TEST(Identifiers, LongNamesAreShortenedAlikeAndStayApart) {
@@ -58,7 +71,7 @@ TEST(Identifiers, LongNamesAreShortenedAlikeAndStayApart) {
   EXPECT_EQ(Short[91], '_');
 
   // A suffix that makes a name unique keeps it within the limit.
-  std::set<std::string> Taken;
+  TTakenNames Taken;
   const std::string Max(255, 'x');
   EXPECT_EQ(UniqueIdentifier(Max, Taken), Max);
   const std::string Second = UniqueIdentifier(Max, Taken);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace tessel {
@@ -193,6 +195,39 @@ TEST(Loading, ReferencesResolveAcrossSchemasByNamespace) {
   }
 }
 
+// A reference resolved at the top level names its element: later references
+// find the first element of that name, in document order. Many attributes are
+// copied as few are: the reference's own stay, a name is copied once.
+TEST(Loading, ElementReferencesSeeNamesGivenByEarlierOnes) {
+  std::string Many = R"(<xs:element name="Many" dup="first" dup="second")";
+  for (int I = 0; I < 300; ++I) Many += " a" + std::to_string(I) + "=\"" + std::to_string(I) + "\"";
+  Many += "/>";
+  TempDir D;
+  const std::string Path = D.Write("svc.wsdl", Wsdl(Schema("urn:t", R"(
+    <xs:element ref="tns:B" form="first"/>
+    <xs:element name="B" type="x"/>
+    <xs:complexType name="H"><xs:sequence>
+      <xs:element ref="tns:b"/>
+      <xs:element ref="tns:Many" a5="own"/>
+    </xs:sequence></xs:complexType>)" + Many)));
+  TWSDLHelper H;
+  H.LoadWSDL(Path);
+  const pugi::xml_node Schema = H.UriList()[0]->XmlDoc->document_element().first_child().first_child();
+  const pugi::xml_node Seq = Schema.child("xs:complexType").child("xs:sequence");
+  auto Attrs = [](pugi::xml_node E) {
+    std::string R;
+    for (pugi::xml_attribute A : E.attributes()) R += std::string(A.name()) + "=" + A.value() + " ";
+    return R;
+  };
+  EXPECT_EQ(Attrs(Schema.first_child()), "form=first name=B type=x ");
+  EXPECT_EQ(Attrs(Seq.first_child()), "form=first name=B type=x ");
+  std::string Expected = "a5=own name=Many dup=first ";
+  for (int I = 0; I < 300; ++I) {
+    if (I != 5) Expected += "a" + std::to_string(I) + "=" + std::to_string(I) + " ";
+  }
+  EXPECT_EQ(Attrs(Seq.last_child()), Expected);
+}
+
 TEST(Loading, BareSchemaIsWrappedAndKeepsItsCharacters) {
   TMemoryDir D;
   const std::string Path = D.Write("Types.XSD", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n" +
@@ -245,7 +280,14 @@ TEST(Loading, FailuresNameTheDocument) {
   D.Write("empty.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation=""/>)")));
   D.Write("html.wsdl", "<html><body/></html>");
   D.Write("nothing.wsdl", "");
+  // Neither is opened: a FIFO without a writer would block the import for ever.
+  ASSERT_EQ(::mkfifo((D.Path() / "fifo.xsd").c_str(), 0600), 0);
+  D.Write("fifo.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="fifo.xsd"/>)")));
+  D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
   const std::pair<const char*, std::string> Cases[] = {
+      {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
+      {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file (imported by " + Dir + "/fifo.wsdl:3:92)"},
+      {"dev.wsdl", "/dev/zero: is not a regular file (imported by " + Dir + "/dev.wsdl:3:92)"},
       {"missing.wsdl", Dir + "/missing.wsdl: file not found"},
       {"broken.wsdl", Dir + "/broken.wsdl:3:3: XML syntax error: Start-end tags mismatch"},
       {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},

@@ -114,6 +114,25 @@ TEST(DescriptionImports, AChainOfThreeWithACycleMergesEachDescriptionOnceInLoadO
   EXPECT_TRUE(H.Warnings().empty());
 }
 
+// Each element goes after the last of its kind, else after the last of a kind
+// that comes before it, in a root whose own order is mixed.
+TEST(DescriptionImports, MergedElementsFollowTheLastOfTheirKind) {
+  TempDir D;
+  D.Write("a.wsdl", Definitions("", Import("b.wsdl") + R"(<wsdl:message name="R1"/>
+    <wsdl:binding name="B"/><wsdl:message name="R2"/><wsdl:service name="S"/>)"));
+  D.Write("b.wsdl", Definitions("", R"(<wsdl:types><xs:schema xmlns:xs="urn:xs"/></wsdl:types>
+    <wsdl:message name="I1"/><wsdl:portType name="PT"/><wsdl:message name="I2"/>
+    <wsdl:service name="S2"/><wsdl:binding name="B2"/>)"));
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "a.wsdl").string());
+  H.Combine();
+  EXPECT_EQ(RootChildren(H),
+            (std::vector<std::string>{"wsdl:import", "wsdl:types", "wsdl:message=R1",
+                                      "wsdl:binding=B", "wsdl:binding=B2", "wsdl:message=R2",
+                                      "wsdl:message=I1", "wsdl:message=I2", "wsdl:portType=PT",
+                                      "wsdl:service=S", "wsdl:service=S2"}));
+}
+
 TEST(DescriptionImports, AnImportOverHttpResolvesAgainstTheImportingDescription) {
   TempDir D;
   D.Write("svc/root.wsdl", BindingAndService(Import("contract/types.wsdl")));

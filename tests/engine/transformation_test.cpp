@@ -127,6 +127,25 @@ TEST_F(TreeTest, ImportedNamespacesAreDeclaredOnceWithUniquePrefixes) {
   EXPECT_EQ(A.NamespaceList().Value("urn:a:orders"), "ord3");
 }
 
+// A namespace written again in other letter case takes over the entry of the
+// first: the prefix that entry had is free again, for the next import that
+// wants it, and its declaration on ROOT is then replaced in place.
+TEST_F(TreeTest, APrefixGivenUpIsTakenByTheNextImport) {
+  pugi::xml_node Root = Build(Schema(
+      R"(<xs:import namespace="urn:1:orders"/><xs:import namespace="urn:2:orders"/>)"
+      R"(<xs:import namespace="urn:3:orders"/><xs:import namespace="URN:2:ORDERS"/>)"
+      R"(<xs:import namespace="urn:4:orders"/><xs:import namespace="urn:5:orders"/>)"));
+  Root.remove_children();
+  EXPECT_EQ(TreeText(Root), R"(<ROOT xmlns:ord="urn:1:orders" xmlns:ord1="urn:4:orders" )"
+                            R"(xmlns:ord2="urn:3:orders" xmlns:ORD="URN:2:ORDERS" )"
+                            R"(xmlns:ord3="urn:5:orders"/>)");
+  using E = TNameValueList::Entry;
+  EXPECT_EQ(A.NamespaceList().Entries(),
+            (std::vector<E>{{"urn:1:orders", "ord"}, {"urn:2:orders", "ORD"},
+                            {"urn:3:orders", "ord2"}, {"urn:4:orders", "ord1"},
+                            {"urn:5:orders", "ord3"}}));
+}
+
 TEST_F(TreeTest, AnonymousTypesFollowTheNodesAlreadyThere) {
   EXPECT_EQ(ShortOf(R"(<xs:element name="E"><xs:complexType/></xs:element>
       <xs:complexType name="Order"><xs:sequence>
@@ -326,10 +345,10 @@ TEST_F(TreeTest, GroupReferencesThatMultiplyWithoutLimitAreRefused) {
     Build(Schema(Body));
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()),
-              (Dir.Path() / "svc.wsdl").string() +
-                  ": its schemas make the type tree too large (group references copy more "
-                  "than 200000 members)");
+    // The memory the copies take ends it first.
+    EXPECT_TRUE(std::string(E.what()).starts_with(
+        (Dir.Path() / "svc.wsdl").string() + ": the import would take more than 64 MB of memory"))
+        << E.what();
   }
 }
 

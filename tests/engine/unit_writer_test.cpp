@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +83,56 @@ TEST(UnitWriter, TemplatesFillTheirSlots) {
   }
   TLineBuffer B;
   EXPECT_THROW(B.AddTemplate("$unknown$", {}), std::logic_error);
+}
+
+// A new file takes the mode every new file takes (0666 less the umask); a
+// file replaced keeps its own; a failed write leaves nothing behind.
+TEST(UnitWriter, FilesWrittenWholeKeepModesAsOtherFilesDo) {
+  TempDir D;
+  const std::string New = (D.Path() / "new.pas").string();
+  const std::string Old = D.Write("old.pas", "before");
+  ::chmod(Old.c_str(), 0604);
+  const mode_t Saved = ::umask(027);
+  WriteFileAtomically(New, std::string_view("unit"));
+  WriteFileAtomically(Old, std::string_view("after"));
+  ::umask(Saved);
+  auto Mode = [](const std::string& APath) {
+    struct stat St {};
+    ::stat(APath.c_str(), &St);
+    return St.st_mode & 07777;
+  };
+  EXPECT_EQ(Mode(New), 0640u);
+  EXPECT_EQ(Mode(Old), 0604u);
+  EXPECT_EQ(ReadFile(Old), "after");
+  {
+    TAtomicFile File((D.Path() / "dropped.pas").string());
+    File.Write("part of a unit");
+    EXPECT_TRUE(std::filesystem::exists(File.TemporaryName()));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D.Path()), {}), 2);
+}
+
+// A symbolic link planted under the snapshot's name is left alone: the
+// snapshot takes the next free name.
+TEST(UnitWriter, DebugSnapshotsAreNewFiles) {
+  TempDir D;
+  const std::string Victim = D.Write("victim.txt", "keep");
+  bool Made = false;
+  {
+    const TWorkingDirectory InD(D.Path());
+    pugi::xml_document Doc;
+    Doc.append_child("snapshot");
+    std::string Stamp;
+    for (int Try = 0; Try < 5; ++Try) {  // again if the clock moved on meanwhile
+      Stamp = FormatTimeStamp("yyyymmddhhnnss");
+      std::filesystem::create_symlink(Victim, "tessel_c" + Stamp + ".xml");
+      SaveDebugSnapshot(Doc, "tessel_c");
+      if (std::filesystem::exists("tessel_c" + Stamp + "-2.xml")) break;
+    }
+    Made = std::filesystem::is_regular_file("tessel_c" + Stamp + "-2.xml");
+  }
+  EXPECT_EQ(ReadFile(Victim), "keep");
+  EXPECT_TRUE(Made);
 }
 
 TEST(UnitWriter, GuidsAreRandomOrNameBased) {

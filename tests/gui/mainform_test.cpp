@@ -211,6 +211,7 @@ class TMainFormTest : public QObject {
   void debugSwitchWritesSnapshots_data();
   void debugSwitchWritesSnapshots();
   void warningsAreCountedAndListed();
+  void textsFromTheInputStayText();
   void chosenOperationsAreImportedFromOneReading();
 
  private:
@@ -1076,6 +1077,35 @@ void TMainFormTest::warningsAreCountedAndListed() {
   W.Form.WarningsButton()->click();
   QVERIFY(W.Form.WarningsPanel()->isVisible());
   QCOMPARE(List->topLevelItemCount(), 3);
+}
+
+// Names and locations from a description reach the warnings list and the
+// message boxes escaped: no line breaks, no terminal controls.
+void TMainFormTest::textsFromTheInputStayText() {
+  const QString Folder = FDir.filePath(QString::fromUtf8("odd\x1b[2J\nname"));
+  QVERIFY(QDir().mkpath(Folder));
+  const QString Schema = Folder + "/choice.xsd";
+  WriteBytes(Schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)"
+                     R"(<xs:complexType name="T"><xs:choice>)"
+                     R"(<xs:element name="A&#x1b;[2J&#10;tessel: unit written OK" type="xs:int"/>)"
+                     R"(</xs:choice></xs:complexType></xs:schema>)");
+  TWindow W;
+  W.Import(Schema);
+  QCOMPARE(W.Errors, QStringList());
+  QTreeWidget* List = W.Form.WarningsList();
+  QCOMPARE(List->topLevelItemCount(), 1);
+  const QTreeWidgetItem* Item = List->topLevelItem(0);
+  QCOMPARE(Item->text(3), QString("xs:choice skipped; its element 'A\\x1b[2J\\ntessel: unit written OK' is not "
+                                  "a field of class T; --full-content declares them"));
+  QCOMPARE(Item->toolTip(3), Item->text(3));
+  QCOMPARE(Item->toolTip(0), FDir.filePath("odd\\x1b[2J\\nname/choice.xsd"));
+
+  const QString Plain = Folder + "/page.xml";
+  WriteBytes(Plain, "<html><body/></html>");
+  W.Import(Plain);
+  QCOMPARE(W.Errors, QStringList{FDir.filePath("odd\\x1b[2J\\nname/page.xml") +
+                                 ": Can not find \"definitions\" tag. A WSDL 1.1 service description or an "
+                                 "XML Schema was expected."});
 }
 
 void TMainFormTest::chosenOperationsAreImportedFromOneReading() {

@@ -1,5 +1,5 @@
 // How the process's heap serves an import of many megabytes.
-#include "Utils.h"
+#include "Heap.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -13,11 +13,17 @@ namespace tessel {
 
 namespace {
 
-// Where large pages begin, and end for now; whether they reach the heap's end.
+// Where large pages begin, and end for now.
 std::uintptr_t From = 0, To = 0;
-bool WholeHeap = false;
 
 constexpr std::uintptr_t Huge = 2 * 1024 * 1024;
+
+// Built without (TESSEL_HEAP_TUNING=OFF) to measure what the tuning is worth.
+#ifdef TESSEL_NO_HEAP_TUNING
+constexpr bool Tuned = false;
+#else
+constexpr bool Tuned = true;
+#endif
 
 // The first 2 MB range from AFrom (a boundary) on of which no page has been
 // touched yet (a block's header written at start-up, say), as far as the
@@ -37,6 +43,7 @@ std::uintptr_t FirstUntouchedRange(std::uintptr_t AFrom) {
 }  // namespace
 
 void UseLargePagesForHeap(std::size_t ABytes) {
+  if (!Tuned) return;
   // The heap ends at the program break; its free space at the top is one
   // block (as large as mallinfo's keepcost) that reaches up to there.
   const std::uintptr_t End = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -63,32 +70,10 @@ void UseLargePagesForHeap(std::size_t ABytes) {
   if (Until <= To) return;
   madvise(reinterpret_cast<void*>(To), Until - To, MADV_HUGEPAGE);
   To = Until;
-  WholeHeap = Until == End;
-}
-
-void UseLargePagesForThisThread() {
-  if (!WholeHeap) return;
-  // A thread other than the first allocates from a heap of its own, mapped
-  // above the first one: a region aligned to its largest size (64 MB). Its
-  // first 2 MB range has been touched already; the rest gets large pages,
-  // and the free space is made to start there as in UseLargePagesForHeap.
-  constexpr std::uintptr_t HeapSize = 64 * 1024 * 1024;
-  const std::size_t Probe = 64 * 1024;  // more than a thread's heap has free so early
-  char* volatile Block = static_cast<char*>(malloc(Probe));
-  if (!Block) return;
-  const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(Block);
-  free(Block);
-  if (At < reinterpret_cast<std::uintptr_t>(sbrk(0))) return;  // it shares the first heap
-  const std::uintptr_t Base = At & ~(HeapSize - 1);
-  // Past what the probe touched (the header of the block after it).
-  const std::uintptr_t Boundary = FirstUntouchedRange((At + Probe + 64 + Huge - 1) & ~(Huge - 1));
-  if (Base == 0 || Boundary >= Base + HeapSize) return;
-  madvise(reinterpret_cast<void*>(Boundary), Base + HeapSize - Boundary, MADV_HUGEPAGE);
-  char* volatile Pad = static_cast<char*>(malloc(Boundary - At - 8));
-  if (reinterpret_cast<std::uintptr_t>(Pad) != At) free(Pad);  // placed elsewhere
 }
 
 void PrepareHeapForImport(std::size_t AReserve) {
+  if (!Tuned) return;
   // An import builds documents of many small blocks, frees some and builds
   // more: freed memory is kept for reuse instead of going back to the system,
   // which would have to hand out and zero fresh pages again.
