@@ -99,7 +99,7 @@ void TWSDLHelper::FinalizeComplexTypes() {
       SetAttr(N, "__array", "True");
     }
   }
-  FFieldsHideBodyNames = Notes.Hidden != 0;
+  FUnit.FieldsHideBodyNames = Notes.Hidden != 0;
   // Where a field hides a routine, type or constant, the methods name it by its
   // unit (System.High), which a field named like the unit would hide in turn.
   if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;

@@ -142,39 +142,39 @@ constexpr char TreeTemplate[] =
 
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
                           std::string_view AValue) const {
-  TAttributeWriter(ANode, FPrototypes, FMemory).Set(AName, AValue);
+  TAttributeWriter(ANode, FTree.Prototypes, FMemory).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
-  FPrototypes.clear();
+  FTree.Prototypes.clear();
   FDelphiXML = std::make_unique<pugi::xml_document>();
   // Parsed, so that the prototypes' texts lie in the document's own buffer,
   // which copies may share.
   FDelphiXML->load_string(TreeTemplate);
   for (pugi::xml_attribute A : FDelphiXML->document_element().next_sibling().attributes()) {
-    FPrototypes.emplace_back(A.name(), A);
+    FTree.Prototypes.emplace_back(A.name(), A);
   }
-  FCopiedMembers = 0;
-  FTreeAttributes = 0;
-  FInheritedFor = pugi::xml_node();
-  FInherited.clear();
-  FInheritedModels.clear();
-  FTreeNames = std::make_shared<TTreeNames>();
-  FOptional = FRepeating = false;
-  FImportedNamespaces.reset();
+  FTree.CopiedMembers = 0;
+  FTree.Attributes = 0;
+  FTree.InheritedFor = pugi::xml_node();
+  FTree.Inherited.clear();
+  FTree.InheritedModels.clear();
+  FTree.Names = std::make_shared<TTreeNames>();
+  FTree.Optional = FTree.Repeating = false;
+  FTree.ImportedNamespaces.reset();
   FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
     for (const pugi::xml_node C : CombinedSchemas()) {
       TransformSchema(C);
-      if (FReleaseImports) ReleaseDocumentOf(C);
+      if (FOptions.ReleaseImports) ReleaseDocumentOf(C);
     }
     ResolveWaitingReferences();
   }
-  if (FReleaseImports) {
+  if (FOptions.ReleaseImports) {
     ReleaseImportedDocuments();
-    FActiveSchema = FInheritedFor = pugi::xml_node();
+    FActiveSchema = FTree.InheritedFor = pugi::xml_node();
   }
   FinalizeTypes();
   FinishWarnings();
@@ -185,7 +185,7 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   const std::string Namespace = SchemaNamespace(ASchema);
   // An imported document goes whole once its schema is in the tree; the
   // description's own schemas go declaration by declaration.
-  const bool Release = FReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
+  const bool Release = FOptions.ReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
                        !IsCopyOrCopied(ASchema);
   for (pugi::xml_node C = ASchema.first_child(), Next; C; C = Next) {
     Next = C.next_sibling();
@@ -260,10 +260,10 @@ struct TWSDLHelper::TImportedNamespaces {
 
 void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
   pugi::xml_node Root = TreeRoot();
-  if (!FImportedNamespaces) {
-    FImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
+  if (!FTree.ImportedNamespaces) {
+    FTree.ImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
   }
-  TImportedNamespaces& Namespaces = *FImportedNamespaces;
+  TImportedNamespaces& Namespaces = *FTree.ImportedNamespaces;
   if (Namespaces.Declared.contains(std::string(AUri))) return;
   const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
   const std::string Prefix = Namespaces.Prefixes.Unique(Base, 1);
@@ -287,23 +287,23 @@ void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
 
 // ANode is new: the inherited attributes are its first.
 void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
-  if (!FActiveSchema || FInheritedFor != FActiveSchema) CollectInheritedAttributes();
-  CountTreeAttributes(FInherited.size());
-  if (!FInherited.empty()) FInheritedModels.back()->Mark(ANode);
+  if (!FActiveSchema || FTree.InheritedFor != FActiveSchema) CollectInheritedAttributes();
+  CountTreeAttributes(FTree.Inherited.size());
+  if (!FTree.Inherited.empty()) FTree.InheritedModels.back()->Mark(ANode);
 }
 
 // The attributes of definitions, types and the schema, later ones of the same
 // name replacing earlier ones in place.
 void TWSDLHelper::CollectInheritedAttributes() {
-  FInheritedFor = FActiveSchema;
-  FInherited.clear();
+  FTree.InheritedFor = FActiveSchema;
+  FTree.Inherited.clear();
   std::unordered_map<std::string, std::size_t> At;
   auto Set = [&](const char* AName, std::string_view AValue) {
-    const auto [It, New] = At.emplace(AName, FInherited.size());
+    const auto [It, New] = At.emplace(AName, FTree.Inherited.size());
     if (New) {
-      FInherited.emplace_back(AName, AValue);
+      FTree.Inherited.emplace_back(AName, AValue);
     } else {
-      FInherited[It->second].second = AValue;
+      FTree.Inherited[It->second].second = AValue;
     }
   };
   auto Add = [&](pugi::xml_node S) {
@@ -329,21 +329,21 @@ void TWSDLHelper::CollectInheritedAttributes() {
     }
   }
 
-  if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
+  if (FTree.InheritedModels.empty() || !FTree.InheritedModels.back()->Holds(FTree.Inherited)) {
     // Each attribute stands in the model's document and its index, and in
     // the list and the map it was collected with.
     std::uint64_t Bytes = DocumentBytes;
-    for (const auto& [Name, Value] : FInherited) {
+    for (const auto& [Name, Value] : FTree.Inherited) {
       Bytes += InheritedAttributeBytes + 2 * (TextBytes(Name.size()) + TextBytes(Value.size()));
     }
     FMemory.Take(Bytes);
-    FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
+    FTree.InheritedModels.push_back(std::make_unique<TInheritedAttributes>(FTree.Inherited));
   }
 }
 
 void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
-  FTreeAttributes += ACount;
-  if (FTreeAttributes > MaxTreeAttributes) {
+  FTree.Attributes += ACount;
+  if (FTree.Attributes > MaxTreeAttributes) {
     throw Exception(DisplayUri() + ": its schemas make the type tree too large (more than " +
                     std::to_string(MaxTreeAttributes) + " attributes)");
   }
@@ -365,7 +365,7 @@ pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view
 }
 
 void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
-  TAttributeWriter W(T, FPrototypes, FMemory);
+  TAttributeWriter W(T, FTree.Prototypes, FMemory);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
   }
@@ -394,7 +394,7 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attributeGroup") {
       if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
       TransformAttributeGroup(C, O);
-    } else if (K == "choice" && FFullContent) {
+    } else if (K == "choice" && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "anyAttribute") {
       WarnSkippedContent(C, O);
@@ -409,13 +409,13 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
       TransformRestriction(C, O);
     } else if (K == "group") {
       if (!C.attribute("ref")) CreateMember(O, "group");
-      const TOptionalContent Within(FOptional, FRepeating, false, Repeats(C));
+      const TOptionalContent Within(FTree.Optional, FTree.Repeating, false, Repeats(C));
       TransformGroup(C, O);
     } else if (K == "element") {
       TransformMemberElement(C, O);
     } else if (K == "attributeGroup") {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "sequence" || K == "all") && FFullContent) {
+    } else if ((K == "choice" || K == "sequence" || K == "all") && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "any" || K == "sequence" || K == "all") {
       WarnSkippedContent(C, O);
@@ -426,7 +426,7 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
 // The elements of X (a choice, a nested particle, a group reference) as
 // optional fields.
 void TWSDLHelper::TransformOptionalContent(pugi::xml_node X, pugi::xml_node O) {
-  const TOptionalContent Optional(FOptional, FRepeating, true, Repeats(X));
+  const TOptionalContent Optional(FTree.Optional, FTree.Repeating, true, Repeats(X));
   if (Kind(X) == "group") {
     TransformGroup(X, O);
   } else {
@@ -442,12 +442,12 @@ void TWSDLHelper::TransformMemberElement(pugi::xml_node X, pugi::xml_node O) {
 
 // AFirst and the members after it (up to AEnd) came from optional content.
 void TWSDLHelper::MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd) {
-  if (!FOptional) return;
+  if (!FTree.Optional) return;
   for (pugi::xml_node E = AFirst; E && E != AEnd; E = E.next_sibling()) {
     if (std::string_view(E.name()) != "element") continue;
     SetAttr(E, "minOccurs", "0");
     const pugi::xml_attribute Max = TreeAttribute(E, "maxOccurs");
-    if (FRepeating && (!Max || MaxOccursValue(Max.value()) == 1)) {
+    if (FTree.Repeating && (!Max || MaxOccursValue(Max.value()) == 1)) {
       SetAttr(E, "maxOccurs", "unbounded");
     }
   }
@@ -463,7 +463,7 @@ void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "restriction") {
       TransformRestriction(C, O);
       RecordBase(C, O);
-      if (FFullContent) TransformRestrictionContent(C, O);
+      if (FOptions.FullContent) TransformRestrictionContent(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
     } else if (K == "sequence") {
@@ -500,7 +500,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
-  TAttributeWriter W(E, FPrototypes, FMemory);
+  TAttributeWriter W(E, FTree.Prototypes, FMemory);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
@@ -534,11 +534,11 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     SetAttr(K, "name", T);
     OpenTopLevel(K);
     // Its own content is not optional because the element is.
-    const bool Optional = std::exchange(FOptional, false);
-    const bool Repeating = std::exchange(FRepeating, false);
+    const bool Optional = std::exchange(FTree.Optional, false);
+    const bool Repeating = std::exchange(FTree.Repeating, false);
     TransformComplexType(C, K);
-    FOptional = Optional;
-    FRepeating = Repeating;
+    FTree.Optional = Optional;
+    FTree.Repeating = Repeating;
     CloseTopLevel();
   }
 }
@@ -574,7 +574,7 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       TransformGroup(C, O);
     } else if (K == "attributeGroup" && C.attribute("ref")) {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "all") && FFullContent) {
+    } else if ((K == "choice" || K == "all") && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "all" || K == "group" || K == "attributeGroup" ||
                K == "anyAttribute") {
@@ -613,7 +613,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
       TransformSequence(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
-    } else if (K == "choice" && FFullContent) {
+    } else if (K == "choice" && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice") {
       WarnSkippedContent(C, O);
@@ -624,7 +624,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
-  TAttributeWriter W(O, FPrototypes, FMemory);
+  TAttributeWriter W(O, FTree.Prototypes, FMemory);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {
@@ -763,24 +763,24 @@ struct TWSDLHelper::TTreeNames {
 };
 
 void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
-  if (!FTreeNames) FTreeNames = std::make_shared<TTreeNames>();
-  FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
+  if (!FTree.Names) FTree.Names = std::make_shared<TTreeNames>();
+  FTree.Names->Open.push_back({FTree.Names->Count++, ANode});
 }
 
 void TWSDLHelper::CloseTopLevel(std::string AQualifiedKey) {
   if (!AQualifiedKey.empty()) {
-    FTreeNames->Qualified.emplace(std::move(AQualifiedKey), FTreeNames->Open.back().Node);
+    FTree.Names->Qualified.emplace(std::move(AQualifiedKey), FTree.Names->Open.back().Node);
   }
-  FTreeNames->Close();
+  FTree.Names->Close();
 }
 
 // As FindTypeNodeByName.
 pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
-  if (!FTreeNames) return FindTypeNodeByName(AName);
+  if (!FTree.Names) return FindTypeNodeByName(AName);
   if (AName.empty()) return {};
-  const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
+  const pugi::xml_node N = FTree.Names->FirstNamed(std::string(AName));
   if (!N || std::string_view(N.name()) != "element") return N;
-  return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
+  return FTree.Names->FirstComplexTypeText(TreeValue(N, "type"));
 }
 
 // AOwner takes the members of the group or attribute group AReference refers
@@ -795,18 +795,18 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
   std::string Namespace, Local, Key;
   const bool Qualified =
       ResolveQName(AReference, ARef, Namespace, Local) &&
-      FTreeNames->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
+      FTree.Names->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
   if (!Qualified) Key = ExtractLocalName(ARef);
-  if (const pugi::xml_node Definition = FTreeNames->Definition(Group, Key, Qualified)) {
+  if (const pugi::xml_node Definition = FTree.Names->Definition(Group, Key, Qualified)) {
     const pugi::xml_node Last = AOwner.last_child();
     CopyMembers(Definition, AOwner);
     MarkOptional(Last ? Last.next_sibling() : AOwner.first_child());
-  } else if (Qualified || FTreeNames->Defined.contains(TTreeNames::LocalKey(K, Key))) {
+  } else if (Qualified || FTree.Names->Defined.contains(TTreeNames::LocalKey(K, Key))) {
     pugi::xml_node W = AOwner.append_child(Group ? WaitingGroup : WaitingAttributeGroup);
     W.append_attribute("ref").set_value(Key.c_str());
     if (Qualified) W.append_attribute("__qualified");
-    if (FOptional) W.append_attribute("__optional").set_value(FRepeating ? "repeating" : "");
-    FTreeNames->Waiting.push_back(AOwner);
+    if (FTree.Optional) W.append_attribute("__optional").set_value(FTree.Repeating ? "repeating" : "");
+    FTree.Names->Waiting.push_back(AOwner);
   } else {
     WarnUnresolved(AReference, ARef, AOwner);
   }
@@ -822,8 +822,8 @@ void TWSDLHelper::NoteDefinitions() {
       if (!Name || (K != "group" && K != "attributeGroup")) continue;
       if (!Known) Namespace = SchemaNamespace(S);
       Known = true;
-      FTreeNames->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
-      FTreeNames->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
+      FTree.Names->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
+      FTree.Names->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
     }
   }
 }
@@ -844,7 +844,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
     States[AOwner.internal_object()] = Started;
     Stack.push_back({AOwner, AOwner.first_child()});
   };
-  for (const pugi::xml_node Start : FTreeNames->Waiting) {
+  for (const pugi::xml_node Start : FTree.Names->Waiting) {
     if (States[Start.internal_object()]) continue;
     Enter(Start);
     while (!Stack.empty()) {
@@ -858,7 +858,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
       const std::string Name = W.attribute("ref").value();
       const bool Group = std::string_view(W.name()) == WaitingGroup;
       const pugi::xml_node Definition =
-          FTreeNames->Definition(Group, Name, bool(W.attribute("__qualified")));
+          FTree.Names->Definition(Group, Name, bool(W.attribute("__qualified")));
       const int State = Definition ? States[Definition.internal_object()] : Done;
       if (Definition && !State) {
         Stack.back().Next = W;
@@ -868,9 +868,9 @@ void TWSDLHelper::ResolveWaitingReferences() {
       pugi::xml_node Owner = Stack.back().Owner;
       if (State == Done) {
         const pugi::xml_attribute Optional = W.attribute("__optional");
-        const bool WasOptional = std::exchange(FOptional, bool(Optional));
+        const bool WasOptional = std::exchange(FTree.Optional, bool(Optional));
         const bool WasRepeating =
-            std::exchange(FRepeating, Optional && *Optional.value() != '\0');
+            std::exchange(FTree.Repeating, Optional && *Optional.value() != '\0');
         pugi::xml_node First;
         for (const pugi::xml_node C : CopyOf(Definition)) {
           const pugi::xml_node Copy = Owner.insert_copy_before(C, W);
@@ -878,8 +878,8 @@ void TWSDLHelper::ResolveWaitingReferences() {
         }
         // Marks up to W, which still stands behind the copies.
         if (First) MarkOptional(First, W);
-        FOptional = WasOptional;
-        FRepeating = WasRepeating;
+        FTree.Optional = WasOptional;
+        FTree.Repeating = WasRepeating;
       } else {
         Warn({}, std::string(Group ? "group" : "attribute group") + " '" +
                      Name.substr(Name.find_last_of('\x1f') + 1) +
@@ -889,7 +889,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
       Owner.remove_child(W);
     }
   }
-  FTreeNames->Waiting.clear();
+  FTree.Names->Waiting.clear();
 }
 
 // The members of ASource as CopyMembers copies them, counted against the limits.
@@ -900,8 +900,8 @@ std::vector<pugi::xml_node> TWSDLHelper::CopyOf(pugi::xml_node ASource) {
     Members.push_back(C);
     Attributes += TreeAttributeCount(C);
   }
-  FCopiedMembers += Members.size();
-  if (FCopiedMembers > MaxCopiedMembers) {
+  FTree.CopiedMembers += Members.size();
+  if (FTree.CopiedMembers > MaxCopiedMembers) {
     throw Exception(DisplayUri() +
                     ": its schemas make the type tree too large (group references copy more than " +
                     std::to_string(MaxCopiedMembers) + " members)");
@@ -919,19 +919,19 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
     AOwner.append_copy(C);
     Waits = Waits || IsWaiting(C);
   }
-  if (Waits) FTreeNames->Waiting.push_back(AOwner);
+  if (Waits) FTree.Names->Waiting.push_back(AOwner);
 }
 
 bool TWSDLHelper::ResolveQName(pugi::xml_node AAt, std::string_view AQName,
                                std::string& ANamespace, std::string& ALocal) const {
-  if (FSchemaIndex) return FSchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
+  if (FLoad.SchemaIndex) return FLoad.SchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
   ALocal = ExtractLocalName(AQName);
   ANamespace = LookupNamespaceUri(AAt, ExtractPrefix(AQName));
   return true;
 }
 
 std::string TWSDLHelper::SchemaNamespace(pugi::xml_node ASchema) const {
-  return FSchemaIndex ? FSchemaIndex->NamespaceOf(ASchema)
+  return FLoad.SchemaIndex ? FLoad.SchemaIndex->NamespaceOf(ASchema)
                       : std::string(ASchema.attribute("targetNamespace").value());
 }
 
@@ -941,7 +941,7 @@ void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node 
   const pugi::xml_attribute Base = X.attribute("base");
   std::string Namespace, Local;
   if (!Base || !ResolveQName(X, Base.value(), Namespace, Local)) return;
-  TTreeNames::TDerivation& D = FTreeNames->Derivations[O.internal_object()];
+  TTreeNames::TDerivation& D = FTree.Names->Derivations[O.internal_object()];
   D.Owner = O;
   D.Value = AValue;
   D.Base = TSchemaIndex::Key("complexType", Namespace, Local);
@@ -953,19 +953,19 @@ void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node 
 // The complex type AType derives from, found by the namespace and name of its
 // base; none when the base is no complex type of the import (or AType itself).
 pugi::xml_node TWSDLHelper::ResolvedBase(pugi::xml_node AType) const {
-  if (!FTreeNames) return {};
-  const auto D = FTreeNames->Derivations.find(AType.internal_object());
-  if (D == FTreeNames->Derivations.end()) return {};
-  const auto B = FTreeNames->Qualified.find(D->second.Base);
-  if (B == FTreeNames->Qualified.end() || B->second == AType) return {};
+  if (!FTree.Names) return {};
+  const auto D = FTree.Names->Derivations.find(AType.internal_object());
+  if (D == FTree.Names->Derivations.end()) return {};
+  const auto B = FTree.Names->Qualified.find(D->second.Base);
+  if (B == FTree.Names->Qualified.end() || B->second == AType) return {};
   return B->second;
 }
 
 // A simple-content derivation of a complex type derives from its class, which
 // has the text member already.
 void TWSDLHelper::DeriveFromComplexBases() {
-  if (!FTreeNames) return;
-  for (auto& [Key, D] : FTreeNames->Derivations) {
+  if (!FTree.Names) return;
+  for (auto& [Key, D] : FTree.Names->Derivations) {
     if (!D.SimpleContent || !ResolvedBase(D.Owner)) continue;
     if (D.Value) D.Owner.remove_child(D.Value);
     SetAttr(D.Owner, "base", D.Extension ? ExtractLocalName(D.Written) : D.Written);

@@ -622,14 +622,14 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
       continue;
     }
     if (!Wrapper) Types.Classes.emplace(Name, Types.List.size());
-    if (FFieldsHideBodyNames) Types.All.emplace(Name, Types.List.size());
+    if (FUnit.FieldsHideBodyNames) Types.All.emplace(Name, Types.List.size());
     Declared.insert(std::move(Name));
     Types.List.push_back({T, Wrapper});
   }
-  Types.Hidden = FFieldsHideBodyNames ? HiddenBodyNames(Types)
+  Types.Hidden = FUnit.FieldsHideBodyNames ? HiddenBodyNames(Types)
                                       : std::vector<std::uint8_t>(Types.List.size());
 
-  const std::size_t TypesPerRun = std::max<std::size_t>(FTypesPerRun, 1);
+  const std::size_t TypesPerRun = std::max<std::size_t>(FUnit.TypesPerRun, 1);
   std::vector<TDeclaredRun> Runs((Types.List.size() + TypesPerRun - 1) / TypesPerRun);
   TFieldReader Reader;
   for (std::size_t R = 0; R < Runs.size(); ++R) {
@@ -646,8 +646,8 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
     for (pugi::xml_node F : R.Repeating) F.append_attribute("__array").set_value("True");
   }
   // "type" only in front of a declaration.
-  FTypeSectionOpen = !Forward.Empty();
-  if (FTypeSectionOpen) {
+  FUnit.TypeSectionOpen = !Forward.Empty();
+  if (FUnit.TypeSectionOpen) {
     AInterfaceText.Add("type");
     const std::size_t Before = AInterfaceText.Size();
     Forward.WriteTo(AInterfaceText);
@@ -657,8 +657,8 @@ void TWSDLHelper::GenerateTypeDeclarations(TLineBuffer& AInterfaceText,
   }
   for (TDeclaredRun& R : Runs) AImplementationText.AddText(std::move(R.MethodText));
   for (const std::string& F : Factories) Declared.erase(SameTextKey(F));
-  FDeclaredTypeNames = std::move(Declared);
-  FClassNames = std::move(Types.Classes);
+  FUnit.DeclaredTypeNames = std::move(Declared);
+  FUnit.ClassNames = std::move(Types.Classes);
 }
 
 }  // namespace tessel

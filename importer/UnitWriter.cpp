@@ -30,11 +30,11 @@ std::string CommentText(std::string_view AText) {
 }
 
 std::string TWSDLHelper::GenerationTimeText() const {
-  return FormatTimeStamp("yyyy-mm-dd hh:nn:ss", FReproducible ? FSourceDateEpoch : -1);
+  return FormatTimeStamp("yyyy-mm-dd hh:nn:ss", FOptions.Reproducible ? FOptions.SourceDateEpoch : -1);
 }
 
 std::string TWSDLHelper::InterfaceGuid(std::string_view APortName) const {
-  if (!FReproducible) return NewGuidText();
+  if (!FOptions.Reproducible) return NewGuidText();
   return NameBasedGuidText(FtargetNamespace + " " + std::string(APortName));
 }
 

@@ -83,6 +83,7 @@ struct TWSDLHelper::TSourceMap {
   };
   std::vector<TPending> Pending;
   std::set<std::string> Seen;
+  std::vector<TWarning> Warnings;
   // The children of each parent asked about, in order: many warnings below
   // one parent cost one walk over its children.
   mutable std::unordered_map<const void*, std::vector<pugi::xml_node>> Children;
@@ -133,6 +134,15 @@ struct TWSDLHelper::TSourceMap {
     return {};
   }
 };
+
+const std::vector<TWarning>& TWSDLHelper::Warnings() const {
+  static const std::vector<TWarning> None;
+  return FSources ? FSources->Warnings : None;
+}
+
+void TWSDLHelper::ForgetWarnings(const std::function<bool(const TWarning&)>& AWhich) {
+  if (FSources) std::erase_if(FSources->Warnings, AWhich);
+}
 
 TWSDLHelper::TSourceMap& TWSDLHelper::Sources() {
   if (!FSources) FSources = std::make_shared<TSourceMap>();
@@ -199,14 +209,14 @@ void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
   if (!New) return;
   // The text here, in the warning and in what the front end shows.
   FMemory.Take(3 * Seen->size() + 128);
-  FWarnings.push_back(std::move(W));
+  Sources().Warnings.push_back(std::move(W));
 }
 
 void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
                                pugi::xml_node AMember) {
-  const std::size_t Before = FWarnings.size();
+  const std::size_t Before = Sources().Warnings.size();
   Warn(AAt, std::move(AText));
-  if (FWarnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
+  if (Sources().Warnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
 }
 
 void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner) {
@@ -286,10 +296,10 @@ void TWSDLHelper::FinishWarnings() {
       Owner = std::string("attribute group '") + TreeAttribute(P.Owner, "name").value() + "'";
     } else {
       const char* Name = TreeAttribute(P.Owner, "__name").value();
-      FWarnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
-      Owner = "class " + FWarnings[P.Index].ClassName;
+      Sources().Warnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
+      Owner = "class " + Sources().Warnings[P.Index].ClassName;
     }
-    std::string& Text = FWarnings[P.Index].Text;
+    std::string& Text = Sources().Warnings[P.Index].Text;
     const std::size_t Before = Text.size();
     ReplaceMark(Text, OwnerMark, Owner);
     ReplaceMark(Text, MemberNameMark, TreeAttribute(P.Member, "__name").value());
