@@ -181,12 +181,10 @@ void TWSDLHelper::FinalizeElements() {
 void TWSDLHelper::FinalizeBases() {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType") || !TreeAttribute(N, "base")) continue;
-    // As GetDelphiTypeName, unless the base is known by namespace and name.
-    const std::string Base = ExtractLocalName(TreeAttribute(N, "base").value());
-    pugi::xml_node B = ResolvedBase(N);
-    if (!B) B = FindComplexTypeByName(Base);
-    SetAttr(N, "__base",
-            B ? std::string(TreeAttribute(B, "__name").value()) : MakeValidIdentifier(Base));
+    // The base known by namespace and name, else GetDelphiTypeName of its name.
+    const pugi::xml_node B = ResolvedBase(N);
+    SetAttr(N, "__base", B ? std::string(TreeAttribute(B, "__name").value())
+                           : GetDelphiTypeName(ExtractLocalName(TreeAttribute(N, "base").value())));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "FirstNodes.h"
 
+#include <charconv>
 #include <map>
 #include <tuple>
 
@@ -173,5 +174,16 @@ std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
   }
   return Result;
 }
+
+int MaxOccursValue(std::string_view AText) {
+  int Value = 0;
+  const char* const End = AText.data() + AText.size();
+  const char* Begin = AText.data();
+  if (Begin != End && *Begin == '+') ++Begin;
+  const auto [Ptr, Ec] = std::from_chars(Begin, End, Value);
+  if (Ec != std::errc() || Ptr != End || AText.empty()) return 2;
+  return Value;
+}
+
 
 }  // namespace tessel

@@ -1,6 +1,8 @@
 // Invokable interfaces and their factory functions.
 #include "WSDLHelper.h"
 
+#include "PascalText.h"
+
 #include <set>
 #include <unordered_set>
 

@@ -636,18 +636,6 @@ class TAtomicFile {
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
-// Text for a "//" comment line: every character below 32 (line ends, and
-// Ctrl-Z, which ends a source file for some compilers) and DEL becomes a blank.
-std::string CommentText(std::string_view AText);
-
-// Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b'),
-// and literals of at most MaxLiteralLength characters joined by "+".
-std::string PascalStringText(std::string_view AText);
-// The characters a string literal may hold (Delphi XE2 to 11: E2056), counted
-// as the bytes of their UTF-8, a doubled quote and a #nn as one.
-constexpr std::size_t MaxLiteralLength = 255;
-
 // maxOccurs read as a decimal integer; 2 when the text is not one.
 int MaxOccursValue(std::string_view AText);
 
