@@ -67,6 +67,12 @@ std::string_view Kind(pugi::xml_node C) {
   return C.type() == pugi::node_element ? LocalName(C.name()) : std::string_view();
 }
 
+// Calls AVisit(child, its kind) for each child of X, in order.
+template <typename Visit>
+void ForEachChild(pugi::xml_node X, Visit AVisit) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) AVisit(C, Kind(C));
+}
+
 // The first ACount characters of a UTF-8 text.
 std::string FirstCharacters(std::string_view AText, std::size_t ACount) {
   std::size_t Pos = 0;
@@ -374,8 +380,7 @@ void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
 void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
   if (pugi::xml_attribute Name = X.attribute("name")) SetAttr(O, "name", Name.value());
   if (pugi::xml_attribute Mixed = X.attribute("mixed")) SetAttr(O, "mixed", Mixed.value());
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "complexContent") {
       TransformComplexContent(C, O);
     } else if (K == "sequence") {
@@ -399,12 +404,11 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "choice" || K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "restriction") {
       TransformRestriction(C, O);
     } else if (K == "group") {
@@ -420,7 +424,7 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "choice" || K == "any" || K == "sequence" || K == "all") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 // The elements of X (a choice, a nested particle, a group reference) as
@@ -456,8 +460,7 @@ void TWSDLHelper::MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd) {
 void TWSDLHelper::TransformAll(pugi::xml_node X, pugi::xml_node O) { TransformSequence(X, O); }
 
 void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "extension") {
       TransformExtension(C, O);
     } else if (K == "restriction") {
@@ -469,22 +472,20 @@ void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "sequence") {
       TransformSequence(C, O);
     }
-  }
+  });
 }
 
 // The particles a complex-content restriction restates, as optional fields.
 void TWSDLHelper::TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "sequence" || K == "all" || K == "choice" || (K == "group" && C.attribute("ref"))) {
       TransformOptionalContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "extension") {
       TransformExtension(C, O);
     } else if (K == "restriction") {
@@ -492,7 +493,7 @@ void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
@@ -564,8 +565,7 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       RecordBase(X, O, V);
     }
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
@@ -580,7 +580,7 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
                K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformRestriction(pugi::xml_node X, pugi::xml_node O) {
@@ -607,8 +607,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
     ReferToDefinition(X, O, Ref.value());
     return;
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "sequence") {
       TransformSequence(C, O);
     } else if (K == "all") {
@@ -618,7 +617,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "choice") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
@@ -636,8 +635,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     ReferToDefinition(X, O, Ref);
     return;
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
@@ -647,7 +645,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 // Top-level nodes are numbered as they are appended to ROOT, which is their
