@@ -3,6 +3,7 @@
 #include "Encodings.h"
 
 #include "Exceptions.h"
+#include "TextCompare.h"
 #include "Utils.h"
 
 #include <iconv.h>

@@ -1,4 +1,5 @@
 // Locations: files and http(s) URLs, how references resolve, how they are shown.
+#include "TextCompare.h"
 #include "Utils.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 
 // The one ASCII case fold: SameText, SameTextKey and the parts of locations
 // that ignore case.
-char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
 
 // Removes "." and ".." segments as RFC 3986 section 5.2.4 says.
 std::string RemoveDotSegments(std::string_view Input) {
@@ -284,32 +284,6 @@ bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd
 }
 
 }  // namespace
-
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    if (LowerAscii(A[I]) != LowerAscii(B[I])) return false;
-  }
-  return true;
-}
-
-std::string SameTextKey(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) C = LowerAscii(C);
-  return R;
-}
-
-std::string UpperAscii(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) {
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-  }
-  return R;
-}
-
-bool StartsWithText(std::string_view S, std::string_view Prefix) {
-  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
-}
 
 bool IsUrl(std::string_view S) {
   return StartsWithText(S, "http://") || StartsWithText(S, "https://");

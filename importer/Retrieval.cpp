@@ -1,4 +1,5 @@
 // HTTP(S) retrieval over libcurl: one blocking GET per document.
+#include "TextCompare.h"
 #include "Utils.h"
 #include "Encodings.h"
 #include "XmlText.h"

@@ -2,6 +2,7 @@
 #include "SourceArchive.h"
 
 #include "Encodings.h"
+#include "TextCompare.h"
 
 #include <fcntl.h>
 #include <nettle/sha2.h>

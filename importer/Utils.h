@@ -1,4 +1,4 @@
-// Locations, document records, retrieval and reading files; heap tuning.
+// Locations, document records, retrieval and reading files.
 #pragma once
 
 #include "Exceptions.h"
@@ -44,39 +44,7 @@ struct TURIInfo {
 
 using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
 
-// An unsorted name=value list whose names compare without regard to case.
-class TNameValueList {
- public:
-  using Entry = std::pair<std::string, std::string>;
-  // An empty value removes the entry; otherwise the entry's value is replaced
-  // or a new entry is appended at the end.
-  void SetValue(std::string_view AName, std::string_view AValue);
-  std::string Value(std::string_view AName) const;
-  int IndexOfName(std::string_view AName) const;
-  void Clear() {
-    FEntries.clear();
-    FIndex.clear();
-  }
-  bool Empty() const { return FEntries.empty(); }
-  std::size_t Count() const { return FEntries.size(); }
-  const std::vector<Entry>& Entries() const { return FEntries; }
-  void Append(std::string AName, std::string AValue);
 
- private:
-  std::vector<Entry> FEntries;
-  // The first entry of each name (SameTextKey), once the list is long: kept
-  // up to date as entries are appended, built again after one is removed.
-  mutable std::unordered_map<std::string, std::size_t> FIndex;
-};
-
-// ---- string comparisons -------------------------------------------------------
-// SameText: equal ignoring the case of ASCII letters only.
-bool SameText(std::string_view A, std::string_view B);
-// The key under which SameText finds a text: its ASCII letters in lower case.
-std::string SameTextKey(std::string_view S);
-// S with its ASCII letters in upper case.
-std::string UpperAscii(std::string_view S);
-bool StartsWithText(std::string_view S, std::string_view Prefix);
 
 // ---- locations ----------------------------------------------------------------
 bool IsUrl(std::string_view S);

@@ -3,8 +3,10 @@
 
 #include "DocumentSource.h"
 #include "Guids.h"
-#include "TimeStamps.h"
 #include "MemoryBudget.h"
+#include "NameValueList.h"
+#include "TextCompare.h"
+#include "TimeStamps.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
 #include "XmlText.h"

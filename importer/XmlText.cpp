@@ -4,6 +4,7 @@
 #include "Encodings.h"
 #include "Exceptions.h"
 #include "Positions.h"
+#include "TextCompare.h"
 #include "Utils.h"
 
 #include <algorithm>
