@@ -2,6 +2,7 @@
 #include "Heap.h"
 #include "SourceArchive.h"
 #include "TerminalPassword.h"
+#include "PrintableText.h"
 #include "WSDLHelper.h"
 
 #include <CLI/CLI.hpp>

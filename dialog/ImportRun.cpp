@@ -1,6 +1,7 @@
 #include "ImportRun.h"
 
 #include "ImportProgress.h"
+#include "PrintableText.h"
 #include "WSDLHelper.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "SoapWizard.h"
 
 #include "ImportRun.h"
+#include "PrintableText.h"
 #include "SOAPCreator.h"
 #include "SOAPForm.h"
 #include "VTSOAPDllWizard.h"

@@ -10,14 +10,14 @@ namespace tessel {
 
 // The combined document is the root description itself, not a copy of it:
 // imported schemas are not copied below its types element either, but listed
-// after its own schemas in FCombinedSchemas, and read where they were loaded.
+// after its own schemas in FCombination.Schemas, and read where they were loaded.
 bool TWSDLHelper::Combine() {
   FCombineXML.reset();
   FTypes = pugi::xml_node();
-  FCombinedSchemas.clear();
-  FCombinedSummary = {};
-  FImportsReleased = false;
-  FInsertionPoints.reset();
+  FCombination.Schemas.clear();
+  FCombination.Summary = {};
+  FCombination.ImportsReleased = false;
+  FCombination.InsertionPoints.reset();
   if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
   FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
@@ -29,11 +29,11 @@ bool TWSDLHelper::Combine() {
       break;
     }
   }
-  for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombinedSchemas.push_back(C);
+  for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombination.Schemas.push_back(C);
   ProcessImports(FUriList.front().get());
   for (std::size_t I = 1; I < FUriList.size(); ++I) {
     TURIInfo* Info = FUriList[I].get();
-    if (FWsdlImportLocations.contains(Info->URI)) {
+    if (FLoad.WsdlImportLocations.contains(Info->URI)) {
       MergeImportedDescription(Info);
     }
   }
@@ -161,19 +161,19 @@ struct TWSDLHelper::TInsertionPoints {
 };
 
 TWSDLHelper::TInsertionPoints& TWSDLHelper::InsertionPoints() {
-  if (!FInsertionPoints) {
-    FInsertionPoints = std::make_shared<TInsertionPoints>(FCombineXML->document_element());
+  if (!FCombination.InsertionPoints) {
+    FCombination.InsertionPoints = std::make_shared<TInsertionPoints>(FCombineXML->document_element());
   }
-  return *FInsertionPoints;
+  return *FCombination.InsertionPoints;
 }
 
 void TWSDLHelper::AppendCombinedSchema(pugi::xml_node ASchema) {
-  if (ASchema) FCombinedSchemas.push_back(ASchema);
-  FCombinedSummary = {};
+  if (ASchema) FCombination.Schemas.push_back(ASchema);
+  FCombination.Summary = {};
 }
 
 const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
-  if (FCombinedSummary.Valid) return FCombinedSummary;
+  if (FCombination.Summary.Valid) return FCombination.Summary;
   TCombinedSummary S;
   for (const pugi::xml_node C : CombinedSchemas()) {
     ++(std::string_view(C.attribute("elementFormDefault").value()) == "qualified" ? S.Qualified
@@ -184,8 +184,8 @@ const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
     }
   }
   S.Valid = true;
-  FCombinedSummary = std::move(S);
-  return FCombinedSummary;
+  FCombination.Summary = std::move(S);
+  return FCombination.Summary;
 }
 
 void TWSDLHelper::ReleaseDocument(TURIInfo& AInfo) {
@@ -217,20 +217,20 @@ void TWSDLHelper::ReleaseDocumentOf(pugi::xml_node ANode) {
 }
 
 void TWSDLHelper::ReleaseImportedDocuments() {
-  if (FImportsReleased) return;
+  if (FCombination.ImportsReleased) return;
   CombinedSummary();
   // The list goes with the documents (what the unit reads of it is kept).
-  FCombinedSchemas.clear();
+  FCombination.Schemas.clear();
   for (const auto& Info : FUriList) ReleaseDocument(*Info);
-  FImportsReleased = true;
+  FCombination.ImportsReleased = true;
 }
 
 const std::vector<pugi::xml_node>& TWSDLHelper::CombinedSchemas() const {
   // A types element given without Combine (as tests do) stands for itself.
-  if (FCombinedSchemas.empty() && !FImportsReleased) {
-    for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombinedSchemas.push_back(C);
+  if (FCombination.Schemas.empty() && !FCombination.ImportsReleased) {
+    for (pugi::xml_node C = FTypes.first_child(); C; C = C.next_sibling()) FCombination.Schemas.push_back(C);
   }
-  return FCombinedSchemas;
+  return FCombination.Schemas;
 }
 
 std::unique_ptr<pugi::xml_document> TWSDLHelper::CombinedCopy() const {

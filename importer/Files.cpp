@@ -1,6 +1,8 @@
 // Reading local documents, and writing files whole or not at all.
 #include "WSDLHelper.h"
 
+#include "Positions.h"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -72,8 +74,6 @@ int CreateNewFile(const std::string& AName) {
   return ::open(AName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
-namespace {
-
 // Writes ABytes whole to AFd; false (errno set) when it cannot.
 bool WriteAll(int AFd, std::string_view ABytes) {
   std::size_t Done = 0;
@@ -85,6 +85,8 @@ bool WriteAll(int AFd, std::string_view ABytes) {
   }
   return true;
 }
+
+namespace {
 
 // Six random letters and digits.
 std::string RandomSuffix() {
@@ -162,44 +164,6 @@ void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText)
   TAtomicFile File(AFileName);
   AText.ForEachChunk([&](std::string_view AChunk) { File.Write(AChunk); });
   File.Commit();
-}
-
-namespace {
-
-class TDescriptorWriter : public pugi::xml_writer {
- public:
-  explicit TDescriptorWriter(int AFd) : FFd(AFd) {}
-  void write(const void* AData, std::size_t ASize) override {
-    FWritten = FWritten && WriteAll(FFd, std::string_view(static_cast<const char*>(AData), ASize));
-  }
-  bool Written() const { return FWritten; }
-
- private:
-  int FFd;
-  bool FWritten = true;
-};
-
-}  // namespace
-
-void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix) {
-  const std::string Stem = APrefix + FormatTimeStamp("yyyymmddhhnnss");
-  std::string FileName = Stem + ".xml";
-  int Fd = CreateNewFile(FileName);
-  for (int N = 2; Fd < 0 && errno == EEXIST && N <= 1000; ++N) {
-    FileName = Stem + "-" + std::to_string(N) + ".xml";
-    Fd = CreateNewFile(FileName);
-  }
-  if (Fd < 0) {
-    throw Exception(FileName + ": cannot write the debug snapshot: " + std::strerror(errno));
-  }
-  TDescriptorWriter Writer(Fd);
-  ADoc.save(Writer, "  ", pugi::format_default, pugi::encoding_utf8);
-  int Err = Writer.Written() ? 0 : errno;
-  if (::close(Fd) != 0 && Err == 0) Err = errno;
-  if (Err != 0) {
-    ::unlink(FileName.c_str());
-    throw Exception(FileName + ": cannot write the debug snapshot: " + std::strerror(Err));
-  }
 }
 
 }  // namespace tessel

@@ -1,6 +1,8 @@
 // Pascal names, types, arrays, objects and the base-first order of the tree.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
+
 #include <charconv>
 #include <string>
 #include <unordered_map>
@@ -32,86 +34,37 @@ struct TNodeHash {
 };
 
 // The members of base types by Pascal name, as FindChildNode (B, "", "__name",
-// V) finds them: the first child with an attribute whose local name is __name
-// and whose value is V, both without regard to case. Pass 5 changes no
-// __name, so each base is indexed once.
+// V) finds them. Pass 5 changes no __name, so each base is indexed once.
 class TMemberIndex {
  public:
   pugi::xml_node Find(pugi::xml_node B, std::string_view AName) {
     const auto [It, New] = FMembers.try_emplace(B);
-    auto& Members = It->second;  // a lambda cannot name a structured binding (clang 14)
     if (New) {
       for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
-        ForEachTreeAttributeNamed(F, "__name", [&](pugi::xml_attribute A) {
-          Members.emplace(SameTextKey(A.value()), F);
-        });
+        It->second.FileUnderTexts(F, "__name");
       }
     }
-    const auto Found = Members.find(SameTextKey(AName));
-    return Found == Members.end() ? pugi::xml_node() : Found->second;
+    return It->second.FindText(AName);
   }
 
  private:
-  std::unordered_map<pugi::xml_node, std::unordered_map<std::string, pugi::xml_node>, TNodeHash>
-      FMembers;
+  std::unordered_map<pugi::xml_node, TFirstNodes, TNodeHash> FMembers;
 };
 
 }  // namespace
 
-// The lookups of the passes by name, answered as the linear searches over
-// ROOT's children answer them. Names and types do not change while types are
-// finalized, and moving a base in front of its derived type keeps it the
-// first node of its name, so the index stays true throughout.
-struct TWSDLHelper::TTypeIndex {
-  explicit TTypeIndex(pugi::xml_node ARoot) {
-    for (pugi::xml_node N = ARoot.first_child(); N; N = N.next_sibling()) {
-      const char* Name = TreeAttribute(N, "name").value();
-      FirstByName.emplace(Name, N);
-      if (!IsKind(N, "complexType")) continue;
-      FirstComplexType.emplace(Name, N);
-      ForEachTreeAttributeNamed(N, "name", [&](pugi::xml_attribute A) {
-        FirstComplexTypeText.emplace(SameTextKey(A.value()), N);
-      });
-    }
-  }
-
-  // As FindComplexTypeByName.
-  pugi::xml_node ComplexType(const std::string& AName) const {
-    return Find(FirstComplexType, AName);
-  }
-
-  // As FindTypeNodeByName.
-  pugi::xml_node TypeNode(const std::string& AName) const {
-    if (AName.empty()) return {};
-    const pugi::xml_node N = Find(FirstByName, AName);
-    if (!N || !IsKind(N, "element")) return N;
-    // An element's type names a complex type whatever its prefix.
-    return Find(FirstComplexTypeText,
-                SameTextKey(ExtractLocalName(TreeAttribute(N, "type").value())));
-  }
-
- private:
-  using TMap = std::unordered_map<std::string, pugi::xml_node>;
-
-  static pugi::xml_node Find(const TMap& AMap, const std::string& AKey) {
-    const auto It = AMap.find(AKey);
-    return It == AMap.end() ? pugi::xml_node() : It->second;
-  }
-
-  TMap FirstByName;
-  TMap FirstComplexType;
-  TMap FirstComplexTypeText;  // keyed by the folded value of any "name" attribute
-};
-
 void TWSDLHelper::FinalizeTypes() {
   if (!TreeRoot()) return;
   DeriveFromComplexBases();
-  const TTypeIndex Index(TreeRoot());
+  // Names and types do not change while types are finalized, and moving a
+  // base in front of its derived type keeps it the first node of its name:
+  // the searches over ROOT may go through indexes throughout.
+  const TLookupScope Lookups(*this);
   FinalizeNames();
-  FinalizeComplexTypes(Index);
-  FinalizeElements(Index);
-  FinalizeBases(Index);
-  OrderBaseFirst(Index);
+  FinalizeComplexTypes();
+  FinalizeElements();
+  FinalizeBases();
+  OrderBaseFirst();
 }
 
 void TWSDLHelper::FinalizeNames() {
@@ -143,12 +96,12 @@ std::string TWSDLHelper::SchemaTypeOf(pugi::xml_node ANode, std::string_view ATy
   return MapSchemaType(GetTypeNamespace(ANode), ATypeName, Nillable);
 }
 
-void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
+void TWSDLHelper::FinalizeComplexTypes() {
   TFieldNameNotes Notes;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType")) continue;
     SetAttr(N, "__type", MakeValidIdentifier(TreeAttribute(N, "type").value()));
-    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C, AIndex);
+    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) FinalizeMember(C);
     MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
@@ -156,7 +109,7 @@ void TWSDLHelper::FinalizeComplexTypes(const TTypeIndex& AIndex) {
       SetAttr(N, "__array", "True");
     }
   }
-  FFieldsHideBodyNames = Notes.Hidden != 0;
+  FUnit.FieldsHideBodyNames = Notes.Hidden != 0;
   // Where a field hides a routine, type or constant, the methods name it by its
   // unit (System.High), which a field named like the unit would hide in turn.
   if ((Notes.Hidden & ~(1u << bnFree)) == 0) return;
@@ -196,7 +149,7 @@ void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes
   }
 }
 
-void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
+void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
   SetAttr(C, "__name", MakeValidIdentifier(TreeAttribute(C, "name").value()));
   const char* Type = TreeAttribute(C, "type").value();
   if (IsKind(C, "attribute")) {
@@ -204,7 +157,7 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
     return;
   }
   if (!IsKind(C, "element")) return;
-  const pugi::xml_node X = AIndex.TypeNode(ExtractLocalName(Type));
+  const pugi::xml_node X = FindMemberTypeNode(ExtractLocalName(Type));
   if (!X) {
     SetAttr(C, "__type", SchemaTypeOf(C, Type));
   } else if (!IsKind(X, "complexType")) {
@@ -222,11 +175,11 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex) {
   }
 }
 
-void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
+void TWSDLHelper::FinalizeElements() {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "element")) continue;
     const char* Type = TreeAttribute(N, "type").value();
-    if (const pugi::xml_node X = AIndex.ComplexType(ExtractLocalName(Type))) {
+    if (const pugi::xml_node X = FindComplexTypeByName(ExtractLocalName(Type))) {
       SetAttr(N, "__isobject", "True");
       SetAttr(N, "__type", TreeAttribute(X, "__name").value());
     } else {
@@ -235,19 +188,17 @@ void TWSDLHelper::FinalizeElements(const TTypeIndex& AIndex) {
   }
 }
 
-void TWSDLHelper::FinalizeBases(const TTypeIndex& AIndex) {
+void TWSDLHelper::FinalizeBases() {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "complexType") || !TreeAttribute(N, "base")) continue;
-    // As GetDelphiTypeName, unless the base is known by namespace and name.
-    const std::string Base = ExtractLocalName(TreeAttribute(N, "base").value());
-    pugi::xml_node B = ResolvedBase(N);
-    if (!B) B = AIndex.ComplexType(Base);
-    SetAttr(N, "__base",
-            B ? std::string(TreeAttribute(B, "__name").value()) : MakeValidIdentifier(Base));
+    // The base known by namespace and name, else GetDelphiTypeName of its name.
+    const pugi::xml_node B = ResolvedBase(N);
+    SetAttr(N, "__base", B ? std::string(TreeAttribute(B, "__name").value())
+                           : GetDelphiTypeName(ExtractLocalName(TreeAttribute(N, "base").value())));
   }
 }
 
-void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
+void TWSDLHelper::OrderBaseFirst() {
   pugi::xml_node Root = TreeRoot();
   // A cycle of bases would otherwise swap its nodes for ever: each node moves once.
   std::unordered_set<pugi::xml_node, TNodeHash> Moved;
@@ -259,7 +210,7 @@ void TWSDLHelper::OrderBaseFirst(const TTypeIndex& AIndex) {
   while (N) {
     if (IsKind(N, "complexType") && TreeAttribute(N, "base")) {
       pugi::xml_node B = ResolvedBase(N);
-      if (!B) B = AIndex.ComplexType(TreeAttribute(N, "base").value());
+      if (!B) B = FindComplexTypeByName(TreeAttribute(N, "base").value());
       if (B) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = TreeAttribute(C, "__type");

@@ -1,5 +1,5 @@
 // Interface GUIDs: random ones, or ones derived from a name (version 5).
-#include "Utils.h"
+#include "Guids.h"
 
 #include <nettle/sha1.h>
 #include <sys/random.h>

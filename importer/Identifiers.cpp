@@ -1,6 +1,8 @@
 // Schema names become Pascal identifiers here.
 #include "WSDLHelper.h"
 
+#include "Encodings.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -21,14 +23,8 @@ constexpr std::string_view ReservedWordList =
     "finally-initialization-inline-is-library-on-out-packed-property-raise-resourcestring-threadvar-"
     "try-dispose-exit-false-new-true-";
 
-// Whether "-AWord-" stands in ReservedWordList.
-bool Listed(std::string_view AWord) {
-  if (AWord.find('-') != std::string_view::npos) {
-    std::string Dashed(1, '-');
-    Dashed.append(AWord);
-    Dashed += '-';
-    return ReservedWordList.find(Dashed) != std::string_view::npos;
-  }
+// The words of ReservedWordList.
+const std::unordered_set<std::string_view>& ReservedWords() {
   static const std::unordered_set<std::string_view> Words = [] {
     std::unordered_set<std::string_view> W;
     for (std::size_t Start = 1, End; (End = ReservedWordList.find('-', Start)) != std::string_view::npos;
@@ -37,13 +33,28 @@ bool Listed(std::string_view AWord) {
     }
     return W;
   }();
-  return !AWord.empty() && Words.contains(AWord);
+  return Words;
 }
 
 }  // namespace
 
 bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
+  // Callers pass "-word-": a whole word without hyphens stands in the list
+  // exactly when it is one of its words.
+  if (AWord.size() > 2 && AWord.front() == '-' && AWord.back() == '-') {
+    const std::string_view Word = AWord.substr(1, AWord.size() - 2);
+    if (Word.find('-') == std::string_view::npos) return ReservedWords().contains(Word);
+  }
   return ReservedWordList.find(AWord) != std::string_view::npos;
+}
+
+bool IsListedWord(std::string_view AWord) {
+  std::string Dashed;
+  Dashed.reserve(AWord.size() + 2);
+  Dashed += '-';
+  Dashed += AWord;
+  Dashed += '-';
+  return TWSDLHelper::IsReservedWord(Dashed);
 }
 
 std::string ListedIdentifier(std::string_view AName) {
@@ -52,34 +63,8 @@ std::string ListedIdentifier(std::string_view AName) {
   for (char C : AName) {
     if (C != '.') Result.push_back(C);
   }
-  if (Listed(Result)) Result.push_back('_');
+  if (IsListedWord(Result)) Result.push_back('_');
   return Result;
-}
-
-long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength) {
-  const auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(AText[I]); };
-  const unsigned char B0 = Byte(APos);
-  ALength = 1;
-  std::size_t Count = 0;
-  long Code = 0;
-  if (B0 >= 0xC2 && B0 <= 0xDF) {
-    Count = 1, Code = B0 & 0x1F;
-  } else if (B0 >= 0xE0 && B0 <= 0xEF) {
-    Count = 2, Code = B0 & 0x0F;
-  } else if (B0 >= 0xF0 && B0 <= 0xF4) {
-    Count = 3, Code = B0 & 0x07;
-  } else {
-    return -1;
-  }
-  if (APos + Count >= AText.size()) return -1;
-  for (std::size_t I = 1; I <= Count; ++I) {
-    if ((Byte(APos + I) & 0xC0) != 0x80) return -1;
-    Code = (Code << 6) | (Byte(APos + I) & 0x3F);
-  }
-  const long Smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (Code < Smallest[Count] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return -1;
-  ALength = Count + 1;
-  return Code;
 }
 
 namespace {
@@ -152,7 +137,7 @@ std::string ValidIdentifier(std::string_view AName) {
     I += Length;
   }
   if (!Result.empty() && Result.front() >= '0' && Result.front() <= '9') Result.insert(Result.begin(), '_');
-  if (Listed(Result) || IsDelphiReservedWord(Result)) {
+  if (IsListedWord(Result) || IsDelphiReservedWord(Result)) {
     Result.push_back('_');
   }
   if (Result.size() > MaxIdentifierLength) Result = ShortIdentifier(std::move(Result));

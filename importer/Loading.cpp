@@ -1,6 +1,8 @@
 // Reading the service description and every schema document it reaches.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
+#include "PrintableText.h"
 #include "SchemaIndex.h"
 
 #include <algorithm>
@@ -80,18 +82,18 @@ bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
   FWsdlUri = std::move(AUri);
   FFileType = AFileType;
   FBaseLocation = BaseLocation(FWsdlUri);
-  FCredentialOrigin = UrlOrigin(ResolveRootLocation(FWsdlUri));
-  FRefsToResolve.clear();
-  FDeadline = FRetrieval.TimeoutSeconds > 0
+  FLoad.CredentialOrigin = UrlOrigin(ResolveRootLocation(FWsdlUri));
+  FLoad.RefsToResolve.clear();
+  FLoad.Deadline = FOptions.Retrieval.TimeoutSeconds > 0
                   ? std::chrono::steady_clock::now() +
-                        std::chrono::seconds(std::min(FRetrieval.TimeoutSeconds, MaxTimeoutSeconds))
+                        std::chrono::seconds(std::min(FOptions.Retrieval.TimeoutSeconds, MaxTimeoutSeconds))
                   : std::chrono::steady_clock::time_point::max();
   LoadURI(pugi::xml_node(), FWsdlUri, FWsdlUri);
   // References are resolved once every document is in: a schema may refer to
   // declarations of a namespace that another document brought in.
   IndexSchemas();
-  for (TURIInfo* Record : FRefsToResolve) ResolveElementRefs(Record);
-  FRefsToResolve.clear();
+  for (TURIInfo* Record : FLoad.RefsToResolve) ResolveElementRefs(Record);
+  FLoad.RefsToResolve.clear();
   return true;
 }
 
@@ -135,7 +137,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   // Where the lines start, from the bytes as read (parsing in place changes them).
   RecordSource(*Info->XmlDoc, Bytes, DocName);
   ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
-    return std::string(FDocuments->ReadFile(Location, FRetrieval.MaxResponseBytes, {}).View());
+    return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
   });
   if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
     throw Exception(DocName + ": elements are nested deeper than " +
@@ -145,11 +147,11 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
 
   TURIInfo* Record = Info.get();
   FUriList.push_back(std::move(Info));
-  FUriIndex.emplace(Record->URI, Record);
+  FLoad.UriIndex.emplace(Record->URI, Record);
   CheckSchemas(Record);
   LoadWsdlImports(Record);
   // A document's references after those of the documents it imports.
-  FRefsToResolve.push_back(Record);
+  FLoad.RefsToResolve.push_back(Record);
   return true;
 }
 
@@ -167,7 +169,7 @@ void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
       continue;
     }
     const std::string Target = ResolveUri(AUri->URI, Location.value());
-    if (!GetURI(Target)) FWsdlImportLocations.insert(Target);
+    if (!GetURI(Target)) FLoad.WsdlImportLocations.insert(Target);
     LoadURI(C, AUri->URI, Location.value());
   }
 }
@@ -180,7 +182,7 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
   if (IsUrl(ALocation)) {
     const TUrlCredentials Own = SplitUrlCredentials(ALocation);
     std::string User = Own.User, Password = Own.Password;
-    if (!Own.HasUserInfo && UrlOrigin(ALocation) == FCredentialOrigin) {
+    if (!Own.HasUserInfo && UrlOrigin(ALocation) == FLoad.CredentialOrigin) {
       if (!FUsername.empty()) {
         User = FUsername;
         Password = FPassword;
@@ -190,17 +192,17 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
         Password = Root.Password;
       }
     }
-    TRetrievalSettings Settings = FRetrieval;
-    Settings.Deadline = FDeadline;
-    FDocuments->Download(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
+    TRetrievalSettings Settings = FOptions.Retrieval;
+    Settings.Deadline = FLoad.Deadline;
+    FOptions.Documents->Download(Own.Url, Bytes.Text, User, Password, Settings, AFinalUri, Shown);
   } else {
-    Bytes = FDocuments->ReadFile(ALocation, FRetrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
+    Bytes = FOptions.Documents->ReadFile(ALocation, FOptions.Retrieval.MaxResponseBytes, [&](std::uint64_t ASize) {
       if (OnDocumentSize) OnDocumentSize(ASize);
     });
   }
-  FTotalBytes += Bytes.View().size();
+  FLoad.TotalBytes += Bytes.View().size();
   FMemory.Read(Bytes.View().size());
-  if (FTotalBytes > MaxTotalBytesPerImport) {
+  if (FLoad.TotalBytes > MaxTotalBytesPerImport) {
     throw Exception(Shown + ": the import reads more than " +
                     std::to_string(MaxTotalBytesPerImport) + " bytes in all");
   }
@@ -213,8 +215,8 @@ TDocumentBytes TWSDLHelper::ReadDocument(const std::string& ALocation, const std
 }
 
 TURIInfo* TWSDLHelper::GetURI(std::string_view AUri) const {
-  const auto It = FUriIndex.find(AUri);
-  return It == FUriIndex.end() ? nullptr : It->second;
+  const auto It = FLoad.UriIndex.find(AUri);
+  return It == FLoad.UriIndex.end() ? nullptr : It->second;
 }
 
 bool TWSDLHelper::IsUriExists(std::string_view AUri) const { return GetURI(AUri) != nullptr; }
@@ -268,38 +270,30 @@ void TWSDLHelper::IndexSchemas() {
   for (const auto& Info : FUriList) {
     for (const pugi::xml_node S : Info->SchemaNodes) Index->AddSchema(S);
   }
-  FSchemaIndex = std::move(Index);
+  FLoad.SchemaIndex = std::move(Index);
 }
 
 namespace {
 
 // The global elements of one schema as FindChildNode (schema, "element",
-// "name", V) finds them: the first, in document order, with an attribute
-// whose local name is "name" (letter case ignored) and whose value is V
-// (letter case ignored). Indexed when first asked.
+// "name", V) finds them. Indexed when first asked.
 class TSchemaElements {
  public:
   explicit TSchemaElements(pugi::xml_node ASchema) : FSchema(ASchema) {}
 
   pugi::xml_node Find(std::string_view AName) {
     Index();
-    const auto It = FByName.find(SameTextKey(AName));
-    return It == FByName.end() ? pugi::xml_node() : It->second.Node;
+    return FByName.FindText(AName);
   }
 
   // AElement, a global element, has been given names by a resolved reference.
   void Named(pugi::xml_node AElement) {
     if (!FIndexed) return;  // it is filed when the index is made
     const auto It = FOrdinals.find(AElement.internal_object());
-    if (It != FOrdinals.end()) File(AElement, It->second);
+    if (It != FOrdinals.end()) FByName.FileUnderTexts(AElement, "name", It->second);
   }
 
  private:
-  struct TEntry {
-    std::size_t Ordinal;
-    pugi::xml_node Node;
-  };
-
   void Index() {
     if (FIndexed) return;
     FIndexed = true;
@@ -307,22 +301,13 @@ class TSchemaElements {
     for (pugi::xml_node C = FSchema.first_child(); C; C = C.next_sibling(), ++Ordinal) {
       if (LocalName(C.name()) != "element") continue;
       FOrdinals.emplace(C.internal_object(), Ordinal);
-      File(C, Ordinal);
-    }
-  }
-
-  void File(pugi::xml_node AElement, std::size_t AOrdinal) {
-    for (pugi::xml_attribute A = AElement.first_attribute(); A; A = A.next_attribute()) {
-      if (!SameText(LocalName(A.name()), "name")) continue;
-      const auto [It, New] =
-          FByName.try_emplace(SameTextKey(A.value()), TEntry{AOrdinal, AElement});
-      if (!New && AOrdinal < It->second.Ordinal) It->second = {AOrdinal, AElement};
+      FByName.FileUnderTexts(C, "name", Ordinal);
     }
   }
 
   pugi::xml_node FSchema;
   bool FIndexed = false;
-  std::unordered_map<std::string, TEntry> FByName;
+  TFirstNodes FByName;
   std::unordered_map<const void*, std::size_t> FOrdinals;
 };
 
@@ -394,7 +379,7 @@ void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
 // deeply nested document cannot exhaust the stack.
 void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema) {
   TSchemaElements Elements(ASchema);
-  const std::string OwnNamespace = FSchemaIndex ? FSchemaIndex->NamespaceOf(ASchema) : "";
+  const std::string OwnNamespace = FLoad.SchemaIndex ? FLoad.SchemaIndex->NamespaceOf(ASchema) : "";
   // N takes the attributes of the declaration it refers to: one of the same
   // schema by its local name (letter case ignored), or one of any schema of
   // the import by namespace and local name. One of another schema is
@@ -404,10 +389,10 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
     const bool IsElement = LocalName(N.name()) == "element";
     std::string Namespace, Local;
     const bool Resolved =
-        FSchemaIndex && FSchemaIndex->Resolve(N, ASchema, Ref.value(), Namespace, Local);
+        FLoad.SchemaIndex && FLoad.SchemaIndex->Resolve(N, ASchema, Ref.value(), Namespace, Local);
     TSchemaIndex::TDeclaration Declared;
-    if (Resolved && FSchemaIndex->HasNamespace(Namespace)) {
-      Declared = FSchemaIndex->Find(IsElement ? "element" : "attribute", Namespace, Local);
+    if (Resolved && FLoad.SchemaIndex->HasNamespace(Namespace)) {
+      Declared = FLoad.SchemaIndex->Find(IsElement ? "element" : "attribute", Namespace, Local);
     }
     pugi::xml_node Target;
     bool Across = false;
@@ -432,7 +417,7 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
     if (Across) {
       CarryTypePrefix(Target, N);
       if (IsElement) {
-        const std::string TargetNamespace = FSchemaIndex->NamespaceOf(Declared.Schema);
+        const std::string TargetNamespace = FLoad.SchemaIndex->NamespaceOf(Declared.Schema);
         SetOwn(N, "targetNamespace", TargetNamespace);
         SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
       }

@@ -1,8 +1,8 @@
 // Locations: files and http(s) URLs, how references resolve, how they are shown.
+#include "TextCompare.h"
 #include "Utils.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -10,13 +10,8 @@ namespace tessel {
 
 namespace {
 
-char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-std::string LowerText(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) C = LowerAscii(C);
-  return R;
-}
+// The one ASCII case fold: SameText, SameTextKey and the parts of locations
+// that ignore case.
 
 // Removes "." and ".." segments as RFC 3986 section 5.2.4 says.
 std::string RemoveDotSegments(std::string_view Input) {
@@ -290,40 +285,6 @@ bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd
 
 }  // namespace
 
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    if (LowerAscii(A[I]) != LowerAscii(B[I])) return false;
-  }
-  return true;
-}
-
-std::string SameTextKey(std::string_view S) {
-  std::string R(S);
-  // Eight bytes at a time: a byte from 'A' to 'Z' gets bit 0x20; bytes from
-  // 0x80 up are left alone.
-  constexpr std::uint64_t Ones = 0x0101010101010101ull;
-  std::size_t I = 0;
-  for (; I + 8 <= R.size(); I += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, R.data() + I, 8);
-    const std::uint64_t Low = W & (0x7F * Ones);
-    const std::uint64_t Upper = ((Low + (0x80 - 'A') * Ones) ^ (Low + (0x80 - 'Z' - 1) * Ones)) &
-                                ~W & (0x80 * Ones);
-    W |= Upper >> 2;
-    std::memcpy(R.data() + I, &W, 8);
-  }
-  for (; I < R.size(); ++I) {
-    char& C = R[I];
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return R;
-}
-
-bool StartsWithText(std::string_view S, std::string_view Prefix) {
-  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
-}
-
 bool IsUrl(std::string_view S) {
   return StartsWithText(S, "http://") || StartsWithText(S, "https://");
 }
@@ -374,12 +335,12 @@ std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) 
 std::string DocumentIdentity(std::string_view ALocation) {
   if (!IsUrl(ALocation)) return std::string(ALocation);
   UriParts P = SplitUri(ALocation);
-  P.Scheme = LowerText(P.Scheme);
+  P.Scheme = SameTextKey(P.Scheme);
   // The user information stays as written; the host is compared without case.
   const auto At = P.Authority.rfind('@');
   const std::size_t HostBegin = At == std::string::npos ? 0 : At + 1;
   P.Authority = P.Authority.substr(0, HostBegin) +
-                NormalisePercentEncoding(LowerText(std::string_view(P.Authority).substr(HostBegin)));
+                NormalisePercentEncoding(SameTextKey(std::string_view(P.Authority).substr(HostBegin)));
   P.Path = RemoveDotSegments(CollapseSlashes(NormalisePercentEncoding(P.Path)));
   if (P.Path.empty()) P.Path = "/";
   P.Query = NormalisePercentEncoding(P.Query);
@@ -428,8 +389,8 @@ std::string UrlOrigin(std::string_view AUrl) {
   const TUrlCredentials Plain = SplitUrlCredentials(AUrl);
   std::size_t Begin = 0, End = 0;
   FindAuthority(Plain.Url, Begin, End);
-  std::string Scheme = LowerText(std::string_view(Plain.Url).substr(0, Begin - 3));
-  std::string HostPort = LowerText(std::string_view(Plain.Url).substr(Begin, End - Begin));
+  std::string Scheme = SameTextKey(std::string_view(Plain.Url).substr(0, Begin - 3));
+  std::string HostPort = SameTextKey(std::string_view(Plain.Url).substr(Begin, End - Begin));
   if (HostPort.ends_with(':')) HostPort.pop_back();  // an empty port is the default one
   const bool Bracketed = !HostPort.empty() && HostPort[0] == '[';
   const auto Colon = HostPort.rfind(':');

@@ -1,5 +1,7 @@
 // Name=value lists: unsorted, names compared without regard to case.
-#include "WSDLHelper.h"
+#include "NameValueList.h"
+
+#include "TextCompare.h"
 
 namespace tessel {
 

@@ -1,62 +1,53 @@
 // Searches among children and top-level tree nodes, and qualified-name helpers.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
+
+#include <charconv>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 namespace tessel {
 
 namespace {
 
-struct TTextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
-};
-
-// Each key with the first node, in document order, filed under it.
-using TFirstNodes = std::unordered_map<std::string, pugi::xml_node, TTextHash, std::equal_to<>>;
-
-pugi::xml_node Lookup(const TFirstNodes& AMap, std::string_view AKey) {
-  const auto It = AMap.find(AKey);
-  return It == AMap.end() ? pugi::xml_node() : It->second;
-}
-
-// Files ANode under the folded value of every attribute whose local name is
-// AttrName without regard to case: the attribute test of FindChildNode.
-void FileUnderAttributeTexts(TFirstNodes& AMap, pugi::xml_node ANode, std::string_view AttrName) {
-  ForEachTreeAttributeNamed(ANode, AttrName, [&](pugi::xml_attribute A) {
-    AMap.emplace(SameTextKey(A.value()), ANode);
-  });
+// What ExtractLocalName gives, without a string of its own.
+std::string_view LocalPartOf(std::string_view AQName) {
+  const auto Url = AQName.find("://");
+  if (Url != std::string_view::npos && Url >= 1) return AQName;
+  const auto Colon = AQName.find(':');
+  return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
 }
 
 }  // namespace
 
+// The searches over ROOT's children by name, and FindStableChildNode's over
+// any parent's, filed once.
 struct TWSDLHelper::TLookupIndexes {
   explicit TLookupIndexes(pugi::xml_node ARoot) : Root(ARoot) {}
 
   // Each index is filed when first asked: most imports ask only some.
   const TFirstNodes& ByName() {
     return Filed(FByNameFiled, FByName, [&](pugi::xml_node N) {
-      FByName.emplace(TreeAttribute(N, "name").value(), N);
+      FByName.File(TreeAttribute(N, "name").value(), N);
     });
   }
   const TFirstNodes& ComplexTypes() {
     return Filed(FComplexTypesFiled, FComplexTypes, [&](pugi::xml_node N) {
       if (LocalName(N.name()) == "complexType") {
-        FComplexTypes.emplace(TreeAttribute(N, "name").value(), N);
+        FComplexTypes.File(TreeAttribute(N, "name").value(), N);
       }
     });
   }
   const TFirstNodes& ComplexTypeTexts() {
     return Filed(FComplexTypeTextsFiled, FComplexTypeTexts, [&](pugi::xml_node N) {
-      if (LocalName(N.name()) == "complexType") FileUnderAttributeTexts(FComplexTypeTexts, N, "name");
+      if (LocalName(N.name()) == "complexType") FComplexTypeTexts.FileUnderTexts(N, "name");
     });
   }
   const TFirstNodes& ElementTexts() {
     return Filed(FElementTextsFiled, FElementTexts, [&](pugi::xml_node N) {
-      if (LocalName(N.name()) == "element") FileUnderAttributeTexts(FElementTexts, N, "name");
+      if (LocalName(N.name()) == "element") FElementTexts.FileUnderTexts(N, "name");
     });
   }
 
@@ -65,7 +56,7 @@ struct TWSDLHelper::TLookupIndexes {
   std::map<std::tuple<pugi::xml_node, std::string, std::string>, TFirstNodes> Children;
 
  private:
-  // AIndex, filing each of ROOT's children with AFile the first time.
+  // AIndex, ROOT's children handed to AFile the first time.
   template <typename File>
   const TFirstNodes& Filed(bool& AFiled, const TFirstNodes& AIndex, File AFile) {
     if (!std::exchange(AFiled, true)) {
@@ -99,11 +90,11 @@ pugi::xml_node TWSDLHelper::FindStableChildNode(pugi::xml_node Parent, std::stri
   if (New) {
     for (pugi::xml_node C = Parent.first_child(); C; C = C.next_sibling()) {
       if (NodeName.empty() || LocalName(C.name()) == NodeName) {
-        FileUnderAttributeTexts(It->second, C, AttrName);
+        It->second.FileUnderTexts(C, AttrName);
       }
     }
   }
-  return Lookup(It->second, SameTextKey(AttrValue));
+  return It->second.FindText(AttrValue);
 }
 
 pugi::xml_node TWSDLHelper::FindChildNode(pugi::xml_node Parent, std::string_view NodeName,
@@ -132,7 +123,7 @@ pugi::xml_node TWSDLHelper::TreeRoot() const {
 }
 
 pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const {
-  if (FLookups && FLookups->Root == TreeRoot()) return Lookup(FLookups->ComplexTypes(), AName);
+  if (FLookups && FLookups->Root == TreeRoot()) return FLookups->ComplexTypes().Find(AName);
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (LocalName(C.name()) == "complexType" && TreeAttribute(C, "name").value() == AName) return C;
   }
@@ -141,7 +132,7 @@ pugi::xml_node TWSDLHelper::FindComplexTypeByName(std::string_view AName) const 
 
 pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
   if (FLookups && FLookups->Root == TreeRoot()) {
-    return Lookup(FLookups->ElementTexts(), SameTextKey(AName));
+    return FLookups->ElementTexts().FindText(AName);
   }
   return FindChildNode(TreeRoot(), "element", "name", AName);
 }
@@ -149,9 +140,9 @@ pugi::xml_node TWSDLHelper::FindElementByName(std::string_view AName) const {
 pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   if (AName.empty()) return {};
   if (FLookups && FLookups->Root == TreeRoot()) {
-    const pugi::xml_node N = Lookup(FLookups->ByName(), AName);
+    const pugi::xml_node N = FLookups->ByName().Find(AName);
     if (!N || LocalName(N.name()) != "element") return N;
-    return Lookup(FLookups->ComplexTypeTexts(), SameTextKey(TreeAttribute(N, "type").value()));
+    return FLookups->ComplexTypeTexts().FindText(TreeAttribute(N, "type").value());
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
     if (TreeAttribute(C, "name").value() != AName) continue;
@@ -161,22 +152,26 @@ pugi::xml_node TWSDLHelper::FindTypeNodeByName(std::string_view AName) const {
   return {};
 }
 
+pugi::xml_node TWSDLHelper::FindMemberTypeNode(std::string_view AName) const {
+  if (AName.empty()) return {};
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    const pugi::xml_node N = FLookups->ByName().Find(AName);
+    if (!N || LocalName(N.name()) != "element") return N;
+    return FLookups->ComplexTypeTexts().FindText(LocalPartOf(TreeAttribute(N, "type").value()));
+  }
+  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
+    if (TreeAttribute(C, "name").value() != AName) continue;
+    if (LocalName(C.name()) != "element") return C;
+    return FindChildNode(TreeRoot(), "complexType", "name",
+                         LocalPartOf(TreeAttribute(C, "type").value()));
+  }
+  return {};
+}
+
 std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {
   if (pugi::xml_node N = FindComplexTypeByName(ATypeName)) return TreeAttribute(N, "__name").value();
   return MakeValidIdentifier(ATypeName);
 }
-
-namespace {
-
-// What ExtractLocalName gives, without a string of its own.
-std::string_view LocalPartOf(std::string_view AQName) {
-  const auto Url = AQName.find("://");
-  if (Url != std::string_view::npos && Url >= 1) return AQName;
-  const auto Colon = AQName.find(':');
-  return Colon != std::string_view::npos && Colon >= 1 ? AQName.substr(Colon + 1) : AQName;
-}
-
-}  // namespace
 
 std::string TWSDLHelper::ExtractLocalName(std::string_view AQName) {
   return std::string(LocalPartOf(AQName));
@@ -205,5 +200,16 @@ std::string TWSDLHelper::GetTypeNamespace(pugi::xml_node ANode) {
   }
   return Result;
 }
+
+int MaxOccursValue(std::string_view AText) {
+  int Value = 0;
+  const char* const End = AText.data() + AText.size();
+  const char* Begin = AText.data();
+  if (Begin != End && *Begin == '+') ++Begin;
+  const auto [Ptr, Ec] = std::from_chars(Begin, End, Value);
+  if (Ec != std::errc() || Ptr != End || AText.empty()) return 2;
+  return Value;
+}
+
 
 }  // namespace tessel

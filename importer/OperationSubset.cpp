@@ -173,10 +173,10 @@ std::vector<TPortOperations> TWSDLHelper::ListOperations() {
       H.FSupportedSoapVersions = Saved.Supported;
       H.FSoap11Pre = std::move(Saved.Soap11Pre);
       H.FSoap12Pre = std::move(Saved.Soap12Pre);
-      H.FSoapFromAddress = Saved.FromAddress;
+      H.FUnit.SoapFromAddress = Saved.FromAddress;
     }
   } Restore{*this, {FSelectedSoapVersion, FSupportedSoapVersions, FSoap11Pre, FSoap12Pre,
-                    FSoapFromAddress}};
+                    FUnit.SoapFromAddress}};
 
   if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
   if (FFileType == ftXSD) FSelectedSoapVersion = spvSoap11;
@@ -203,8 +203,8 @@ std::vector<TPortOperations> TWSDLHelper::ListOperations() {
 }
 
 void TWSDLHelper::ChooseOperations() {
-  FSubset.reset();
-  if (FOperations.empty()) return;
+  FUnit.Subset.reset();
+  if (FOptions.Operations.empty()) return;
   const pugi::xml_node Services = FirstChild(TreeRoot(), "services");
   std::vector<std::pair<pugi::xml_node, pugi::xml_node>> ServicePorts;
   std::vector<TPortOperations> Ports;
@@ -218,7 +218,7 @@ void TWSDLHelper::ChooseOperations() {
       if (LocalName(O.name()) == "operation") Listed.Operations.emplace_back(TreeView(O, "name"));
     }
   }
-  const std::set<std::string> Chosen = ChosenOperations(Ports, FOperations);
+  const std::set<std::string> Chosen = ChosenOperations(Ports, FOptions.Operations);
 
   auto Subset = std::make_shared<TOperationSubset>();
   TReach Reach(TreeRoot());
@@ -241,18 +241,18 @@ void TWSDLHelper::ChooseOperations() {
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (Subset->Types.contains(T.internal_object())) Declared.insert(SameTextKey(TreeView(T, "__name")));
   }
-  std::erase_if(FWarnings, [&](const TWarning& W) {
+  ForgetWarnings([&](const TWarning& W) {
     return !W.ClassName.empty() && !Declared.contains(SameTextKey(W.ClassName));
   });
-  FSubset = std::move(Subset);
+  FUnit.Subset = std::move(Subset);
 }
 
 bool TWSDLHelper::DeclaresType(pugi::xml_node AType) const {
-  return !FSubset || FSubset->Types.contains(AType.internal_object());
+  return !FUnit.Subset || FUnit.Subset->Types.contains(AType.internal_object());
 }
 
 bool TWSDLHelper::DeclaresService(pugi::xml_node AService) const {
-  return !FSubset || FSubset->Services.contains(AService.internal_object());
+  return !FUnit.Subset || FUnit.Subset->Services.contains(AService.internal_object());
 }
 
 }  // namespace tessel

@@ -1,6 +1,9 @@
 // Text from the input as one line of plain text: what a terminal or a list
 // shows as it stands, everything else escaped.
-#include "WSDLHelper.h"
+#include "PrintableText.h"
+
+#include "Encodings.h"
+#include "Exceptions.h"
 
 #include <algorithm>
 #include <cstdio>

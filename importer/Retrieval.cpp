@@ -1,5 +1,8 @@
 // HTTP(S) retrieval over libcurl: one blocking GET per document.
+#include "TextCompare.h"
 #include "Utils.h"
+#include "Encodings.h"
+#include "XmlText.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -277,9 +280,7 @@ std::string ConnectFailure(CURL* ACurl, CURLcode ACode, const std::string& ACurl
     Curl().EasyGetinfo(ACurl, CURLINFO_OS_ERRNO, &Errno);
     if (Errno != 0) {
       Reason = std::strerror(static_cast<int>(Errno));
-      if (!Reason.empty() && Reason[0] >= 'A' && Reason[0] <= 'Z') {
-        Reason[0] = static_cast<char>(Reason[0] - 'A' + 'a');
-      }
+      if (!Reason.empty()) Reason[0] = LowerAscii(Reason[0]);
     }
     const std::string Tried = TriedAddress(ACurlText);
     ViaProxy = !AProxy.empty() && !Tried.empty() && Tried != Target;

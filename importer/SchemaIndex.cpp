@@ -2,6 +2,7 @@
 #include "SchemaIndex.h"
 
 #include "Utils.h"
+#include "XmlText.h"
 
 namespace tessel {
 

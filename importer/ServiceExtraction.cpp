@@ -56,7 +56,7 @@ void TWSDLHelper::DetectSoapVersions() {
   FSupportedSoapVersions = 0;
   FSoap11Pre.clear();
   FSoap12Pre.clear();
-  FSoapFromAddress = false;
+  FUnit.SoapFromAddress = false;
 
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   if (!Root || LocalName(Root.name()) != "definitions") return;
@@ -76,8 +76,8 @@ void TWSDLHelper::DetectSoapVersions() {
   const TSoapProtocolVersions Used = Port ? AddressVersions(Port) : TSoapProtocolVersions{0};
   // Declared below the root (on the binding, the service or the address):
   // the address's own namespace tells the version.
-  FSoapFromAddress = FSupportedSoapVersions == 0;
-  FSupportedSoapVersions = FSoapFromAddress ? Used : FSupportedSoapVersions & Used;
+  FUnit.SoapFromAddress = FSupportedSoapVersions == 0;
+  FSupportedSoapVersions = FUnit.SoapFromAddress ? Used : FSupportedSoapVersions & Used;
 
   const bool Has11 = FSupportedSoapVersions & SoapVersionBit(spvSoap11);
   const bool Has12 = FSupportedSoapVersions & SoapVersionBit(spvSoap12);
@@ -117,7 +117,7 @@ pugi::xml_node TWSDLHelper::PortAddress(pugi::xml_node APort) const {
   const pugi::xml_node Address = FindChildNode(APort, "address", "", "");
   if (!Address) return {};
   const std::string& Prefix = FSelectedSoapVersion == spvSoap11 ? FSoap11Pre : FSoap12Pre;
-  const bool Used = FSoapFromAddress ? AddressVersion(Address) == FSelectedSoapVersion
+  const bool Used = FUnit.SoapFromAddress ? AddressVersion(Address) == FSelectedSoapVersion
                                      : ExtractPrefix(Address.name()) == Prefix;
   return Used ? Address : pugi::xml_node();
 }

@@ -1,6 +1,8 @@
 // Invokable interfaces and their factory functions.
 #include "WSDLHelper.h"
 
+#include "PascalText.h"
+
 #include <set>
 #include <unordered_set>
 
@@ -252,7 +254,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   TNameScope DeclaredNames;
   for (const std::string& N : UnitLevelNames()) DeclaredNames.Take(N);
   for (const std::string_view N : FactoryLocalNames) DeclaredNames.Take(N);
-  for (const std::string& N : FDeclaredTypeNames) DeclaredNames.Take(N);
+  for (const std::string& N : FUnit.DeclaredTypeNames) DeclaredNames.Take(N);
   for (pugi::xml_node T = TreeRoot().first_child(); T; T = T.next_sibling()) {
     if (LocalName(T.name()) == "complexType" && !TreeAttribute(T, "__hidden")) {
       DeclaredNames.Take(TreeView(T, "__name"));
@@ -274,10 +276,10 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     const std::string_view SN = TreeView(S, "name");
     const std::string PN = DeclaredNames.Free(ValidIdentifier(TreeView(P, "name")), {"", "Get"});
     if (!DeclaresService(S)) continue;
-    if (!FTypeSectionOpen) {
+    if (!FUnit.TypeSectionOpen) {
       AInterfaceText.Add("type");
       AInterfaceText.Add("");
-      FTypeSectionOpen = true;
+      FUnit.TypeSectionOpen = true;
     }
     const std::string_view PortName = TreeView(P, "name");
     AInterfaceText.AddTemplate(InterfaceHeaderTemplate,
@@ -288,7 +290,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
                                 {"url", CommentText(TreeView(P, "location"))}});
     TNameScope Members;
     TLineBuffer Methods, HeaderProperties;
-    const TNameValueList Headers = WriteOperations(P, FClassNames, Members, Methods);
+    const TNameValueList Headers = WriteOperations(P, FUnit.ClassNames, Members, Methods);
     for (const auto& [XmlName, Type] : Headers.Entries()) {
       const std::string Name = Members.Free(ValidIdentifier(XmlName), {"", "GetHeader_", "SetHeader_"});
       HeaderProperties.AddTemplate(HeaderPropertyTemplate, {{"name", Name}, {"type", Type}});

@@ -1,6 +1,9 @@
 // The offline copy of an import's documents.
 #include "SourceArchive.h"
 
+#include "Encodings.h"
+#include "TextCompare.h"
+
 #include <fcntl.h>
 #include <nettle/sha2.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Time stamps of the unit's header and of the debug snapshots' names.
-#include "Utils.h"
+#include "TimeStamps.h"
 
 #include <cstdio>
 #include <ctime>

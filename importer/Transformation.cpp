@@ -1,6 +1,7 @@
 // From the combined schemas to the annotated type tree.
 #include "WSDLHelper.h"
 
+#include "FirstNodes.h"
 #include "SchemaIndex.h"
 
 #include <unordered_map>
@@ -64,6 +65,12 @@ class TOptionalContent {
 // The local name of an element child; other kinds of node have none.
 std::string_view Kind(pugi::xml_node C) {
   return C.type() == pugi::node_element ? LocalName(C.name()) : std::string_view();
+}
+
+// Calls AVisit(child, its kind) for each child of X, in order.
+template <typename Visit>
+void ForEachChild(pugi::xml_node X, Visit AVisit) {
+  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) AVisit(C, Kind(C));
 }
 
 // The first ACount characters of a UTF-8 text.
@@ -141,39 +148,39 @@ constexpr char TreeTemplate[] =
 
 void TWSDLHelper::SetAttr(pugi::xml_node ANode, std::string_view AName,
                           std::string_view AValue) const {
-  TAttributeWriter(ANode, FPrototypes, FMemory).Set(AName, AValue);
+  TAttributeWriter(ANode, FTree.Prototypes, FMemory).Set(AName, AValue);
 }
 
 void TWSDLHelper::TransformSchemas() {
-  FPrototypes.clear();
+  FTree.Prototypes.clear();
   FDelphiXML = std::make_unique<pugi::xml_document>();
   // Parsed, so that the prototypes' texts lie in the document's own buffer,
   // which copies may share.
   FDelphiXML->load_string(TreeTemplate);
   for (pugi::xml_attribute A : FDelphiXML->document_element().next_sibling().attributes()) {
-    FPrototypes.emplace_back(A.name(), A);
+    FTree.Prototypes.emplace_back(A.name(), A);
   }
-  FCopiedMembers = 0;
-  FTreeAttributes = 0;
-  FInheritedFor = pugi::xml_node();
-  FInherited.clear();
-  FInheritedModels.clear();
-  FTreeNames = std::make_shared<TTreeNames>();
-  FOptional = FRepeating = false;
-  FImportedNamespaces.reset();
+  FTree.CopiedMembers = 0;
+  FTree.Attributes = 0;
+  FTree.InheritedFor = pugi::xml_node();
+  FTree.Inherited.clear();
+  FTree.InheritedModels.clear();
+  FTree.Names = std::make_shared<TTreeNames>();
+  FTree.Optional = FTree.Repeating = false;
+  FTree.ImportedNamespaces.reset();
   FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
     for (const pugi::xml_node C : CombinedSchemas()) {
       TransformSchema(C);
-      if (FReleaseImports) ReleaseDocumentOf(C);
+      if (FOptions.ReleaseImports) ReleaseDocumentOf(C);
     }
     ResolveWaitingReferences();
   }
-  if (FReleaseImports) {
+  if (FOptions.ReleaseImports) {
     ReleaseImportedDocuments();
-    FActiveSchema = FInheritedFor = pugi::xml_node();
+    FActiveSchema = FTree.InheritedFor = pugi::xml_node();
   }
   FinalizeTypes();
   FinishWarnings();
@@ -184,7 +191,7 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   const std::string Namespace = SchemaNamespace(ASchema);
   // An imported document goes whole once its schema is in the tree; the
   // description's own schemas go declaration by declaration.
-  const bool Release = FReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
+  const bool Release = FOptions.ReleaseImports && FCombineXML && ASchema.root() == FCombineXML->root() &&
                        !IsCopyOrCopied(ASchema);
   for (pugi::xml_node C = ASchema.first_child(), Next; C; C = Next) {
     Next = C.next_sibling();
@@ -259,10 +266,10 @@ struct TWSDLHelper::TImportedNamespaces {
 
 void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
   pugi::xml_node Root = TreeRoot();
-  if (!FImportedNamespaces) {
-    FImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
+  if (!FTree.ImportedNamespaces) {
+    FTree.ImportedNamespaces = std::make_shared<TImportedNamespaces>(Root, FNamespaceList);
   }
-  TImportedNamespaces& Namespaces = *FImportedNamespaces;
+  TImportedNamespaces& Namespaces = *FTree.ImportedNamespaces;
   if (Namespaces.Declared.contains(std::string(AUri))) return;
   const std::string Base = FirstCharacters(GetUnitFileName(std::string(AUri)), 3);
   const std::string Prefix = Namespaces.Prefixes.Unique(Base, 1);
@@ -286,23 +293,23 @@ void TWSDLHelper::DeclareImportedNamespace(std::string_view AUri) {
 
 // ANode is new: the inherited attributes are its first.
 void TWSDLHelper::CopyInheritedAttributes(pugi::xml_node ANode) {
-  if (!FActiveSchema || FInheritedFor != FActiveSchema) CollectInheritedAttributes();
-  CountTreeAttributes(FInherited.size());
-  if (!FInherited.empty()) FInheritedModels.back()->Mark(ANode);
+  if (!FActiveSchema || FTree.InheritedFor != FActiveSchema) CollectInheritedAttributes();
+  CountTreeAttributes(FTree.Inherited.size());
+  if (!FTree.Inherited.empty()) FTree.InheritedModels.back()->Mark(ANode);
 }
 
 // The attributes of definitions, types and the schema, later ones of the same
 // name replacing earlier ones in place.
 void TWSDLHelper::CollectInheritedAttributes() {
-  FInheritedFor = FActiveSchema;
-  FInherited.clear();
+  FTree.InheritedFor = FActiveSchema;
+  FTree.Inherited.clear();
   std::unordered_map<std::string, std::size_t> At;
   auto Set = [&](const char* AName, std::string_view AValue) {
-    const auto [It, New] = At.emplace(AName, FInherited.size());
+    const auto [It, New] = At.emplace(AName, FTree.Inherited.size());
     if (New) {
-      FInherited.emplace_back(AName, AValue);
+      FTree.Inherited.emplace_back(AName, AValue);
     } else {
-      FInherited[It->second].second = AValue;
+      FTree.Inherited[It->second].second = AValue;
     }
   };
   auto Add = [&](pugi::xml_node S) {
@@ -328,21 +335,21 @@ void TWSDLHelper::CollectInheritedAttributes() {
     }
   }
 
-  if (FInheritedModels.empty() || !FInheritedModels.back()->Holds(FInherited)) {
+  if (FTree.InheritedModels.empty() || !FTree.InheritedModels.back()->Holds(FTree.Inherited)) {
     // Each attribute stands in the model's document and its index, and in
     // the list and the map it was collected with.
     std::uint64_t Bytes = DocumentBytes;
-    for (const auto& [Name, Value] : FInherited) {
+    for (const auto& [Name, Value] : FTree.Inherited) {
       Bytes += InheritedAttributeBytes + 2 * (TextBytes(Name.size()) + TextBytes(Value.size()));
     }
     FMemory.Take(Bytes);
-    FInheritedModels.push_back(std::make_unique<TInheritedAttributes>(FInherited));
+    FTree.InheritedModels.push_back(std::make_unique<TInheritedAttributes>(FTree.Inherited));
   }
 }
 
 void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
-  FTreeAttributes += ACount;
-  if (FTreeAttributes > MaxTreeAttributes) {
+  FTree.Attributes += ACount;
+  if (FTree.Attributes > MaxTreeAttributes) {
     throw Exception(DisplayUri() + ": its schemas make the type tree too large (more than " +
                     std::to_string(MaxTreeAttributes) + " attributes)");
   }
@@ -364,7 +371,7 @@ pugi::xml_node TWSDLHelper::CreateMember(pugi::xml_node AOwner, std::string_view
 }
 
 void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
-  TAttributeWriter W(T, FPrototypes, FMemory);
+  TAttributeWriter W(T, FTree.Prototypes, FMemory);
   for (pugi::xml_attribute A = S.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
   }
@@ -373,8 +380,7 @@ void TWSDLHelper::CopyAttributes(pugi::xml_node S, pugi::xml_node T) const {
 void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
   if (pugi::xml_attribute Name = X.attribute("name")) SetAttr(O, "name", Name.value());
   if (pugi::xml_attribute Mixed = X.attribute("mixed")) SetAttr(O, "mixed", Mixed.value());
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "complexContent") {
       TransformComplexContent(C, O);
     } else if (K == "sequence") {
@@ -393,39 +399,38 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attributeGroup") {
       if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
       TransformAttributeGroup(C, O);
-    } else if (K == "choice" && FFullContent) {
+    } else if (K == "choice" && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "restriction") {
       TransformRestriction(C, O);
     } else if (K == "group") {
       if (!C.attribute("ref")) CreateMember(O, "group");
-      const TOptionalContent Within(FOptional, FRepeating, false, Repeats(C));
+      const TOptionalContent Within(FTree.Optional, FTree.Repeating, false, Repeats(C));
       TransformGroup(C, O);
     } else if (K == "element") {
       TransformMemberElement(C, O);
     } else if (K == "attributeGroup") {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "sequence" || K == "all") && FFullContent) {
+    } else if ((K == "choice" || K == "sequence" || K == "all") && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "any" || K == "sequence" || K == "all") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 // The elements of X (a choice, a nested particle, a group reference) as
 // optional fields.
 void TWSDLHelper::TransformOptionalContent(pugi::xml_node X, pugi::xml_node O) {
-  const TOptionalContent Optional(FOptional, FRepeating, true, Repeats(X));
+  const TOptionalContent Optional(FTree.Optional, FTree.Repeating, true, Repeats(X));
   if (Kind(X) == "group") {
     TransformGroup(X, O);
   } else {
@@ -441,12 +446,12 @@ void TWSDLHelper::TransformMemberElement(pugi::xml_node X, pugi::xml_node O) {
 
 // AFirst and the members after it (up to AEnd) came from optional content.
 void TWSDLHelper::MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd) {
-  if (!FOptional) return;
+  if (!FTree.Optional) return;
   for (pugi::xml_node E = AFirst; E && E != AEnd; E = E.next_sibling()) {
     if (std::string_view(E.name()) != "element") continue;
     SetAttr(E, "minOccurs", "0");
     const pugi::xml_attribute Max = TreeAttribute(E, "maxOccurs");
-    if (FRepeating && (!Max || MaxOccursValue(Max.value()) == 1)) {
+    if (FTree.Repeating && (!Max || MaxOccursValue(Max.value()) == 1)) {
       SetAttr(E, "maxOccurs", "unbounded");
     }
   }
@@ -455,35 +460,32 @@ void TWSDLHelper::MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd) {
 void TWSDLHelper::TransformAll(pugi::xml_node X, pugi::xml_node O) { TransformSequence(X, O); }
 
 void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "extension") {
       TransformExtension(C, O);
     } else if (K == "restriction") {
       TransformRestriction(C, O);
       RecordBase(C, O);
-      if (FFullContent) TransformRestrictionContent(C, O);
+      if (FOptions.FullContent) TransformRestrictionContent(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
     } else if (K == "sequence") {
       TransformSequence(C, O);
     }
-  }
+  });
 }
 
 // The particles a complex-content restriction restates, as optional fields.
 void TWSDLHelper::TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "sequence" || K == "all" || K == "choice" || (K == "group" && C.attribute("ref"))) {
       TransformOptionalContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "extension") {
       TransformExtension(C, O);
     } else if (K == "restriction") {
@@ -491,7 +493,7 @@ void TWSDLHelper::TransformSimpleContent(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
@@ -499,7 +501,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
   for (pugi::xml_attribute A = X.first_attribute(); A && !Ref; A = A.next_attribute()) {
     if (SameText(LocalName(A.name()), "ref")) Ref = A;
   }
-  TAttributeWriter W(E, FPrototypes, FMemory);
+  TAttributeWriter W(E, FTree.Prototypes, FMemory);
   if (Ref) {
     for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
       W.Set(A.name(), ExtractLocalName(A.value()));
@@ -533,11 +535,11 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     SetAttr(K, "name", T);
     OpenTopLevel(K);
     // Its own content is not optional because the element is.
-    const bool Optional = std::exchange(FOptional, false);
-    const bool Repeating = std::exchange(FRepeating, false);
+    const bool Optional = std::exchange(FTree.Optional, false);
+    const bool Repeating = std::exchange(FTree.Repeating, false);
     TransformComplexType(C, K);
-    FOptional = Optional;
-    FRepeating = Repeating;
+    FTree.Optional = Optional;
+    FTree.Repeating = Repeating;
     CloseTopLevel();
   }
 }
@@ -563,8 +565,7 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       RecordBase(X, O, V);
     }
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
@@ -573,13 +574,13 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       TransformGroup(C, O);
     } else if (K == "attributeGroup" && C.attribute("ref")) {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "all") && FFullContent) {
+    } else if ((K == "choice" || K == "all") && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "all" || K == "group" || K == "attributeGroup" ||
                K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformRestriction(pugi::xml_node X, pugi::xml_node O) {
@@ -606,24 +607,23 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
     ReferToDefinition(X, O, Ref.value());
     return;
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "sequence") {
       TransformSequence(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
-    } else if (K == "choice" && FFullContent) {
+    } else if (K == "choice" && FOptions.FullContent) {
       TransformOptionalContent(C, O);
     } else if (K == "choice") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
   std::string Ref;
   bool IsReference = false;
-  TAttributeWriter W(O, FPrototypes, FMemory);
+  TAttributeWriter W(O, FTree.Prototypes, FMemory);
   for (pugi::xml_attribute A = X.first_attribute(); A; A = A.next_attribute()) {
     W.Set(A.name(), A.value());
     if (!IsReference && SameText(LocalName(A.name()), "ref")) {
@@ -635,8 +635,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     ReferToDefinition(X, O, Ref);
     return;
   }
-  for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
-    const std::string_view K = Kind(C);
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
     } else if (K == "sequence") {
@@ -646,7 +645,7 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "anyAttribute") {
       WarnSkippedContent(C, O);
     }
-  }
+  });
 }
 
 // Top-level nodes are numbered as they are appended to ROOT, which is their
@@ -655,18 +654,14 @@ void TWSDLHelper::TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O) {
 // the closed ones are indexed, the open ones, at most one per level of
 // nesting, are searched.
 struct TWSDLHelper::TTreeNames {
-  struct TEntry {
-    std::size_t Seq = 0;
-    pugi::xml_node Node;
-  };
-  using TMap = std::unordered_map<std::string, TEntry>;
+  using TEntry = TFirstNodes::TEntry;
 
   std::vector<TEntry> Open;
   std::size_t Count = 0;
-  TMap ByName;             // by the exact value of "name"
-  TMap ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
-  TMap Groups;              // groups, by the value of GroupNameAttr
-  TMap AttributeGroups;     // attribute group definitions, by "name"
+  TFirstNodes ByName;             // by the exact value of "name"
+  TFirstNodes ComplexTypeByText;  // complex types, by the folded value of each attribute named "name"
+  TFirstNodes Groups;             // groups, by the value of GroupNameAttr
+  TFirstNodes AttributeGroups;    // attribute group definitions, by "name"
 
   // The group and attribute-group definitions of every schema to transform,
   // by TSchemaIndex::Key and by LocalKey: a reference to one not in the tree
@@ -716,36 +711,22 @@ struct TWSDLHelper::TTreeNames {
         N, "name", [&](pugi::xml_attribute A) { return SameText(A.value(), AText); });
   }
 
-  static void Keep(TMap& AMap, std::string AKey, const TEntry& AEntry) {
-    const auto [It, New] = AMap.emplace(std::move(AKey), AEntry);
-    if (!New && AEntry.Seq < It->second.Seq) It->second = AEntry;
-  }
-
   void Close() {
     const TEntry E = Open.back();
     Open.pop_back();
-    Keep(ByName, TreeValue(E.Node, "name"), E);
-    if (IsComplexType(E.Node)) {
-      ForEachTreeAttributeNamed(E.Node, "name", [&](pugi::xml_attribute A) {
-        Keep(ComplexTypeByText, SameTextKey(A.value()), E);
-      });
-    }
+    ByName.File(TreeValue(E.Node, "name"), E.Node, E.Ordinal);
+    if (IsComplexType(E.Node)) ComplexTypeByText.FileUnderTexts(E.Node, "name", E.Ordinal);
     if (IsGroup(E.Node) && TreeAttribute(E.Node, GroupNameAttr)) {
-      Keep(Groups, TreeValue(E.Node, GroupNameAttr), E);
+      Groups.File(TreeValue(E.Node, GroupNameAttr), E.Node, E.Ordinal);
     }
-    if (IsAttributeGroup(E.Node)) Keep(AttributeGroups, TreeValue(E.Node, "name"), E);
-  }
-
-  static TEntry Lookup(const TMap& AMap, const std::string& AKey) {
-    const auto It = AMap.find(AKey);
-    return It == AMap.end() ? TEntry() : It->second;
+    if (IsAttributeGroup(E.Node)) AttributeGroups.File(TreeValue(E.Node, "name"), E.Node, E.Ordinal);
   }
 
   // The first top-level node whose "name" is AName.
   pugi::xml_node FirstNamed(const std::string& AName) const {
-    TEntry Best = Lookup(ByName, AName);
+    TEntry Best = ByName.Entry(AName);
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (TreeValue(E.Node, "name") == AName) return E.Node;
     }
     return Best.Node;
@@ -754,9 +735,9 @@ struct TWSDLHelper::TTreeNames {
   // The first complex type with an attribute named "name" (SameText) whose
   // value is AText (SameText).
   pugi::xml_node FirstComplexTypeText(std::string_view AText) const {
-    TEntry Best = Lookup(ComplexTypeByText, SameTextKey(AText));
+    TEntry Best = ComplexTypeByText.Entry(SameTextKey(AText));
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (IsComplexType(E.Node) && HasNameText(E.Node, AText)) return E.Node;
     }
     return Best.Node;
@@ -765,14 +746,14 @@ struct TWSDLHelper::TTreeNames {
   // The first attribute group definition named AName whose members are all
   // in the tree.
   pugi::xml_node FirstAttributeGroup(const std::string& AName) const {
-    return Lookup(AttributeGroups, AName).Node;
+    return AttributeGroups.Find(AName);
   }
 
   // The first group whose GroupNameAttr is AName.
   pugi::xml_node FirstGroup(const std::string& AName) const {
-    TEntry Best = Lookup(Groups, AName);
+    TEntry Best = Groups.Entry(AName);
     for (const TEntry& E : Open) {
-      if (Best.Node && Best.Seq < E.Seq) break;
+      if (Best.Node && Best.Ordinal < E.Ordinal) break;
       if (IsGroup(E.Node) && TreeValue(E.Node, GroupNameAttr) == AName) return E.Node;
     }
     return Best.Node;
@@ -780,24 +761,24 @@ struct TWSDLHelper::TTreeNames {
 };
 
 void TWSDLHelper::OpenTopLevel(pugi::xml_node ANode) {
-  if (!FTreeNames) FTreeNames = std::make_shared<TTreeNames>();
-  FTreeNames->Open.push_back({FTreeNames->Count++, ANode});
+  if (!FTree.Names) FTree.Names = std::make_shared<TTreeNames>();
+  FTree.Names->Open.push_back({FTree.Names->Count++, ANode});
 }
 
 void TWSDLHelper::CloseTopLevel(std::string AQualifiedKey) {
   if (!AQualifiedKey.empty()) {
-    FTreeNames->Qualified.emplace(std::move(AQualifiedKey), FTreeNames->Open.back().Node);
+    FTree.Names->Qualified.emplace(std::move(AQualifiedKey), FTree.Names->Open.back().Node);
   }
-  FTreeNames->Close();
+  FTree.Names->Close();
 }
 
 // As FindTypeNodeByName.
 pugi::xml_node TWSDLHelper::FindTopLevelType(std::string_view AName) const {
-  if (!FTreeNames) return FindTypeNodeByName(AName);
+  if (!FTree.Names) return FindTypeNodeByName(AName);
   if (AName.empty()) return {};
-  const pugi::xml_node N = FTreeNames->FirstNamed(std::string(AName));
+  const pugi::xml_node N = FTree.Names->FirstNamed(std::string(AName));
   if (!N || std::string_view(N.name()) != "element") return N;
-  return FTreeNames->FirstComplexTypeText(TreeValue(N, "type"));
+  return FTree.Names->FirstComplexTypeText(TreeValue(N, "type"));
 }
 
 // AOwner takes the members of the group or attribute group AReference refers
@@ -812,18 +793,18 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
   std::string Namespace, Local, Key;
   const bool Qualified =
       ResolveQName(AReference, ARef, Namespace, Local) &&
-      FTreeNames->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
+      FTree.Names->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
   if (!Qualified) Key = ExtractLocalName(ARef);
-  if (const pugi::xml_node Definition = FTreeNames->Definition(Group, Key, Qualified)) {
+  if (const pugi::xml_node Definition = FTree.Names->Definition(Group, Key, Qualified)) {
     const pugi::xml_node Last = AOwner.last_child();
     CopyMembers(Definition, AOwner);
     MarkOptional(Last ? Last.next_sibling() : AOwner.first_child());
-  } else if (Qualified || FTreeNames->Defined.contains(TTreeNames::LocalKey(K, Key))) {
+  } else if (Qualified || FTree.Names->Defined.contains(TTreeNames::LocalKey(K, Key))) {
     pugi::xml_node W = AOwner.append_child(Group ? WaitingGroup : WaitingAttributeGroup);
     W.append_attribute("ref").set_value(Key.c_str());
     if (Qualified) W.append_attribute("__qualified");
-    if (FOptional) W.append_attribute("__optional").set_value(FRepeating ? "repeating" : "");
-    FTreeNames->Waiting.push_back(AOwner);
+    if (FTree.Optional) W.append_attribute("__optional").set_value(FTree.Repeating ? "repeating" : "");
+    FTree.Names->Waiting.push_back(AOwner);
   } else {
     WarnUnresolved(AReference, ARef, AOwner);
   }
@@ -839,8 +820,8 @@ void TWSDLHelper::NoteDefinitions() {
       if (!Name || (K != "group" && K != "attributeGroup")) continue;
       if (!Known) Namespace = SchemaNamespace(S);
       Known = true;
-      FTreeNames->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
-      FTreeNames->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
+      FTree.Names->Defined.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
+      FTree.Names->Defined.insert(TTreeNames::LocalKey(K, Name.value()));
     }
   }
 }
@@ -861,7 +842,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
     States[AOwner.internal_object()] = Started;
     Stack.push_back({AOwner, AOwner.first_child()});
   };
-  for (const pugi::xml_node Start : FTreeNames->Waiting) {
+  for (const pugi::xml_node Start : FTree.Names->Waiting) {
     if (States[Start.internal_object()]) continue;
     Enter(Start);
     while (!Stack.empty()) {
@@ -875,7 +856,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
       const std::string Name = W.attribute("ref").value();
       const bool Group = std::string_view(W.name()) == WaitingGroup;
       const pugi::xml_node Definition =
-          FTreeNames->Definition(Group, Name, bool(W.attribute("__qualified")));
+          FTree.Names->Definition(Group, Name, bool(W.attribute("__qualified")));
       const int State = Definition ? States[Definition.internal_object()] : Done;
       if (Definition && !State) {
         Stack.back().Next = W;
@@ -885,9 +866,9 @@ void TWSDLHelper::ResolveWaitingReferences() {
       pugi::xml_node Owner = Stack.back().Owner;
       if (State == Done) {
         const pugi::xml_attribute Optional = W.attribute("__optional");
-        const bool WasOptional = std::exchange(FOptional, bool(Optional));
+        const bool WasOptional = std::exchange(FTree.Optional, bool(Optional));
         const bool WasRepeating =
-            std::exchange(FRepeating, Optional && *Optional.value() != '\0');
+            std::exchange(FTree.Repeating, Optional && *Optional.value() != '\0');
         pugi::xml_node First;
         for (const pugi::xml_node C : CopyOf(Definition)) {
           const pugi::xml_node Copy = Owner.insert_copy_before(C, W);
@@ -895,8 +876,8 @@ void TWSDLHelper::ResolveWaitingReferences() {
         }
         // Marks up to W, which still stands behind the copies.
         if (First) MarkOptional(First, W);
-        FOptional = WasOptional;
-        FRepeating = WasRepeating;
+        FTree.Optional = WasOptional;
+        FTree.Repeating = WasRepeating;
       } else {
         Warn({}, std::string(Group ? "group" : "attribute group") + " '" +
                      Name.substr(Name.find_last_of('\x1f') + 1) +
@@ -906,7 +887,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
       Owner.remove_child(W);
     }
   }
-  FTreeNames->Waiting.clear();
+  FTree.Names->Waiting.clear();
 }
 
 // The members of ASource as CopyMembers copies them, counted against the limits.
@@ -917,8 +898,8 @@ std::vector<pugi::xml_node> TWSDLHelper::CopyOf(pugi::xml_node ASource) {
     Members.push_back(C);
     Attributes += TreeAttributeCount(C);
   }
-  FCopiedMembers += Members.size();
-  if (FCopiedMembers > MaxCopiedMembers) {
+  FTree.CopiedMembers += Members.size();
+  if (FTree.CopiedMembers > MaxCopiedMembers) {
     throw Exception(DisplayUri() +
                     ": its schemas make the type tree too large (group references copy more than " +
                     std::to_string(MaxCopiedMembers) + " members)");
@@ -936,19 +917,19 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
     AOwner.append_copy(C);
     Waits = Waits || IsWaiting(C);
   }
-  if (Waits) FTreeNames->Waiting.push_back(AOwner);
+  if (Waits) FTree.Names->Waiting.push_back(AOwner);
 }
 
 bool TWSDLHelper::ResolveQName(pugi::xml_node AAt, std::string_view AQName,
                                std::string& ANamespace, std::string& ALocal) const {
-  if (FSchemaIndex) return FSchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
+  if (FLoad.SchemaIndex) return FLoad.SchemaIndex->Resolve(AAt, FActiveSchema, AQName, ANamespace, ALocal);
   ALocal = ExtractLocalName(AQName);
   ANamespace = LookupNamespaceUri(AAt, ExtractPrefix(AQName));
   return true;
 }
 
 std::string TWSDLHelper::SchemaNamespace(pugi::xml_node ASchema) const {
-  return FSchemaIndex ? FSchemaIndex->NamespaceOf(ASchema)
+  return FLoad.SchemaIndex ? FLoad.SchemaIndex->NamespaceOf(ASchema)
                       : std::string(ASchema.attribute("targetNamespace").value());
 }
 
@@ -958,7 +939,7 @@ void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node 
   const pugi::xml_attribute Base = X.attribute("base");
   std::string Namespace, Local;
   if (!Base || !ResolveQName(X, Base.value(), Namespace, Local)) return;
-  TTreeNames::TDerivation& D = FTreeNames->Derivations[O.internal_object()];
+  TTreeNames::TDerivation& D = FTree.Names->Derivations[O.internal_object()];
   D.Owner = O;
   D.Value = AValue;
   D.Base = TSchemaIndex::Key("complexType", Namespace, Local);
@@ -970,19 +951,19 @@ void TWSDLHelper::RecordBase(pugi::xml_node X, pugi::xml_node O, pugi::xml_node 
 // The complex type AType derives from, found by the namespace and name of its
 // base; none when the base is no complex type of the import (or AType itself).
 pugi::xml_node TWSDLHelper::ResolvedBase(pugi::xml_node AType) const {
-  if (!FTreeNames) return {};
-  const auto D = FTreeNames->Derivations.find(AType.internal_object());
-  if (D == FTreeNames->Derivations.end()) return {};
-  const auto B = FTreeNames->Qualified.find(D->second.Base);
-  if (B == FTreeNames->Qualified.end() || B->second == AType) return {};
+  if (!FTree.Names) return {};
+  const auto D = FTree.Names->Derivations.find(AType.internal_object());
+  if (D == FTree.Names->Derivations.end()) return {};
+  const auto B = FTree.Names->Qualified.find(D->second.Base);
+  if (B == FTree.Names->Qualified.end() || B->second == AType) return {};
   return B->second;
 }
 
 // A simple-content derivation of a complex type derives from its class, which
 // has the text member already.
 void TWSDLHelper::DeriveFromComplexBases() {
-  if (!FTreeNames) return;
-  for (auto& [Key, D] : FTreeNames->Derivations) {
+  if (!FTree.Names) return;
+  for (auto& [Key, D] : FTree.Names->Derivations) {
     if (!D.SimpleContent || !ResolvedBase(D.Owner)) continue;
     if (D.Value) D.Owner.remove_child(D.Value);
     SetAttr(D.Owner, "base", D.Extension ? ExtractLocalName(D.Written) : D.Written);

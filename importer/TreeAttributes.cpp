@@ -2,6 +2,7 @@
 #include "TreeAttributes.h"
 
 #include "Utils.h"
+#include "XmlText.h"
 
 #include <cstdint>
 #include <cstring>

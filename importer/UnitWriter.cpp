@@ -1,6 +1,8 @@
 // The unit skeleton around the generators' four buffers.
 #include "WSDLHelper.h"
 
+#include "PascalText.h"
+
 #include <sstream>
 
 namespace tessel {
@@ -21,20 +23,12 @@ pugi::xml_node FirstChildElement(pugi::xml_node AParent, std::string_view ALocal
 
 }  // namespace
 
-std::string CommentText(std::string_view AText) {
-  std::string R(AText);
-  for (char& C : R) {
-    if (static_cast<unsigned char>(C) < 32 || C == 127) C = ' ';
-  }
-  return R;
-}
-
 std::string TWSDLHelper::GenerationTimeText() const {
-  return FormatTimeStamp("yyyy-mm-dd hh:nn:ss", FReproducible ? FSourceDateEpoch : -1);
+  return FormatTimeStamp("yyyy-mm-dd hh:nn:ss", FOptions.Reproducible ? FOptions.SourceDateEpoch : -1);
 }
 
 std::string TWSDLHelper::InterfaceGuid(std::string_view APortName) const {
-  if (!FReproducible) return NewGuidText();
+  if (!FOptions.Reproducible) return NewGuidText();
   return NameBasedGuidText(FtargetNamespace + " " + std::string(APortName));
 }
 

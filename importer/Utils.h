@@ -1,5 +1,7 @@
-// Locations, document records, retrieval and small shared helpers of the importer.
+// Locations, document records, retrieval and reading files.
 #pragma once
+
+#include "Exceptions.h"
 
 #include <pugixml.hpp>
 
@@ -17,21 +19,6 @@
 #include <vector>
 
 namespace tessel {
-
-// Every failure of the importer: the message is what the front end shows.
-// Its text is shown as it stands: control characters that came from a
-// document arrive escaped (PrintableText).
-class Exception : public std::runtime_error {
- public:
-  explicit Exception(const std::string& AMessage);
-  explicit Exception(const char* AMessage) : Exception(std::string(AMessage)) {}
-};
-
-// A transfer stopped by the user: front ends show no error for it.
-class ECancelled : public Exception {
- public:
-  using Exception::Exception;
-};
 
 // A list of element handles into documents that someone else owns.
 using TInterfaceList = std::vector<pugi::xml_node>;
@@ -57,45 +44,7 @@ struct TURIInfo {
 
 using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
 
-// An unsorted name=value list whose names compare without regard to case.
-class TNameValueList {
- public:
-  using Entry = std::pair<std::string, std::string>;
-  // An empty value removes the entry; otherwise the entry's value is replaced
-  // or a new entry is appended at the end.
-  void SetValue(std::string_view AName, std::string_view AValue);
-  std::string Value(std::string_view AName) const;
-  int IndexOfName(std::string_view AName) const;
-  void Clear() {
-    FEntries.clear();
-    FIndex.clear();
-  }
-  bool Empty() const { return FEntries.empty(); }
-  std::size_t Count() const { return FEntries.size(); }
-  const std::vector<Entry>& Entries() const { return FEntries; }
-  void Append(std::string AName, std::string AValue);
 
- private:
-  std::vector<Entry> FEntries;
-  // The first entry of each name (SameTextKey), once the list is long: kept
-  // up to date as entries are appended, built again after one is removed.
-  mutable std::unordered_map<std::string, std::size_t> FIndex;
-};
-
-// ---- string comparisons -------------------------------------------------------
-// SameText: equal ignoring the case of ASCII letters only.
-bool SameText(std::string_view A, std::string_view B);
-// The key under which SameText finds a text: its ASCII letters in lower case.
-std::string SameTextKey(std::string_view S);
-bool StartsWithText(std::string_view S, std::string_view Prefix);
-// Decodes one UTF-8 character at APos; ALength receives its length in bytes
-// (1 for a byte that starts no valid character, which then yields -1).
-long DecodeCharacter(std::string_view AText, std::size_t APos, std::size_t& ALength);
-// AText as it may be shown on one line of a terminal or a window: control
-// characters (C0, DEL, C1), line and paragraph separators and the bidi
-// controls written as \n, \r, \t, \x1b or \u2028, and bytes that are no
-// UTF-8 as \xff; everything else as it is.
-std::string PrintableText(std::string_view AText);
 
 // ---- locations ----------------------------------------------------------------
 bool IsUrl(std::string_view S);
@@ -187,67 +136,6 @@ struct TDocumentBytes {
 // AOnSize, when given, learns the file's size before its bytes are read.
 TDocumentBytes ReadFileBuffer(const std::string& APath, std::uint64_t AMaxBytes,
                               const std::function<void(std::uint64_t)>& AOnSize = {});
-// Appends the offset after each line feed of AText, which starts at AOffset.
-void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
-                      std::size_t AOffset);
 
-// Offset of the first byte that does not belong to a well-formed UTF-8
-// sequence, or npos.
-std::size_t InvalidUtf8At(std::string_view B);
-
-// ---- XML ----------------------------------------------------------------------
-// Calls AVisit for ANode and every node below it, in document order, without
-// recursion (a deeply nested document cannot exhaust the stack). AVisit may
-// change a node's attributes, not the nodes.
-template <typename Visit>
-void ForEachNodeFrom(pugi::xml_node ANode, Visit AVisit) {
-  for (pugi::xml_node N = ANode; N;) {
-    AVisit(N);
-    if (N.first_child()) {
-      N = N.first_child();
-      continue;
-    }
-    while (N && N != ANode && !N.next_sibling()) N = N.parent();
-    if (!N || N == ANode) break;
-    N = N.next_sibling();
-  }
-}
-// Parse options used for every document: comments, processing instructions and
-// CDATA kept, blank-only text dropped, no DOCTYPE.
-extern const unsigned int XmlParseOptions;
-// Parses the bytes (UTF-8/16/32 with or without BOM, ISO-8859-1, or any
-// encoding iconv converts) into ADoc; a syntax error throws Exception with the
-// document's name, line and column.
-void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
-// As ParseXmlBytes, parsing a block of UTF-8 read from a file where it stands
-// (the document takes the block over). In-place parsing leaves no text to
-// place a syntax error in, so on a syntax error ABytesAgain must give the
-// same bytes once more.
-void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
-                    const std::function<std::string()>& ABytesAgain);
-// The name iconv knows for the encoding ABytes are in (UTF-16 or UTF-32 by
-// their byte order mark or zeros, else the one their XML declaration names),
-// in upper case; empty for UTF-8 (with or without a byte order mark) and ASCII.
-std::string NonUtf8Encoding(std::string_view ABytes);
-// ABytes, in AEncoding, as UTF-8; throws Exception naming ADocName when they
-// are no valid text in AEncoding, or iconv does not know it.
-std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
-                          const std::string& ADocName);
-// The document written out as XML text (UTF-8, indented the way the debug
-// snapshots are written).
-std::string XmlToText(const pugi::xml_node& ANode);
-// Local name of an element or attribute: the text after the first ':'.
-std::string_view LocalName(std::string_view AQName);
-// The namespace URI bound to APrefix in scope at ANode ("" for the default).
-std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix);
-
-// ---- time and identity ----------------------------------------------------------
-// Current local time formatted with the pattern, where the pattern uses
-// yyyy, mm, dd, hh, nn, ss. With AEpoch >= 0 that UTC time is used instead.
-std::string FormatTimeStamp(std::string_view APattern, std::int64_t AEpoch = -1);
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" from the kernel's random source.
-std::string NewGuidText();
-// The name-based (version 5) UUID of AName in the URL namespace, in the same form.
-std::string NameBasedGuidText(std::string_view AName);
 
 }  // namespace tessel

@@ -2,9 +2,14 @@
 #pragma once
 
 #include "DocumentSource.h"
+#include "Guids.h"
 #include "MemoryBudget.h"
+#include "NameValueList.h"
+#include "TextCompare.h"
+#include "TimeStamps.h"
 #include "TreeAttributes.h"
 #include "Utils.h"
+#include "XmlText.h"
 #include "vtBuiltinTypes.h"
 
 #include <pugixml.hpp>
@@ -185,7 +190,7 @@ class TWSDLHelper {
   // memory at once. For a program that imports once and ends (the command
   // line): the imported documents and the list of combined schemas are gone
   // after.
-  void SetReleaseImportedDocuments(bool AValue) { FReleaseImports = AValue; }
+  void SetReleaseImportedDocuments(bool AValue) { FOptions.ReleaseImports = AValue; }
   // A copy of the combined document with every schema of CombinedSchemas
   // below its types element, as the debug snapshot shows it.
   std::unique_ptr<pugi::xml_document> CombinedCopy() const;
@@ -202,20 +207,20 @@ class TWSDLHelper {
   void SetDebugMode(bool AValue) { FDebugMode = AValue; }
   // Declare all content as fields: the elements of choices and of nested
   // particles, and the particles of derivations, each as an optional field.
-  bool FullContent() const { return FFullContent; }
-  void SetFullContent(bool AValue) { FFullContent = AValue; }
+  bool FullContent() const { return FOptions.FullContent; }
+  void SetFullContent(bool AValue) { FOptions.FullContent = AValue; }
 
   // ---- settings of this port beyond the original object ----
   // How documents are fetched over HTTP(S).
-  TRetrievalSettings& Retrieval() { return FRetrieval; }
+  TRetrievalSettings& Retrieval() { return FOptions.Retrieval; }
   // Where documents are read from: files and HTTP(S) unless set otherwise.
-  void SetDocumentSource(std::shared_ptr<TDocumentSource> ASource) { FDocuments = std::move(ASource); }
+  void SetDocumentSource(std::shared_ptr<TDocumentSource> ASource) { FOptions.Documents = std::move(ASource); }
   // Same input, same bytes: the date line shows SourceDateEpoch (UTC) and each
   // interface GUID is derived from the target namespace and the port name.
-  bool Reproducible() const { return FReproducible; }
+  bool Reproducible() const { return FOptions.Reproducible; }
   void SetReproducible(bool AValue, std::int64_t ASourceDateEpoch = 0) {
-    FReproducible = AValue;
-    FSourceDateEpoch = ASourceDateEpoch;
+    FOptions.Reproducible = AValue;
+    FOptions.SourceDateEpoch = ASourceDateEpoch;
   }
   // Called after each document has been read, before it is parsed.
   std::function<void(const TDocumentLoaded&)> OnDocumentLoaded;
@@ -229,12 +234,12 @@ class TWSDLHelper {
   std::string DisplayUri() const { return RedactLocation(FWsdlUri); }
 
   // What this import left out or could not resolve, in the order it was met.
-  const std::vector<TWarning>& Warnings() const { return FWarnings; }
+  const std::vector<TWarning>& Warnings() const;
 
   // Only these operations, and the types they reach, in the unit (names as
   // ChosenOperations takes them); empty: every operation.
-  const std::vector<std::string>& Operations() const { return FOperations; }
-  void SetOperations(std::vector<std::string> AValue) { FOperations = std::move(AValue); }
+  const std::vector<std::string>& Operations() const { return FOptions.Operations; }
+  void SetOperations(std::vector<std::string> AValue) { FOptions.Operations = std::move(AValue); }
   // After Combine: the operations of each interface the unit would declare.
   // Throws what the unit's generation throws for the first port of a service.
   std::vector<TPortOperations> ListOperations();
@@ -248,12 +253,8 @@ class TWSDLHelper {
   std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
-  // The loaded documents whose references are still to be resolved, in the
-  // order they are resolved (a document after those it imports).
-  std::vector<TURIInfo*> FRefsToResolve;
   // The global declarations of every loaded schema, and the namespace of each.
   void IndexSchemas();
-  std::shared_ptr<TSchemaIndex> FSchemaIndex;
   // AShown: the location as it may be shown.
   TDocumentBytes ReadDocument(const std::string& ALocation, const std::string& AShown,
                               std::string* AFinalUri);
@@ -266,13 +267,9 @@ class TWSDLHelper {
   void MergeImportedDescription(TURIInfo* AInfo);
   pugi::xml_node EnsureTypes();
   struct TInsertionPoints;
-  std::shared_ptr<TInsertionPoints> FInsertionPoints;
   TInsertionPoints& InsertionPoints();
-  // Locations first reached through a definitions-level import.
-  std::unordered_set<std::string> FWsdlImportLocations;
   // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
   void AppendCombinedSchema(pugi::xml_node ASchema);
-  mutable std::vector<pugi::xml_node> FCombinedSchemas;
   // What the unit reads of the combined schemas: how many declare qualified
   // elements, and the target namespace of the first.
   struct TCombinedSummary {
@@ -282,10 +279,7 @@ class TWSDLHelper {
     bool HasSchema = false;
     std::string FirstNamespace;
   };
-  mutable TCombinedSummary FCombinedSummary;
   const TCombinedSummary& CombinedSummary() const;
-  bool FReleaseImports = false;
-  bool FImportsReleased = false;
   void ReleaseDocument(TURIInfo& AInfo);  // unless it is the combined document
   void ReleaseDocumentOf(pugi::xml_node ANode);
   void ReleaseImportedDocuments();
@@ -293,7 +287,6 @@ class TWSDLHelper {
 
   // ---- warnings ----
   struct TSourceMap;
-  std::shared_ptr<TSourceMap> FSources;
   TSourceMap& Sources();
   // Records where the parsed document's lines start (ABytes as parsed).
   void RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& ABytes,
@@ -319,10 +312,8 @@ class TWSDLHelper {
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
                       pugi::xml_node AMember = {});
   void FinishWarnings();
-  std::vector<TWarning> FWarnings;
-  // Ports are matched by the namespace their address is in, not by the
-  // prefixes of the root: the root declares neither SOAP namespace.
-  bool FSoapFromAddress = false;
+  // Drops the warnings AWhich picks.
+  void ForgetWarnings(const std::function<bool(const TWarning&)>& AWhich);
 
   // ---- node and name helpers ----
   pugi::xml_node FindChildNode(pugi::xml_node Parent, std::string_view NodeName,
@@ -331,6 +322,9 @@ class TWSDLHelper {
   pugi::xml_node FindElementByName(std::string_view AName) const;
   pugi::xml_node FindTypeNodeByName(std::string_view AName) const;
   std::string GetDelphiTypeName(std::string_view ATypeName) const;
+  // FindTypeNodeByName, an element's type taken without its prefix: the type
+  // of a member element.
+  pugi::xml_node FindMemberTypeNode(std::string_view AName) const;
   static std::string ExtractLocalName(std::string_view AQName);
   static std::string ExtractPrefix(std::string_view AQName);
   static std::string GetTypeNamespace(pugi::xml_node ANode);
@@ -339,7 +333,6 @@ class TWSDLHelper {
   // searches over ROOT and over the combined document go through indexes
   // that give the node the search would give; outside, they search.
   struct TLookupIndexes;
-  std::shared_ptr<TLookupIndexes> FLookups;
   class TLookupScope {
    public:
     explicit TLookupScope(TWSDLHelper& AHelper);
@@ -357,18 +350,9 @@ class TWSDLHelper {
 
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
+  friend bool IsListedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
   static std::string UnitIdentifier(std::string_view AName);
-  // Whether the type declarations wrote "type" (no declaration, no "type").
-  bool FTypeSectionOpen = false;
-  // The names the type declarations declared (classes, array and alias
-  // types), and the classes among them, folded: what the interfaces avoid,
-  // and which header types are classes.
-  std::unordered_set<std::string> FDeclaredTypeNames;
-  TClassPlaces FClassNames;
-  // Many types are declared in runs of this many, each into text of its own,
-  // joined in order.
-  std::size_t FTypesPerRun = 128;
 
   // ---- built-in type map ----
   static std::string MapSchemaType(std::string_view ANamespace, std::string_view ATypeName,
@@ -384,7 +368,6 @@ class TWSDLHelper {
   pugi::xml_node CreateMember(pugi::xml_node AOwner, std::string_view ALocalName);
   void DeclareImportedNamespace(std::string_view AUri);
   struct TImportedNamespaces;
-  std::shared_ptr<TImportedNamespaces> FImportedNamespaces;
   void TransformComplexType(pugi::xml_node X, pugi::xml_node O);
   void TransformSequence(pugi::xml_node X, pugi::xml_node O);
   void TransformAll(pugi::xml_node X, pugi::xml_node O);
@@ -398,10 +381,6 @@ class TWSDLHelper {
   void TransformGroup(pugi::xml_node X, pugi::xml_node O);
   void TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O);
   void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) const;
-  // Attributes of the tree, outside ROOT, whose names (and values, where a
-  // name always has the same one) new attributes of that name share instead
-  // of a copy each: the tree's attributes are mostly of a dozen names.
-  std::vector<std::pair<std::string_view, pugi::xml_attribute>> FPrototypes;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
   std::vector<pugi::xml_node> CopyOf(pugi::xml_node ASource);
   // ---- references to groups and attribute groups, wherever defined ----
@@ -413,9 +392,6 @@ class TWSDLHelper {
   void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
   void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
   void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
-  // Whether the content being transformed is optional, and repeats.
-  bool FOptional = false;
-  bool FRepeating = false;
   // ---- bases by namespace and name ----
   std::string SchemaNamespace(pugi::xml_node ASchema) const;
   // The namespace and local name AQName, written at AAt of the schema being
@@ -430,26 +406,16 @@ class TWSDLHelper {
   // Top-level nodes by name while the tree grows: FindTypeNodeByName without
   // a search over ROOT for every reference.
   struct TTreeNames;
-  std::shared_ptr<TTreeNames> FTreeNames;
   void OpenTopLevel(pugi::xml_node ANode);
   // AQualifiedKey (a TSchemaIndex::Key), when given, finds the node too.
   void CloseTopLevel(std::string AQualifiedKey = {});
   pugi::xml_node FindTopLevelType(std::string_view AName) const;
-  // What this run has added to the tree, against the limits on its size.
-  std::size_t FCopiedMembers = 0;
-  std::size_t FTreeAttributes = 0;
-  // The attributes that every node made from the schema FInheritedFor starts
-  // with, in order, and the same held for the nodes to name (the last one).
-  pugi::xml_node FInheritedFor;
-  std::vector<std::pair<std::string, std::string>> FInherited;
-  std::vector<std::unique_ptr<TInheritedAttributes>> FInheritedModels;
 
   // ---- type finalization ----
-  struct TTypeIndex;
   void FinalizeTypes();
   void FinalizeNames();
-  void FinalizeComplexTypes(const TTypeIndex& AIndex);
-  void FinalizeMember(pugi::xml_node C, const TTypeIndex& AIndex);
+  void FinalizeComplexTypes();
+  void FinalizeMember(pugi::xml_node C);
   void NameReferenceMembers(pugi::xml_node N);
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods
   // use, and the fields named like a unit the methods name.
@@ -457,18 +423,13 @@ class TWSDLHelper {
     std::uint8_t Hidden = 0;  // bit 1 << TBodyName for each name a field hides
     std::vector<pugi::xml_node> NamedLikeUnits;
   };
-  // Whether a field of some class hides a name the methods use (as the type
-  // finalization found; until it has run, assumed).
-  bool FFieldsHideBodyNames = true;
   void MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes);
-  void FinalizeElements(const TTypeIndex& AIndex);
-  void FinalizeBases(const TTypeIndex& AIndex);
-  void OrderBaseFirst(const TTypeIndex& AIndex);
+  void FinalizeElements();
+  void FinalizeBases();
+  void OrderBaseFirst();
 
   // ---- operation subset ----
   struct TOperationSubset;
-  std::shared_ptr<TOperationSubset> FSubset;
-  std::vector<std::string> FOperations;
   // With Operations set: the services branch keeps only the chosen
   // operations, and the unit declares only the types they reach.
   void ChooseOperations();
@@ -524,8 +485,6 @@ class TWSDLHelper {
   std::string FWsdlUri;
   std::string FBaseLocation;
   TUriInfoList FUriList;
-  // The records of FUriList by their URI.
-  std::unordered_map<std::string_view, TURIInfo*> FUriIndex;
   std::shared_ptr<pugi::xml_document> FCombineXML;
   std::unique_ptr<pugi::xml_document> FDelphiXML;
   pugi::xml_node FTypes;
@@ -539,23 +498,107 @@ class TWSDLHelper {
   std::string FtargetNamespace;
   bool FDebugMode = false;
   TNameValueList FNamespaceList;
-  bool FFullContent = false;
 
-  TRetrievalSettings FRetrieval;
-  std::shared_ptr<TDocumentSource> FDocuments = std::make_shared<TRealDocumentSource>();
-  bool FReproducible = false;
-  std::int64_t FSourceDateEpoch = 0;
-  // Origin (scheme://host:port) of the root location: the user's credentials
-  // go only there.
-  std::string FCredentialOrigin;
-  // Bytes read so far by this import, against MaxTotalBytesPerImport.
-  std::uint64_t FTotalBytes = 0;
+  // ---- the machinery around them, each part with its own state ----
+  // What the front end chose beyond the fields above.
+  struct TImportOptions {
+    bool FullContent = false;
+    bool Reproducible = false;
+    std::int64_t SourceDateEpoch = 0;
+    // The operations the unit declares (all when empty).
+    std::vector<std::string> Operations;
+    // Imported documents are let go once their schemas are in the tree.
+    bool ReleaseImports = false;
+    TRetrievalSettings Retrieval;
+    std::shared_ptr<TDocumentSource> Documents = std::make_shared<TRealDocumentSource>();
+  };
+  TImportOptions FOptions;
+
+  // Loading: the documents read so far, their indexes and their limits.
+  struct TLoadState {
+    // The records of FUriList by their URI.
+    std::unordered_map<std::string_view, TURIInfo*> UriIndex;
+    // The loaded documents whose references are still to be resolved, in the
+    // order they are resolved (a document after those it imports).
+    std::vector<TURIInfo*> RefsToResolve;
+    std::shared_ptr<TSchemaIndex> SchemaIndex;
+    // Locations first reached through a definitions-level import.
+    std::unordered_set<std::string> WsdlImportLocations;
+    // Origin (scheme://host:port) of the root location: the user's
+    // credentials go only there.
+    std::string CredentialOrigin;
+    // Bytes read so far by this import, against MaxTotalBytesPerImport.
+    std::uint64_t TotalBytes = 0;
+    // When the downloads of this import must have ended
+    // (Retrieval().TimeoutSeconds from the start of LoadWSDL).
+    std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max();
+  };
+  TLoadState FLoad;
+
+  // Combination: where merged declarations go, and what the unit reads of
+  // the combined schemas.
+  struct TCombinationState {
+    std::shared_ptr<TInsertionPoints> InsertionPoints;
+    mutable std::vector<pugi::xml_node> Schemas;
+    mutable TCombinedSummary Summary;
+    bool ImportsReleased = false;
+  };
+  TCombinationState FCombination;
+
+  // Where each parsed node came from, and the warnings placed by it.
+  std::shared_ptr<TSourceMap> FSources;
+  // The indexes behind the node searches while a scope is open.
+  std::shared_ptr<TLookupIndexes> FLookups;
+
+  // The tree builder: what the transformation keeps while the tree grows.
+  struct TTreeBuilder {
+    // Attributes of the tree, outside ROOT, whose names (and values, where a
+    // name always has the same one) new attributes of that name share
+    // instead of a copy each: the tree's attributes are mostly of a dozen
+    // names.
+    std::vector<std::pair<std::string_view, pugi::xml_attribute>> Prototypes;
+    // Whether the content being transformed is optional, and repeats.
+    bool Optional = false;
+    bool Repeating = false;
+    std::shared_ptr<TTreeNames> Names;
+    std::shared_ptr<TImportedNamespaces> ImportedNamespaces;
+    // What this run has added to the tree, against the limits on its size.
+    std::size_t CopiedMembers = 0;
+    std::size_t Attributes = 0;
+    // The attributes that every node made from the schema InheritedFor
+    // starts with, in order, and the same held for the nodes to name (the
+    // last one).
+    pugi::xml_node InheritedFor;
+    std::vector<std::pair<std::string, std::string>> Inherited;
+    std::vector<std::unique_ptr<TInheritedAttributes>> InheritedModels;
+  };
+  TTreeBuilder FTree;
+
+  // What the unit's parts tell each other, and the operations it keeps.
+  struct TUnitState {
+    // Whether a field of some class hides a name the methods use (as the
+    // type finalization found; until it has run, assumed).
+    bool FieldsHideBodyNames = true;
+    // Ports are matched by the namespace their address is in, not by the
+    // prefixes of the root: the root declares neither SOAP namespace.
+    bool SoapFromAddress = false;
+    // Whether the type declarations wrote "type" (no declaration, no "type").
+    bool TypeSectionOpen = false;
+    // The names the type declarations declared (classes, array and alias
+    // types), and the classes among them, folded: what the interfaces
+    // avoid, and which header types are classes.
+    std::unordered_set<std::string> DeclaredTypeNames;
+    TClassPlaces ClassNames;
+    // Many types are declared in runs of this many, each into text of its
+    // own, joined in order.
+    std::size_t TypesPerRun = 128;
+    std::shared_ptr<TOperationSubset> Subset;
+  };
+  TUnitState FUnit;
+
   // What the import has built, against what it has read (mutable: the
   // helpers that set tree attributes are const).
   mutable TMemoryBudget FMemory;
-  // When the downloads of this import must have ended (Retrieval().TimeoutSeconds
-  // from the start of LoadWSDL).
-  std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Saves ADoc as APrefix + local time stamp + ".xml" in the working directory,
@@ -567,6 +610,8 @@ void SaveDebugSnapshot(const pugi::xml_document& ADoc, const char* APrefix);
 // not followed: the name counts as taken), with the mode 0666 less the
 // umask. The descriptor, or -1 with errno set (EEXIST: the name is taken).
 int CreateNewFile(const std::string& AName);
+// Writes ABytes whole to AFd; false (errno set) when it cannot.
+bool WriteAll(int AFd, std::string_view ABytes);
 
 // A file that appears whole or not at all: what is written goes to a new
 // temporary file beside it, which takes its name on Commit; a temporary file
@@ -596,18 +641,6 @@ class TAtomicFile {
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
-// Text for a "//" comment line: every character below 32 (line ends, and
-// Ctrl-Z, which ends a source file for some compilers) and DEL becomes a blank.
-std::string CommentText(std::string_view AText);
-
-// Text for between the quotes of a Pascal string literal: each quote doubled,
-// each character below 32 written as #nn outside the quotes ('a'#13#10'b'),
-// and literals of at most MaxLiteralLength characters joined by "+".
-std::string PascalStringText(std::string_view AText);
-// The characters a string literal may hold (Delphi XE2 to 11: E2056), counted
-// as the bytes of their UTF-8, a doubled quote and a #nn as one.
-constexpr std::size_t MaxLiteralLength = 255;
-
 // maxOccurs read as a decimal integer; 2 when the text is not one.
 int MaxOccursValue(std::string_view AText);
 
@@ -618,6 +651,9 @@ std::string ValidIdentifier(std::string_view AName);
 // A name as the first rules made it an identifier (dots removed, "_" after a
 // word of the reserved word list); XML names written in quotes keep it.
 std::string ListedIdentifier(std::string_view AName);
+// Whether AWord is a word of the reserved word list (IsReservedWord of it
+// between hyphens).
+bool IsListedWord(std::string_view AWord);
 // The names taken in one scope (the fields of a class, the types of a unit,
 // the parameters of a method), compared exactly or with the case of ASCII
 // letters ignored. For each name that had to be numbered it keeps the number

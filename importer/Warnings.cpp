@@ -3,9 +3,9 @@
 // are found through the node they were copied from.
 #include "WSDLHelper.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Encodings.h"
+#include "Positions.h"
+#include "PrintableText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,20 +27,6 @@ void ReplaceMark(std::string& AText, std::string_view AMark, std::string_view AV
   if (const auto At = AText.find(AMark); At != std::string::npos) {
     AText.replace(At, AMark.size(), AValue);
   }
-}
-
-// The bytes as the parser saw them, in UTF-8 (converted into AOut when they
-// are in another encoding); the bytes themselves when they cannot be
-// converted (positions are then approximate).
-std::string_view ParsedText(std::string_view ABytes, std::string& AOut) {
-  const std::string From = NonUtf8Encoding(ABytes);
-  if (From.empty()) return ABytes;
-  try {
-    AOut = ConvertToUtf8(ABytes, From, {});
-  } catch (const Exception&) {
-    return ABytes;
-  }
-  return AOut;
 }
 
 // "'A'", "'A' and 'B'", "'A', 'B' and 'C'".
@@ -85,7 +71,7 @@ std::string TWarning::ToString() const {
 struct TWSDLHelper::TSourceMap {
   struct TDocument {
     std::string Name;
-    std::vector<std::uint32_t> LineStarts;  // a document is far below 4 GB
+    TLinePositions Lines;
   };
   std::unordered_map<const void*, TDocument> Documents;  // by document node
   std::unordered_map<const void*, pugi::xml_node> Copies;  // copy -> original
@@ -97,6 +83,7 @@ struct TWSDLHelper::TSourceMap {
   };
   std::vector<TPending> Pending;
   std::set<std::string> Seen;
+  std::vector<TWarning> Warnings;
   // The children of each parent asked about, in order: many warnings below
   // one parent cost one walk over its children.
   mutable std::unordered_map<const void*, std::vector<pugi::xml_node>> Children;
@@ -148,29 +135,18 @@ struct TWSDLHelper::TSourceMap {
   }
 };
 
+const std::vector<TWarning>& TWSDLHelper::Warnings() const {
+  static const std::vector<TWarning> None;
+  return FSources ? FSources->Warnings : None;
+}
+
+void TWSDLHelper::ForgetWarnings(const std::function<bool(const TWarning&)>& AWhich) {
+  if (FSources) std::erase_if(FSources->Warnings, AWhich);
+}
+
 TWSDLHelper::TSourceMap& TWSDLHelper::Sources() {
   if (!FSources) FSources = std::make_shared<TSourceMap>();
   return *FSources;
-}
-
-void AppendLineStarts(std::vector<std::uint32_t>& AStarts, std::string_view AText,
-                      std::size_t AOffset) {
-  std::size_t I = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: lines are short, a search per line costs more.
-  const __m128i Newline = _mm_set1_epi8('\n');
-  for (; I + 16 <= AText.size(); I += 16) {
-    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText.data() + I));
-    auto Found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Newline)));
-    while (Found) {
-      AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + __builtin_ctz(Found) + 1));
-      Found &= Found - 1;
-    }
-  }
-#endif
-  for (; I < AText.size(); ++I) {
-    if (AText[I] == '\n') AStarts.push_back(static_cast<std::uint32_t>(AOffset + I + 1));
-  }
 }
 
 void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& ABytes,
@@ -179,13 +155,9 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& A
   D.Name = ADocName;
   std::string Converted;
   const std::string_view Text = ParsedText(ABytes.View(), Converted);
-  if (Text.data() == ABytes.View().data() && !ABytes.LineStarts.empty()) {
-    D.LineStarts = std::move(ABytes.LineStarts);  // taken while reading
-  } else {
-    D.LineStarts.push_back(0);
-    AppendLineStarts(D.LineStarts, Text, 0);
-    D.LineStarts.shrink_to_fit();
-  }
+  // The line starts taken while reading are those of the bytes parsed.
+  D.Lines.Record(Text, Text.data() == ABytes.View().data() ? std::move(ABytes.LineStarts)
+                                                           : std::vector<std::uint32_t>());
   Sources().Documents[ADoc.root().internal_object()] = std::move(D);
 }
 
@@ -218,10 +190,8 @@ TWarning TWSDLHelper::PositionOf(pugi::xml_node AAt) {
     const TSourceMap::TDocument& D = S.Documents.at(N.root().internal_object());
     std::size_t Offset = static_cast<std::size_t>(N.offset_debug());
     if (N.type() == pugi::node_element && Offset > 0) --Offset;  // the '<' before the name
-    const auto Line = std::upper_bound(D.LineStarts.begin(), D.LineStarts.end(), Offset);
     W.Document = D.Name;
-    W.Line = static_cast<std::size_t>(Line - D.LineStarts.begin());
-    W.Column = Offset - *(Line - 1) + 1;
+    D.Lines.Locate(Offset, W.Line, W.Column);
   }
   return W;
 }
@@ -239,14 +209,14 @@ void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
   if (!New) return;
   // The text here, in the warning and in what the front end shows.
   FMemory.Take(3 * Seen->size() + 128);
-  FWarnings.push_back(std::move(W));
+  Sources().Warnings.push_back(std::move(W));
 }
 
 void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
                                pugi::xml_node AMember) {
-  const std::size_t Before = FWarnings.size();
+  const std::size_t Before = Sources().Warnings.size();
   Warn(AAt, std::move(AText));
-  if (FWarnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
+  if (Sources().Warnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
 }
 
 void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner) {
@@ -326,10 +296,10 @@ void TWSDLHelper::FinishWarnings() {
       Owner = std::string("attribute group '") + TreeAttribute(P.Owner, "name").value() + "'";
     } else {
       const char* Name = TreeAttribute(P.Owner, "__name").value();
-      FWarnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
-      Owner = "class " + FWarnings[P.Index].ClassName;
+      Sources().Warnings[P.Index].ClassName = *Name ? Name : TreeAttribute(P.Owner, "name").value();
+      Owner = "class " + Sources().Warnings[P.Index].ClassName;
     }
-    std::string& Text = FWarnings[P.Index].Text;
+    std::string& Text = Sources().Warnings[P.Index].Text;
     const std::size_t Before = Text.size();
     ReplaceMark(Text, OwnerMark, Owner);
     ReplaceMark(Text, MemberNameMark, TreeAttribute(P.Member, "__name").value());

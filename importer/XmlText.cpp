@@ -1,12 +1,13 @@
 // Reading bytes into documents, writing documents out, and namespace lookups.
+#include "XmlText.h"
+
+#include "Encodings.h"
+#include "Exceptions.h"
+#include "Positions.h"
+#include "TextCompare.h"
 #include "Utils.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <sstream>
 
 namespace tessel {
@@ -15,39 +16,6 @@ const unsigned int XmlParseOptions =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
 namespace {
-
-std::string UpperAscii(std::string_view S) {
-  std::string R(S);
-  for (char& C : R) {
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-  }
-  return R;
-}
-
-// The encoding named by the XML declaration of an ASCII-compatible document.
-std::string DeclaredEncoding(std::string_view B) {
-  if (!B.starts_with("<?xml")) return {};
-  const auto End = B.find("?>");
-  const std::string_view Decl = B.substr(0, End);
-  const auto Key = Decl.find("encoding");
-  if (Key == std::string_view::npos) return {};
-  auto Pos = Decl.find_first_of("\"'", Key);
-  if (Pos == std::string_view::npos) return {};
-  const char Quote = Decl[Pos];
-  const auto Close = Decl.find(Quote, Pos + 1);
-  if (Close == std::string_view::npos) return {};
-  return std::string(Decl.substr(Pos + 1, Close - Pos - 1));
-}
-
-// The encoding a byte order mark announces, or empty when there is none.
-std::string BomEncoding(std::string_view B) {
-  auto At = [&](std::size_t I) { return I < B.size() ? static_cast<unsigned char>(B[I]) : 0x100u; };
-  if (At(0) == 0xEF && At(1) == 0xBB && At(2) == 0xBF) return "UTF-8";
-  if (At(0) == 0 && At(1) == 0 && At(2) == 0xFE && At(3) == 0xFF) return "UTF-32";
-  if (At(0) == 0xFF && At(1) == 0xFE && At(2) == 0 && At(3) == 0) return "UTF-32";
-  if ((At(0) == 0xFE && At(1) == 0xFF) || (At(0) == 0xFF && At(1) == 0xFE)) return "UTF-16";
-  return {};
-}
 
 // The ASCII characters of the start of a document, whatever its code unit
 // width: enough to read the XML declaration behind a byte order mark.
@@ -75,35 +43,6 @@ void CheckBomAgainstDeclaration(std::string_view B, const std::string& ADocName)
     throw Exception(ADocName + ": the byte order mark says " + Bom +
                     " but the XML declaration says " + Declared);
   }
-}
-
-void LineAndColumn(std::string_view AText, std::size_t AOffset, std::size_t& ALine,
-                   std::size_t& AColumn) {
-  ALine = 1;
-  AColumn = 1;
-  const std::size_t End = std::min(AOffset, AText.size());
-  for (std::size_t I = 0; I < End; ++I) {
-    const unsigned char C = static_cast<unsigned char>(AText[I]);
-    if (C == '\n') {
-      ++ALine;
-      AColumn = 1;
-    } else if ((C & 0xC0) != 0x80) {
-      ++AColumn;
-    }
-  }
-}
-
-// The encoding of a document in UTF-16 or UTF-32, as iconv names it, from its
-// byte order mark (which then stays, as U+FEFF) or the zeros around its first
-// "<"; empty for any other.
-std::string WideEncoding(std::string_view B) {
-  auto Starts = [&](std::string_view P) { return B.starts_with(P); };
-  using namespace std::string_view_literals;
-  if (Starts("\xFF\xFE\x00\x00"sv) || Starts("\x3C\x00\x00\x00"sv)) return "UTF-32LE";
-  if (Starts("\x00\x00\xFE\xFF"sv) || Starts("\x00\x00\x00\x3C"sv)) return "UTF-32BE";
-  if (Starts("\xFF\xFE"sv) || Starts("\x3C\x00"sv)) return "UTF-16LE";
-  if (Starts("\xFE\xFF"sv) || Starts("\x00\x3C"sv)) return "UTF-16BE";
-  return {};
 }
 
 bool IsLatin1(std::string_view AName) {
@@ -226,86 +165,6 @@ void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml
 }
 
 }  // namespace
-
-std::size_t InvalidUtf8At(std::string_view B) {
-  std::size_t I = 0;
-  while (I < B.size()) {
-    const unsigned char C = static_cast<unsigned char>(B[I]);
-    std::size_t Len = 0;
-    std::uint32_t Min = 0;
-    if (C < 0x80) {
-      ++I;
-      // Runs of ASCII, eight bytes at a time.
-      std::uint64_t Word = 0;
-      while (I + sizeof Word <= B.size()) {
-        std::memcpy(&Word, B.data() + I, sizeof Word);
-        if (Word & 0x8080808080808080ull) break;
-        I += sizeof Word;
-      }
-      continue;
-    } else if ((C & 0xE0) == 0xC0) {
-      Len = 2, Min = 0x80;
-    } else if ((C & 0xF0) == 0xE0) {
-      Len = 3, Min = 0x800;
-    } else if ((C & 0xF8) == 0xF0) {
-      Len = 4, Min = 0x10000;
-    } else {
-      return I;
-    }
-    if (I + Len > B.size()) return I;
-    std::uint32_t Cp = C & (0xFF >> (Len + 1));
-    for (std::size_t K = 1; K < Len; ++K) {
-      const unsigned char Next = static_cast<unsigned char>(B[I + K]);
-      if ((Next & 0xC0) != 0x80) return I;
-      Cp = (Cp << 6) | (Next & 0x3F);
-    }
-    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return I;
-    I += Len;
-  }
-  return std::string_view::npos;
-}
-
-std::string NonUtf8Encoding(std::string_view ABytes) {
-  if (ABytes.starts_with("\xEF\xBB\xBF")) return {};
-  if (std::string Wide = WideEncoding(ABytes); !Wide.empty()) return Wide;
-  const std::string Declared = UpperAscii(DeclaredEncoding(ABytes));
-  if (Declared == "UTF-8" || Declared == "UTF8" || Declared == "US-ASCII" || Declared == "ASCII") {
-    return {};
-  }
-  return Declared;
-}
-
-std::string ConvertToUtf8(std::string_view ABytes, const std::string& AEncoding,
-                          const std::string& ADocName) {
-  iconv_t Cd = iconv_open("UTF-8", AEncoding.c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) {
-    throw Exception(ADocName + ": unsupported encoding '" + AEncoding + "'");
-  }
-  std::string Out;
-  Out.resize(ABytes.size() + ABytes.size() / 2 + 16);
-  char* In = const_cast<char*>(ABytes.data());
-  std::size_t InLeft = ABytes.size();
-  std::size_t Done = 0;
-  std::size_t Rc = 0;
-  int Err = 0;
-  for (;;) {
-    char* OutPtr = Out.data() + Done;
-    std::size_t OutLeft = Out.size() - Done;
-    Rc = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
-    Err = errno;
-    Done = Out.size() - OutLeft;
-    if (Rc != static_cast<std::size_t>(-1) || Err != E2BIG) break;
-    Out.resize(Out.size() + Out.size() / 2 + 16);  // grows with what it takes, no more
-  }
-  iconv_close(Cd);
-  if (Rc == static_cast<std::size_t>(-1)) {
-    const std::size_t At = ABytes.size() - InLeft;
-    throw Exception(ADocName + ": bytes that are not valid " + AEncoding + " at offset " +
-                    std::to_string(At) + (Err == EILSEQ ? "" : " (incomplete sequence)"));
-  }
-  Out.resize(Done);
-  return Out;
-}
 
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
                     const std::function<std::string()>& ABytesAgain) {

@@ -1,3 +1,4 @@
+#include "PascalText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

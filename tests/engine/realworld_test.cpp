@@ -287,6 +287,9 @@ TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {
   Long += "-->\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
           "  <xs:complexType name=\"T\"><xs:choice/></xs:complexType>\n</xs:schema>\n";
   D.Write("long.xsd", Long);
+  // Columns count characters, not bytes: "É" is two bytes and one column.
+  D.Write("accents.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                         "<!--\u00c9\u00c9\u00c9--><xs:complexType name=\"T\"><xs:choice/></xs:complexType>\n</xs:schema>\n");
   const std::size_t LongLine = static_cast<std::size_t>(std::count(Long.begin(), Long.end(), '\n')) - 1;
   const struct {
     std::string Root, Expected;
@@ -294,6 +297,7 @@ TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {
       {"bare.xsd", "bare.xsd:4:28: warning: xs:choice skipped; its content is not part of class T"},
       {"root.wsdl", "contract.wsdl:4:39: warning: xs:any skipped; class U has no field for the elements it allows"},
       {"long.xsd", "long.xsd:" + std::to_string(LongLine) + ":28: warning: xs:choice skipped; its content is not part of class T"},
+      {"accents.xsd", "accents.xsd:2:36: warning: xs:choice skipped; its content is not part of class T"},
   };
   for (const auto& C : Cases) {
     TWSDLHelper H;

@@ -56,7 +56,7 @@ struct TWSDLHelperTestAccess {
   std::string& Soap11Pre() { return H.FSoap11Pre; }
   std::string& Soap12Pre() { return H.FSoap12Pre; }
   std::string& TargetNamespace() { return H.FtargetNamespace; }
-  std::size_t& TypesPerRun() { return H.FTypesPerRun; }
+  std::size_t& TypesPerRun() { return H.FUnit.TypesPerRun; }
   TNameValueList& NamespaceList() { return H.FNamespaceList; }
 };
 
