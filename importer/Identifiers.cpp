@@ -36,6 +36,19 @@ const std::unordered_set<std::string_view>& ReservedWords() {
   return Words;
 }
 
+// The words of ReservedWordList in order.
+const std::vector<std::string_view>& ReservedWordOrder() {
+  static const std::vector<std::string_view> Words = [] {
+    std::vector<std::string_view> W;
+    for (std::size_t Start = 1, End; (End = ReservedWordList.find('-', Start)) != std::string_view::npos;
+         Start = End + 1) {
+      W.push_back(ReservedWordList.substr(Start, End - Start));
+    }
+    return W;
+  }();
+  return Words;
+}
+
 }  // namespace
 
 bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
@@ -49,12 +62,25 @@ bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
 }
 
 bool IsListedWord(std::string_view AWord) {
-  std::string Dashed;
-  Dashed.reserve(AWord.size() + 2);
-  Dashed += '-';
-  Dashed += AWord;
-  Dashed += '-';
-  return TWSDLHelper::IsReservedWord(Dashed);
+  // As IsReservedWord answers for "-AWord-", without making that text or
+  // searching the list for it: a word without hyphens is listed when it is
+  // one of the list's words, one with hyphens when its parts are words that
+  // stand in a row in the list.
+  if (AWord.find('-') == std::string_view::npos) {
+    return !AWord.empty() && ReservedWords().contains(AWord);
+  }
+  const std::vector<std::string_view>& Order = ReservedWordOrder();
+  for (std::size_t I = 0; I < Order.size(); ++I) {
+    std::string_view Rest = AWord;
+    std::size_t J = I;
+    for (; J < Order.size(); ++J) {
+      const std::size_t Dash = Rest.find('-');
+      if (Rest.substr(0, Dash) != Order[J]) break;
+      if (Dash == std::string_view::npos) return true;
+      Rest.remove_prefix(Dash + 1);
+    }
+  }
+  return false;
 }
 
 std::string ListedIdentifier(std::string_view AName) {

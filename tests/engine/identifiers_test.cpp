@@ -29,7 +29,12 @@ TEST(Identifiers, MakeValidIdentifierGivesIdentifiersThatCompile) {
 
 TEST(Identifiers, QuotedNamesKeepTheListedRulesAndSuffixesAreUnique) {
   const std::pair<const char*, const char*> Listed[] = {
-      {"type", "type_"}, {"Type", "Type"}, {"end-file", "end-file_"}, {"my.type", "mytype"}};
+      {"type", "type_"}, {"Type", "Type"}, {"end-file", "end-file_"}, {"my.type", "mytype"},
+      // hyphenated: listed where the parts are words standing in a row in the list
+      {"file-end", "file-end"}, {"end-file-for", "end-file-for_"}, {"absolute-and", "absolute-and_"},
+      {"new-true", "new-true_"}, {"true-new", "true-new"}, {"on-out", "on-out_"},
+      {"inline-is", "inline-is_"}, {"end--file", "end--file"}, {"-end", "-end"}, {"end-", "end-"},
+      {"-", "-"}, {"", ""}, {"end-File", "end-File"}, {"type-unit-until-uses-var", "type-unit-until-uses-var_"}};
   for (const auto& [In, Out] : Listed) EXPECT_EQ(ListedIdentifier(In), Out) << In;
 
   TTakenNames Taken;
