@@ -7,6 +7,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tessel {
 
@@ -14,10 +16,19 @@ namespace {
 
 bool IsContinuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
 
-bool IsAscii(std::string_view AText) {
-  unsigned char High = 0;
-  for (const char C : AText) High |= static_cast<unsigned char>(C);
-  return High < 0x80;
+// The offset of the first byte from 0x80 up at or after AFrom, or npos; eight
+// bytes at a time.
+std::size_t NextNonAscii(std::string_view AText, std::size_t AFrom) {
+  std::size_t I = AFrom;
+  for (; I + 8 <= AText.size(); I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, AText.data() + I, 8);
+    if (Word & 0x8080808080808080ull) break;
+  }
+  for (; I < AText.size(); ++I) {
+    if (static_cast<unsigned char>(AText[I]) >= 0x80) return I;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -65,14 +76,21 @@ void TLinePositions::Record(std::string_view AText, std::vector<std::uint32_t> A
   }
   FLineStarts.shrink_to_fit();
   FWideLines.clear();
-  if (IsAscii(AText)) return;
-  for (std::size_t L = 0; L < FLineStarts.size(); ++L) {
+  // The lines that hold a byte from 0x80 up, found from those bytes: most
+  // documents have none, or a few such lines.
+  std::size_t L = 0;
+  std::size_t At = std::string_view::npos;
+  if (!FLineStarts.empty()) {
+    At = NextNonAscii(AText, std::min<std::size_t>(FLineStarts[0], AText.size()));
+  }
+  while (At != std::string_view::npos) {
+    while (L + 1 < FLineStarts.size() && FLineStarts[L + 1] <= At) ++L;
     const std::size_t Start = std::min<std::size_t>(FLineStarts[L], AText.size());
     const std::size_t End =
         L + 1 < FLineStarts.size() ? std::min<std::size_t>(FLineStarts[L + 1], AText.size())
                                    : AText.size();
-    const std::string_view Line = AText.substr(Start, End - Start);
-    if (!IsAscii(Line)) FWideLines.emplace(L, Line);
+    FWideLines.emplace(L, AText.substr(Start, End - Start));
+    At = NextNonAscii(AText, End);
   }
 }
 
