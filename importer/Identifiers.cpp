@@ -23,19 +23,6 @@ constexpr std::string_view ReservedWordList =
     "finally-initialization-inline-is-library-on-out-packed-property-raise-resourcestring-threadvar-"
     "try-dispose-exit-false-new-true-";
 
-// The words of ReservedWordList.
-const std::unordered_set<std::string_view>& ReservedWords() {
-  static const std::unordered_set<std::string_view> Words = [] {
-    std::unordered_set<std::string_view> W;
-    for (std::size_t Start = 1, End; (End = ReservedWordList.find('-', Start)) != std::string_view::npos;
-         Start = End + 1) {
-      W.insert(ReservedWordList.substr(Start, End - Start));
-    }
-    return W;
-  }();
-  return Words;
-}
-
 // The words of ReservedWordList in order.
 const std::vector<std::string_view>& ReservedWordOrder() {
   static const std::vector<std::string_view> Words = [] {
@@ -46,6 +33,13 @@ const std::vector<std::string_view>& ReservedWordOrder() {
     }
     return W;
   }();
+  return Words;
+}
+
+// The words of ReservedWordList.
+const std::unordered_set<std::string_view>& ReservedWords() {
+  static const std::unordered_set<std::string_view> Words(ReservedWordOrder().begin(),
+                                                          ReservedWordOrder().end());
   return Words;
 }
 
