@@ -45,29 +45,17 @@ const std::unordered_set<std::string_view>& ReservedWords() {
 
 }  // namespace
 
-bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
-  // Callers pass "-word-": a whole word without hyphens stands in the list
-  // exactly when it is one of its words.
-  if (AWord.size() > 2 && AWord.front() == '-' && AWord.back() == '-') {
-    const std::string_view Word = AWord.substr(1, AWord.size() - 2);
-    if (Word.find('-') == std::string_view::npos) return ReservedWords().contains(Word);
-  }
-  return ReservedWordList.find(AWord) != std::string_view::npos;
-}
-
+// Found from the list's words instead of a search of its text: a word
+// without hyphens when it is one of them, one with hyphens when its parts are
+// words that stand in a row there.
 bool IsListedWord(std::string_view AWord) {
-  // As IsReservedWord answers for "-AWord-", without making that text or
-  // searching the list for it: a word without hyphens is listed when it is
-  // one of the list's words, one with hyphens when its parts are words that
-  // stand in a row in the list.
   if (AWord.find('-') == std::string_view::npos) {
     return !AWord.empty() && ReservedWords().contains(AWord);
   }
   const std::vector<std::string_view>& Order = ReservedWordOrder();
   for (std::size_t I = 0; I < Order.size(); ++I) {
     std::string_view Rest = AWord;
-    std::size_t J = I;
-    for (; J < Order.size(); ++J) {
+    for (std::size_t J = I; J < Order.size(); ++J) {
       const std::size_t Dash = Rest.find('-');
       if (Rest.substr(0, Dash) != Order[J]) break;
       if (Dash == std::string_view::npos) return true;
@@ -75,6 +63,14 @@ bool IsListedWord(std::string_view AWord) {
     }
   }
   return false;
+}
+
+bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
+  // Callers pass "-word-".
+  if (AWord.size() > 2 && AWord.front() == '-' && AWord.back() == '-') {
+    return IsListedWord(AWord.substr(1, AWord.size() - 2));
+  }
+  return ReservedWordList.find(AWord) != std::string_view::npos;
 }
 
 std::string ListedIdentifier(std::string_view AName) {

@@ -350,7 +350,6 @@ class TWSDLHelper {
 
   // ---- identifier rules ----
   static bool IsReservedWord(std::string_view AWord);
-  friend bool IsListedWord(std::string_view AWord);
   static std::string MakeValidIdentifier(std::string_view AName);
   static std::string UnitIdentifier(std::string_view AName);
 
@@ -651,8 +650,8 @@ std::string ValidIdentifier(std::string_view AName);
 // A name as the first rules made it an identifier (dots removed, "_" after a
 // word of the reserved word list); XML names written in quotes keep it.
 std::string ListedIdentifier(std::string_view AName);
-// Whether AWord is a word of the reserved word list (IsReservedWord of it
-// between hyphens).
+// Whether "-AWord-" stands in the reserved word list: what IsReservedWord
+// answers for AWord between hyphens, which it asks this for.
 bool IsListedWord(std::string_view AWord);
 // The names taken in one scope (the fields of a class, the types of a unit,
 // the parameters of a method), compared exactly or with the case of ASCII
