@@ -63,10 +63,7 @@ std::size_t TreeAttributeCount(pugi::xml_node ANode) {
   // Every inherited one, and the node's own but those standing in for one.
   std::size_t N = Inherited->Count();
   for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
-    if (Inherited->IndexOf(A.name()) == TInheritedAttributes::npos ||
-        ANode.attribute(A.name()) != A) {
-      ++N;
-    }
+    if (!StandsInForInherited(ANode, *Inherited, A)) ++N;
   }
   return N;
 }

@@ -82,6 +82,13 @@ class TInheritedAttributes {
   std::string FMark;
 };
 
+// Whether ANode's own attribute A stands in the place of the inherited
+// attribute of its name: it is the node's first own attribute of that name.
+inline bool StandsInForInherited(pugi::xml_node ANode, const TInheritedAttributes& AInherited,
+                                 pugi::xml_attribute A) {
+  return AInherited.IndexOf(A.name()) != TInheritedAttributes::npos && ANode.attribute(A.name()) == A;
+}
+
 // The first attribute of ANode, in the order described above, whose name
 // AMatchName accepts and for which AStop returns true; an empty attribute when
 // there is none. Only the inherited attributes of an accepted name are looked
@@ -107,9 +114,7 @@ pugi::xml_attribute FindTreeAttributeNamed(pugi::xml_node ANode, const std::stri
   }
   for (pugi::xml_attribute A = First.next_attribute(); A; A = A.next_attribute()) {
     if (!AMatchName(A.name())) continue;
-    if (Inherited->IndexOf(A.name()) != TInheritedAttributes::npos && ANode.attribute(A.name()) == A) {
-      continue;  // stood in for the inherited one above
-    }
+    if (StandsInForInherited(ANode, *Inherited, A)) continue;  // met in its place above
     if (AStop(A)) return A;
   }
   return {};
