@@ -25,6 +25,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CORPUS = os.environ.get("TESSEL_CORPUS", os.path.join(ROOT, "..", "shared", "corpus"))
 SYNTHETIC_SIZES = (1000, 4000, 16000)
+# Above this many ms per MB read, the floor is slowed by the machine (see below).
+SLOW_FLOOR_MS_PER_MB = 8
 LOADED = re.compile(r"^tessel-import: (.*) \((\d+) bytes, [0-9.]+ ms\)$")
 
 
@@ -258,6 +260,17 @@ def main():
               "peak memory x%.1f (goal: at most 20 each)" % ((SYNTHETIC_SIZES[0], SYNTHETIC_SIZES[-1]) + growth))
         if growth[0] > 20 or growth[2] > 20:
             failures.append("synthetic growth beyond 20 x")
+    # The floor's heap is on 4 KB pages and tessel-import's on 2 MB pages: while
+    # first touches of memory are expensive on the machine, the floor (and
+    # wsdl2h) pay for it and tessel-import hardly does, and the ratios flatter it.
+    per_mb = sorted(r["floor"]["wall"] * 1e3 / (size / 1e6) for name, _, size, r in rows
+                    if not name.startswith(("synthetic", "whole")) and size > 1e6)
+    if per_mb and per_mb[len(per_mb) // 2] > SLOW_FLOOR_MS_PER_MB:
+        print()
+        print("Warning: the floor took %.1f ms per MB read (median; 2 to 4 on a quiet machine): "
+              "the machine is busy, or first touches of memory are expensive on it now, and then "
+              "the wall-time ratios flatter tessel-import, whose heap is on large pages. Take the "
+              "table again later; the instruction counts hold." % per_mb[len(per_mb) // 2])
     print()
     print("Goals missed:" if failures else "All goals met.")
     for f in failures:
