@@ -263,14 +263,15 @@ def main():
     # The floor's heap is on 4 KB pages and tessel-import's on 2 MB pages: while
     # first touches of memory are expensive on the machine, the floor (and
     # wsdl2h) pay for it and tessel-import hardly does, and the ratios flatter it.
-    per_mb = sorted(r["floor"]["wall"] * 1e3 / (size / 1e6) for name, _, size, r in rows
-                    if not name.startswith(("synthetic", "whole")) and size > 1e6)
-    if per_mb and per_mb[len(per_mb) // 2] > SLOW_FLOOR_MS_PER_MB:
+    per_mb = [r["floor"]["wall"] * 1e3 / (size / 1e6) for name, _, size, r in rows
+              if not name.startswith(("synthetic", "whole")) and size > 1e6]
+    floor_ms_per_mb = statistics.median(per_mb) if per_mb else 0
+    if floor_ms_per_mb > SLOW_FLOOR_MS_PER_MB:
         print()
         print("Warning: the floor took %.1f ms per MB read (median; 2 to 4 on a quiet machine): "
               "the machine is busy, or first touches of memory are expensive on it now, and then "
               "the wall-time ratios flatter tessel-import, whose heap is on large pages. Take the "
-              "table again later; the instruction counts hold." % per_mb[len(per_mb) // 2])
+              "table again later; the instruction counts hold." % floor_ms_per_mb)
     print()
     print("Goals missed:" if failures else "All goals met.")
     for f in failures:
