@@ -129,6 +129,7 @@ class TReach {
 struct TWSDLHelper::TOperationSubset {
   TNodeSet Types;
   TNodeSet Services;
+  TNodeSet Operations;
 };
 
 std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
@@ -154,6 +155,15 @@ std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APort
     if (!Any) throw Exception(NoSuchOperation(Name, APorts));
   }
   return Chosen;
+}
+
+TPortOperations TWSDLHelper::PortOperations(std::string_view AName, pugi::xml_node APortType) const {
+  TPortOperations P;
+  P.Port = AName;
+  TInterfaceList Operations;
+  FindNodes(APortType, "operation", Operations);
+  for (pugi::xml_node O : Operations) P.Operations.emplace_back(TreeView(O, "name"));
+  return P;
 }
 
 std::vector<TPortOperations> TWSDLHelper::ListOperations() {
@@ -185,18 +195,24 @@ std::vector<TPortOperations> TWSDLHelper::ListOperations() {
   if (FSelectedSoapVersion == spvNone || !Root) return Ports;
   TInterfaceList Services;
   FindNodes(Root, "service", Services);
+  bool LeftOut = false;
   for (pugi::xml_node S : Services) {
     TInterfaceList PortElements;
     FindNodes(S, "port", PortElements);
     for (pugi::xml_node Port : PortElements) {
       if (!PortAddress(Port)) continue;
-      TPortOperations P;
-      P.Port = TreeView(Port, "name");
-      TInterfaceList Operations;
-      FindNodes(ResolvePortBinding(Port).PortType, "operation", Operations);
-      for (pugi::xml_node O : Operations) P.Operations.emplace_back(TreeView(O, "name"));
-      Ports.push_back(std::move(P));
+      const TPortBinding Resolved = ResolvePortBinding(Port);
+      if (!Resolved.Problem.empty()) {
+        LeftOut = true;
+        continue;
+      }
+      Ports.push_back(PortOperations(TreeView(Port, "name"), Resolved.PortType));
       break;
+    }
+  }
+  if (Ports.empty() && FFileType == ftWSDL && (LeftOut || !HasSoapPort())) {
+    for (const TUnboundInterface& U : UnboundInterfaces(nullptr, false)) {
+      Ports.push_back(PortOperations(U.Name, U.PortType));
     }
   }
   return Ports;
@@ -222,15 +238,15 @@ void TWSDLHelper::ChooseOperations() {
 
   auto Subset = std::make_shared<TOperationSubset>();
   TReach Reach(TreeRoot());
+  // The operations left out stay in the branch: the interface names its
+  // methods and header properties from all of them, as the whole unit does.
   for (auto [S, P] : ServicePorts) {
-    for (pugi::xml_node O = P.first_child(), Next; O; O = Next) {
-      Next = O.next_sibling();
-      if (LocalName(O.name()) != "operation") continue;
-      if (!Chosen.contains(std::string(TreeView(O, "name")))) {
-        P.remove_child(O);
+    for (pugi::xml_node O = P.first_child(); O; O = O.next_sibling()) {
+      if (LocalName(O.name()) != "operation" || !Chosen.contains(std::string(TreeView(O, "name")))) {
         continue;
       }
       Reach.FromOperation(O);
+      Subset->Operations.insert(O.internal_object());
       Subset->Services.insert(S.internal_object());
     }
   }
@@ -253,6 +269,10 @@ bool TWSDLHelper::DeclaresType(pugi::xml_node AType) const {
 
 bool TWSDLHelper::DeclaresService(pugi::xml_node AService) const {
   return !FUnit.Subset || FUnit.Subset->Services.contains(AService.internal_object());
+}
+
+bool TWSDLHelper::DeclaresOperation(pugi::xml_node AOperation) const {
+  return !FUnit.Subset || FUnit.Subset->Operations.contains(AOperation.internal_object());
 }
 
 }  // namespace tessel

@@ -429,27 +429,61 @@ class TWSDLHelper {
 
   // ---- operation subset ----
   struct TOperationSubset;
-  // With Operations set: the services branch keeps only the chosen
-  // operations, and the unit declares only the types they reach.
+  // With Operations set: the unit declares only the chosen operations and
+  // the types they reach.
   void ChooseOperations();
-  // Whether the unit declares the type node, the service node.
+  TPortOperations PortOperations(std::string_view AName, pugi::xml_node APortType) const;
+  // Whether the unit declares the type node, the service node, the
+  // operation node (a method).
   bool DeclaresType(pugi::xml_node AType) const;
   bool DeclaresService(pugi::xml_node AService) const;
+  bool DeclaresOperation(pugi::xml_node AOperation) const;
 
   // ---- service extraction ----
   void DetectSoapVersions();
   // The address of APort when the port speaks the selected SOAP version.
   pugi::xml_node PortAddress(pugi::xml_node APort) const;
-  // The binding and port type APort names; throws when one is missing.
+  // The binding and port type APort names; when one is missing or the
+  // binding is no SOAP binding, what is wrong (without a position) and the
+  // node it is wrong at.
   struct TPortBinding {
     pugi::xml_node Binding;
     pugi::xml_node PortType;
     std::string PortTypeName;
+    std::string Problem;
+    pugi::xml_node ProblemAt;
   };
   TPortBinding ResolvePortBinding(pugi::xml_node APort) const;
+  // The port type ABinding names; when there is none, AProblem says so.
+  pugi::xml_node PortTypeOf(pugi::xml_node ABinding, std::string* AProblem) const;
+  // {targetNamespace}name of a declaration of the description.
+  static std::string DeclaredQName(pugi::xml_node ADeclaration);
+  // Warns that AProblem (at AAt) leaves something out; the first such
+  // problem, with its position, goes to AFirst.
+  void LeaveOut(pugi::xml_node AAt, const std::string& AProblem, std::string_view AConsequence,
+                std::string* AFirst);
+  // Whether a port of a service has an address of a SOAP namespace.
+  bool HasSoapPort() const;
+  // "Soap Version Error", naming the document and what it lacks.
+  std::string NoInterfaceError();
+  // The element form every port of the unit gets.
+  const char* ElementFormOfPorts() const;
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
-  void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
+  // AProblem: as for LeaveOut, for the ports left out.
+  void TransformService(pugi::xml_node AService, pugi::xml_node ANode, std::string* AProblem = nullptr);
+  void TransformOperations(pugi::xml_node ABinding, pugi::xml_node APortType, pugi::xml_node APortNode);
+  // The interfaces of a description whose services offer no usable SOAP
+  // port: one per SOAP binding of the version spoken (which it may set),
+  // else one per port type, called as document/literal (AWarn: with a
+  // warning). AProblem as for LeaveOut, for bindings without a port type.
+  struct TUnboundInterface {
+    pugi::xml_node Binding;  // none for a port type alone
+    pugi::xml_node PortType;
+    std::string Name;
+  };
+  std::vector<TUnboundInterface> UnboundInterfaces(std::string* AProblem, bool AWarn = true);
+  pugi::xml_node BindingOperationOf(pugi::xml_node ABinding, pugi::xml_node AOperation) const;
   void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
                           pugi::xml_node ANode);
   pugi::xml_node FindMessage(pugi::xml_node AReference) const;
