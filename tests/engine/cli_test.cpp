@@ -63,7 +63,7 @@ TEST(CommandLine, ExitStatusesAndMessages) {
       {"broken.wsdl", 1,
        "tessel-import: error: " + D.Path().string() +
            "/broken.wsdl:1:13: XML syntax error: Start-end tags mismatch\n"},
-      {"schema.txt", 1, "tessel-import: error: Can not find \"definitions\" tag.\n"},
+      {"schema.txt", 1, "tessel-import: error: " + D.Path().string() + "/schema.txt: Can not find \"definitions\" tag.\n"},
       {"", 2, ""},
       {"--soap 1.3 Small.xsd", 2, ""},
       {"--no-such-option Small.xsd", 2, ""},
