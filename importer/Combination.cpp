@@ -56,8 +56,7 @@ void TWSDLHelper::ProcessImports(TURIInfo* AInfo) {
   if (AInfo->ImportsProcessed) return;
   AInfo->ImportsProcessed = true;
   for (pugi::xml_node Import : AInfo->ImportNodes) {
-    const std::string Location = Import.attribute("schemaLocation").value();
-    TURIInfo* Target = GetURI(ResolveUri(AInfo->URI, Location));
+    TURIInfo* Target = GetURI(ImportedDocument(AInfo->URI, Import));
     if (!Target) continue;
     ProcessImports(Target);
     if (!Target->DocImported && FTypes) {

@@ -227,6 +227,10 @@ class TWSDLHelper {
   // Called before each document is read, with the location as it may be
   // shown (as TDocumentLoaded::Location).
   std::function<void(const std::string&)> OnDocumentLoading;
+  // Called for an import of a namespace whose schema the engine knows, with
+  // the location it names (as it may be shown) and the namespace: nothing is
+  // read from there.
+  std::function<void(const std::string&, const std::string&)> OnKnownNamespace;
   // Called when the size of a local document is known, before it is read.
   std::function<void(std::uint64_t)> OnDocumentSize;
 
@@ -251,6 +255,12 @@ class TWSDLHelper {
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
   // The location a reference names, as written (before DocumentIdentity).
   std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
+  // An import of a namespace whose schema the engine knows: that schema is
+  // loaded (once) instead of the import's location. False for other imports.
+  bool LoadKnownNamespace(pugi::xml_node AImport, const std::string& AFromUri);
+  // The document (as FUriList names it) an import or include of the
+  // document AFromUri brings in.
+  std::string ImportedDocument(const std::string& AFromUri, pugi::xml_node AImport) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
   // The global declarations of every loaded schema, and the namespace of each.
