@@ -77,14 +77,18 @@ std::string Soap11Encoding() {
   return Schema("http://schemas.xmlsoap.org/soap/encoding/", Body);
 }
 
-constexpr std::string_view Soap11Envelope =
+// What both SOAP envelopes declare alike: the envelope, its header and body.
+constexpr std::string_view EnvelopeHeaderBody =
     R"(<xs:element name="Envelope" type="tns:Envelope"/>)"
     R"(<xs:complexType name="Envelope"><xs:sequence><xs:element ref="tns:Header" minOccurs="0"/>)"
     R"(<xs:element ref="tns:Body" minOccurs="1"/></xs:sequence></xs:complexType>)"
     R"(<xs:element name="Header" type="tns:Header"/>)"
     R"(<xs:complexType name="Header"><xs:sequence/></xs:complexType>)"
     R"(<xs:element name="Body" type="tns:Body"/>)"
-    R"(<xs:complexType name="Body"><xs:sequence/></xs:complexType>)"
+    R"(<xs:complexType name="Body"><xs:sequence/></xs:complexType>)";
+
+// Each envelope's own declarations, after EnvelopeHeaderBody.
+constexpr std::string_view Soap11Envelope =
     R"(<xs:attribute name="mustUnderstand"><xs:simpleType><xs:restriction base="xs:boolean">)"
     R"(<xs:pattern value="0|1"/></xs:restriction></xs:simpleType></xs:attribute>)"
     R"(<xs:attribute name="actor" type="xs:anyURI"/>)"
@@ -98,14 +102,6 @@ constexpr std::string_view Soap11Envelope =
     R"(<xs:complexType name="detail"><xs:sequence/></xs:complexType>)";
 
 constexpr std::string_view Soap12Envelope =
-    R"(<xs:import namespace="http://www.w3.org/XML/1998/namespace" schemaLocation="http://www.w3.org/2001/xml.xsd"/>)"
-    R"(<xs:element name="Envelope" type="tns:Envelope"/>)"
-    R"(<xs:complexType name="Envelope"><xs:sequence><xs:element ref="tns:Header" minOccurs="0"/>)"
-    R"(<xs:element ref="tns:Body" minOccurs="1"/></xs:sequence></xs:complexType>)"
-    R"(<xs:element name="Header" type="tns:Header"/>)"
-    R"(<xs:complexType name="Header"><xs:sequence/></xs:complexType>)"
-    R"(<xs:element name="Body" type="tns:Body"/>)"
-    R"(<xs:complexType name="Body"><xs:sequence/></xs:complexType>)"
     R"(<xs:attribute name="mustUnderstand" type="xs:boolean" default="0"/>)"
     R"(<xs:attribute name="relay" type="xs:boolean" default="0"/>)"
     R"(<xs:attribute name="role" type="xs:anyURI"/>)"
@@ -183,9 +179,13 @@ const std::unordered_map<std::string_view, std::string>& Schemas() {
     std::unordered_map<std::string_view, std::string> M;
     M.emplace("http://schemas.xmlsoap.org/soap/encoding/", Soap11Encoding());
     M.emplace("http://schemas.xmlsoap.org/soap/envelope/",
-              Schema("http://schemas.xmlsoap.org/soap/envelope/", Soap11Envelope));
+              Schema("http://schemas.xmlsoap.org/soap/envelope/",
+                     std::string(EnvelopeHeaderBody) + std::string(Soap11Envelope)));
     M.emplace("http://www.w3.org/2003/05/soap-envelope",
-              Schema("http://www.w3.org/2003/05/soap-envelope", Soap12Envelope,
+              Schema("http://www.w3.org/2003/05/soap-envelope",
+                     R"(<xs:import namespace="http://www.w3.org/XML/1998/namespace" )"
+                     R"(schemaLocation="http://www.w3.org/2001/xml.xsd"/>)" +
+                         std::string(EnvelopeHeaderBody) + std::string(Soap12Envelope),
                      R"( xmlns:xml="http://www.w3.org/XML/1998/namespace" elementFormDefault="qualified")"));
     M.emplace("http://www.w3.org/2003/05/soap-encoding",
               Schema("http://www.w3.org/2003/05/soap-encoding", Soap12Encoding));
