@@ -4,6 +4,7 @@
 #include "WSDLHelper.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -190,6 +191,9 @@ std::vector<TPortOperations> TWSDLHelper::ListOperations() {
 
   if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
   if (FFileType == ftXSD) FSelectedSoapVersion = spvSoap11;
+  // Nothing changes here: the searches may go through indexes.
+  std::optional<TLookupScope> Lookups;
+  if (!FLookups) Lookups.emplace(*this);
   std::vector<TPortOperations> Ports;
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   if (FSelectedSoapVersion == spvNone || !Root) return Ports;

@@ -285,9 +285,10 @@ void TWSDLHelper::TransformOperations(pugi::xml_node ABinding, pugi::xml_node AP
                                       pugi::xml_node APortNode) {
   TInterfaceList Operations;
   FindNodes(APortType, "operation", Operations);
+  const TBindingOperations BindingOperations(ABinding);
   for (pugi::xml_node Operation : Operations) {
     FMemory.Take(OperationBytes);
-    TransformOperation(Operation, ABinding, APortNode.append_child("operation"));
+    TransformOperation(Operation, BindingOperations, APortNode.append_child("operation"));
   }
 }
 
@@ -352,25 +353,50 @@ std::string_view MessageName(pugi::xml_node AOperation, std::string_view AChild)
 
 }  // namespace
 
+namespace {
+
+std::string OverloadKey(std::string_view AName, std::string_view AInput, std::string_view AOutput) {
+  std::string Key = SameTextKey(AName);
+  Key += '\n';
+  Key += AInput;
+  Key += '\n';
+  Key += AOutput;
+  return Key;
+}
+
+}  // namespace
+
+TWSDLHelper::TBindingOperations::TBindingOperations(pugi::xml_node ABinding) : Binding(ABinding) {
+  for (pugi::xml_node B = ABinding.first_child(); B; B = B.next_sibling()) {
+    if (B.type() != pugi::node_element || LocalName(B.name()) != "operation") continue;
+    ByNames.emplace(OverloadKey(TreeView(B, "name"), MessageName(B, "input"), MessageName(B, "output")), B);
+  }
+}
+
 // The binding's operation of AOperation's name; of overloaded operations
 // (one name, several operations) the one whose input and output names are
-// those of AOperation.
-pugi::xml_node TWSDLHelper::BindingOperationOf(pugi::xml_node ABinding, pugi::xml_node AOperation) const {
+// those of AOperation, else the one that names only its input or only its
+// output so.
+pugi::xml_node TWSDLHelper::BindingOperationOf(const TBindingOperations& ABinding,
+                                               pugi::xml_node AOperation) const {
   const std::string_view Name = TreeView(AOperation, "name");
-  const pugi::xml_node First = FindStableChildNode(ABinding, "operation", "name", Name);
-  const auto Matches = [&](pugi::xml_node B, const char* AChild) {
-    const std::string_view Own = MessageName(B, AChild);
-    return Own.empty() || Own == MessageName(AOperation, AChild);
+  const pugi::xml_node First = FindStableChildNode(ABinding.Binding, "operation", "name", Name);
+  const std::string_view In = MessageName(AOperation, "input");
+  const std::string_view Out = MessageName(AOperation, "output");
+  const auto Matches = [&](pugi::xml_node B) {
+    const std::string_view OwnIn = MessageName(B, "input"), OwnOut = MessageName(B, "output");
+    return (OwnIn.empty() || OwnIn == In) && (OwnOut.empty() || OwnOut == Out);
   };
-  if (!First || (Matches(First, "input") && Matches(First, "output"))) return First;
-  for (pugi::xml_node B = First.next_sibling(); B; B = B.next_sibling()) {
-    if (LocalName(B.name()) != "operation" || !SameText(TreeView(B, "name"), Name)) continue;
-    if (Matches(B, "input") && Matches(B, "output")) return B;
+  if (!First || Matches(First)) return First;
+  for (const auto& [I, O] : {std::pair(In, Out), std::pair(In, std::string_view()),
+                             std::pair(std::string_view(), Out)}) {
+    const auto It = ABinding.ByNames.find(OverloadKey(Name, I, O));
+    if (It != ABinding.ByNames.end()) return It->second;
   }
   return First;
 }
 
-void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
+void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, const TBindingOperations& ABinding,
                                      pugi::xml_node ANode) {
   const std::string_view Name = TreeView(AOperation, "name");
   SetAttr(ANode, "name", Name);

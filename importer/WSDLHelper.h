@@ -493,8 +493,16 @@ class TWSDLHelper {
     std::string Name;
   };
   std::vector<TUnboundInterface> UnboundInterfaces(std::string* AProblem, bool AWarn = true);
-  pugi::xml_node BindingOperationOf(pugi::xml_node ABinding, pugi::xml_node AOperation) const;
-  void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
+  // A binding, with the first of its operations of each name (letter case
+  // ignored), input name and output name: where overloaded operations are
+  // told apart.
+  struct TBindingOperations {
+    explicit TBindingOperations(pugi::xml_node ABinding);
+    pugi::xml_node Binding;
+    std::unordered_map<std::string, pugi::xml_node> ByNames;
+  };
+  pugi::xml_node BindingOperationOf(const TBindingOperations& ABinding, pugi::xml_node AOperation) const;
+  void TransformOperation(pugi::xml_node AOperation, const TBindingOperations& ABinding,
                           pugi::xml_node ANode);
   pugi::xml_node FindMessage(pugi::xml_node AReference) const;
   void ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode, bool AOutput);
