@@ -186,6 +186,7 @@ bool TWSDLHelper::LoadKnownNamespace(pugi::xml_node AImport, const std::string& 
   const std::string& Text = KnownNamespaceSchema(Namespace);
   TDocumentBytes Bytes;
   Bytes.Text = Text;
+  FMemory.BuildFor(Name);
   FMemory.Take(ParsedDocumentSize(Bytes.View()));
   auto Info = std::make_unique<TURIInfo>();
   Info->URI = Name;
