@@ -332,7 +332,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     FImportStatus->setText(QStringLiteral("Import cancelled"));
     FWarningsButton->hide();
   } else {
-    ShowResult(Result, Shown);
+    ShowResult(Result);
   }
   if (FCloseWhenImported) {
     FCloseWhenImported = false;
@@ -340,7 +340,7 @@ void TMainForm::Import(const TImportRequest& ARequest) {
   }
 }
 
-void TMainForm::ShowResult(TImportResult& AResult, const std::string& AShown) {
+void TMainForm::ShowResult(TImportResult& AResult) {
   if (AResult.Transformed) {
     CurrentUnitName.clear();
     CurrentFileName.clear();
@@ -362,7 +362,7 @@ void TMainForm::ShowResult(TImportResult& AResult, const std::string& AShown) {
   }
   UpdateTitle();
   UpdateActions();
-  if (AResult.Error) ShowError(ImportErrorText(AResult.Error, AShown));
+  if (AResult.Error) ShowError(ImportErrorText(AResult.Error));
 }
 
 void TMainForm::SetImporting(TImportRun* ARun) {

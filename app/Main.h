@@ -128,7 +128,7 @@ class TMainForm : public QMainWindow {
   void CreateMenus();
   void CreateWarningsPanel();
   void Import(const TImportRequest& ARequest);
-  void ShowResult(TImportResult& AResult, const std::string& AShown);
+  void ShowResult(TImportResult& AResult);
   void SetImporting(TImportRun* ARun);
   void SetWarnings(std::vector<tessel::TWarning> AWarnings);
   void UpdateTitle();

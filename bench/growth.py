@@ -272,6 +272,47 @@ def headers(n):
     return one(wsdl("", rest))
 
 
+def overloaded_operations(n):
+    """N operations of one name, told apart by their input names, bound in reverse order."""
+    ops = rep('<operation name="Op"><input name="i%(i)d" message="tns:M"/></operation>', n)
+    bound = "".join('<operation name="Op"><soap:operation soapAction="a%d"/><input name="i%d">'
+                    '<soap:body use="literal"/></input></operation>' % (i, i) for i in reversed(range(n)))
+    rest = ('<message name="M"/><portType name="PT">%s</portType><binding name="B" type="tns:PT">'
+            '<soap:binding transport="http://schemas.xmlsoap.org/soap/http"/>%s</binding>'
+            '<service name="S"><port name="P" binding="tns:B">'
+            '<soap:address location="http://localhost/x"/></port></service>' % (ops, bound))
+    return one(wsdl("", rest))
+
+
+def headers_per_operation(n):
+    """N operations with a SOAP header each: N header properties."""
+    msgs = rep('<message name="H%(i)d"><part name="h" type="xs:string"/></message>', n)
+    pt = rep('<operation name="Op%(i)d"><input message="tns:M"/></operation>', n)
+    bd = rep('<operation name="Op%(i)d"><soap:operation soapAction="a"/><input>'
+             '<soap:body use="literal"/><soap:header message="tns:H%(i)d" part="h" use="literal"/>'
+             '</input></operation>', n)
+    rest = (msgs + '<message name="M"/><portType name="PT">%s</portType><binding name="B" '
+            'type="tns:PT"><soap:binding transport="http://schemas.xmlsoap.org/soap/http"/>%s'
+            '</binding><service name="S"><port name="P" binding="tns:B">'
+            '<soap:address location="http://localhost/x"/></port></service>' % (pt, bd))
+    return one(wsdl("", rest))
+
+
+def bindings_without_service(n):
+    """N SOAP bindings of N port types, and no service: an interface each."""
+    pts = rep('<portType name="PT%(i)d"><operation name="Op"/></portType>', n)
+    bds = rep('<binding name="B%(i)d" type="tns:PT%(i)d"><soap:binding '
+              'transport="http://schemas.xmlsoap.org/soap/http"/></binding>', n)
+    return one(wsdl("", pts + bds))
+
+
+def ports_without_binding(n):
+    """N services whose ports name bindings that are not there, and one port type."""
+    return one(wsdl("", '<portType name="PT"><operation name="Op"/></portType>' +
+                    rep('<service name="S%(i)d"><port name="P%(i)d" binding="tns:Missing%(i)d">'
+                        '<soap:address location="x"/></port></service>', n)))
+
+
 def warnings(n):
     """N complex types with a choice each (a warning each)."""
     return one(wsdl(schema(rep('<xs:complexType name="T%(i)d"><xs:choice>'
@@ -420,7 +461,8 @@ CASES = {f.__name__.replace("_", "-"): f for f in (
     ref_attributes, top_level_refs, wsdl_import_messages, same_field_names, same_type_names,
     complex_types, global_elements, anonymous_types, member_refs, attributes, fields,
     simple_types, enumerations, derivation_chain, arrays, attribute_groups, groups, namespaces,
-    namespace_declarations, operations, same_operation_names, parameters, services, headers,
+    namespace_declarations, operations, same_operation_names, overloaded_operations, parameters,
+    services, headers, headers_per_operation, bindings_without_service, ports_without_binding,
     warnings, unresolved_refs, schema_documents, repeated_imports, schema_chain, wsdl_imports, comments,
     empty_elements, text_between_elements, dense_attributes, copied_attributes, copied_group_members,
     copied_attribute_group_members, services_times_namespaces, ports_times_operations,

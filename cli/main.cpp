@@ -160,6 +160,11 @@ void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive*
       PrintTimed(D.Location + " (" + std::to_string(D.Bytes) + " bytes, ", D.Milliseconds, " ms)");
     }
   };
+  if (O.Verbose) {
+    H.OnKnownNamespace = [](const std::string& ALocation, const std::string&) {
+      std::cerr << "tessel-import: " + ALocation + " (known namespace, not fetched)\n";
+    };
+  }
 }
 
 // Fails unless the folder for --save-sources can take the copy.
@@ -357,7 +362,8 @@ int main(int argc, char** argv) {
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");
   App.add_flag("-v,--verbose", O.Verbose,
-               "Print each document loaded, and the time each stage took, to standard error");
+               "Print each document loaded (and each import of a namespace whose schema is "
+               "built in, which is not fetched), and the time each stage took, to standard error");
   App.add_flag("-q,--quiet", O.Quiet,
                "Do not print warnings (constructs the unit leaves out or cannot resolve)");
   App.add_flag("--warnings-as-errors", O.WarningsAsErrors,

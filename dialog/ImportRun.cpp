@@ -79,14 +79,13 @@ void TImportRun::Exec(const std::function<void()>& ASteps) {
   if (Error) std::rethrow_exception(Error);
 }
 
-QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADocument) {
+QString ImportErrorText(const std::exception_ptr& AError) {
   try {
     std::rethrow_exception(AError);
   } catch (const std::exception& E) {
     const QString Message = ShownText(E.what());
-    if (Message == QLatin1String("Can not find \"definitions\" tag.")) {
-      return QStringLiteral("%1: %2 A WSDL 1.1 service description or an XML Schema was expected.")
-          .arg(ShownText(ADocument), Message);
+    if (Message.endsWith(QLatin1String(": Can not find \"definitions\" tag."))) {
+      return Message + QStringLiteral(" A WSDL 1.1 service description or an XML Schema was expected.");
     }
     return Message;
   } catch (...) {

@@ -55,10 +55,10 @@ class TImportRun : public QObject {
   std::unique_ptr<TImportProgress> FProgress;
 };
 
-// An import's error as the front ends show it: the engine's message, with the
-// document (ADocument, as it may be shown) and what was expected added where
-// the engine's text says neither; on one line, as ShownText gives it.
-QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADocument);
+// An import's error as the front ends show it: the engine's message (which
+// names the document), with what was expected added where it says what was
+// not found; on one line, as ShownText gives it.
+QString ImportErrorText(const std::exception_ptr& AError);
 
 // Text that came from a service description or a server (a name, a location,
 // a warning) as a list or a message box shows it: one line, control

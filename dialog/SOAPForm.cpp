@@ -212,7 +212,7 @@ bool TVTSOAPImporter::FillOperations() {
       });
     } catch (...) {
       if (Run.Cancelled()) return false;
-      FReadError = ImportErrorText(std::current_exception(), tessel::RedactLocation(Path));
+      FReadError = ImportErrorText(std::current_exception());
       UpdateOperationsNote();
       return true;
     }

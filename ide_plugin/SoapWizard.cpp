@@ -53,7 +53,7 @@ void TVTSOAPWizard::Execute() {
       });
     } catch (...) {
       if (Run.Cancelled()) return;
-      throw Exception(ImportErrorText(std::current_exception(), RedactLocation(Location)).toStdString());
+      throw Exception(ImportErrorText(std::current_exception()).toStdString());
     }
     if (Run.Cancelled()) return;
   }

@@ -8,6 +8,12 @@
 
 namespace tessel {
 
+namespace {
+
+constexpr std::string_view Wsdl20Namespace = "http://www.w3.org/ns/wsdl";
+
+}  // namespace
+
 // The combined document is the root description itself, not a copy of it:
 // imported schemas are not copied below its types element either, but listed
 // after its own schemas in FCombination.Schemas, and read where they were loaded.
@@ -18,11 +24,17 @@ bool TWSDLHelper::Combine() {
   FCombination.Summary = {};
   FCombination.ImportsReleased = false;
   FCombination.InsertionPoints.reset();
-  if (FUriList.empty()) throw Exception("Can not find \"definitions\" tag.");
+  if (FUriList.empty()) throw Exception(DisplayUri() + ": Can not find \"definitions\" tag.");
   FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
   const pugi::xml_node Root = FCombineXML->document_element();
-  if (LocalName(Root.name()) != "definitions") throw Exception("Can not find \"definitions\" tag.");
+  if (LocalName(Root.name()) != "definitions") {
+    const std::string Document = PositionOf(Root).Document;
+    if (LookupNamespaceUri(Root, ExtractPrefix(Root.name())) == Wsdl20Namespace) {
+      throw Exception(Document + ": WSDL 2.0 descriptions are not supported (found the WSDL 2.0 namespace)");
+    }
+    throw Exception(Document + ": Can not find \"definitions\" tag.");
+  }
   for (pugi::xml_node C = Root.first_child(); C; C = C.next_sibling()) {
     if (C.type() == pugi::node_element && LocalName(C.name()) == "types") {
       FTypes = C;
@@ -44,8 +56,7 @@ void TWSDLHelper::ProcessImports(TURIInfo* AInfo) {
   if (AInfo->ImportsProcessed) return;
   AInfo->ImportsProcessed = true;
   for (pugi::xml_node Import : AInfo->ImportNodes) {
-    const std::string Location = Import.attribute("schemaLocation").value();
-    TURIInfo* Target = GetURI(ResolveUri(AInfo->URI, Location));
+    TURIInfo* Target = GetURI(ImportedDocument(AInfo->URI, Import));
     if (!Target) continue;
     ProcessImports(Target);
     if (!Target->DocImported && FTypes) {

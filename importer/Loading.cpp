@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "FirstNodes.h"
+#include "KnownNamespaces.h"
 #include "PrintableText.h"
 #include "SchemaIndex.h"
 
@@ -155,6 +156,52 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   return true;
 }
 
+namespace {
+
+// The namespace an import brings in when the engine knows its schema (the
+// import is then never read from its location); empty otherwise.
+std::string_view KnownImport(pugi::xml_node AImport) {
+  if (LocalName(AImport.name()) != "import") return {};
+  const std::string_view Namespace = AImport.attribute("namespace").value();
+  return KnownNamespaceSchema(Namespace).empty() ? std::string_view() : Namespace;
+}
+
+}  // namespace
+
+std::string TWSDLHelper::ImportedDocument(const std::string& AFromUri, pugi::xml_node AImport) const {
+  const std::string_view Namespace = KnownImport(AImport);
+  if (!Namespace.empty()) return KnownNamespaceDocument(Namespace);
+  return ResolveUri(AFromUri, AImport.attribute("schemaLocation").value());
+}
+
+bool TWSDLHelper::LoadKnownNamespace(pugi::xml_node AImport, const std::string& AFromUri) {
+  const std::string_view Namespace = KnownImport(AImport);
+  if (Namespace.empty()) return false;
+  const std::string Name = KnownNamespaceDocument(Namespace);
+  if (IsUriExists(Name)) return true;
+  if (OnKnownNamespace) {
+    const std::string Written = WrittenLocation(AFromUri, AImport.attribute("schemaLocation").value());
+    OnKnownNamespace(PrintableText(RedactLocation(Written)), std::string(Namespace));
+  }
+  const std::string& Text = KnownNamespaceSchema(Namespace);
+  TDocumentBytes Bytes;
+  Bytes.Text = Text;
+  FMemory.BuildFor(Name);
+  FMemory.Take(ParsedDocumentSize(Bytes.View()));
+  auto Info = std::make_unique<TURIInfo>();
+  Info->URI = Name;
+  Info->FinalURI = Name;
+  Info->XmlDoc = std::make_shared<pugi::xml_document>();
+  RecordSource(*Info->XmlDoc, Bytes, Name);
+  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), Name, [&] { return Text; });
+  TURIInfo* Record = Info.get();
+  FUriList.push_back(std::move(Info));
+  FLoad.UriIndex.emplace(Record->URI, Record);
+  CheckSchemas(Record);
+  FLoad.RefsToResolve.push_back(Record);
+  return true;
+}
+
 // A definitions-level import brings in another description (or a schema):
 // loaded like a schema import, merged by Combine.
 void TWSDLHelper::LoadWsdlImports(TURIInfo* AUri) {
@@ -231,7 +278,7 @@ bool TWSDLHelper::CheckSchemas(TURIInfo* AUri) {
       AUri->ImportNodes.push_back(C);
       AUri->ImportSchema.push_back(S);
       if (pugi::xml_attribute Loc = C.attribute("schemaLocation")) {
-        LoadURI(C, AUri->URI, Loc.value());
+        if (!LoadKnownNamespace(C, AUri->URI)) LoadURI(C, AUri->URI, Loc.value());
       }
     }
   });

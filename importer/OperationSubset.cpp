@@ -4,6 +4,7 @@
 #include "WSDLHelper.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -129,6 +130,7 @@ class TReach {
 struct TWSDLHelper::TOperationSubset {
   TNodeSet Types;
   TNodeSet Services;
+  TNodeSet Operations;
 };
 
 std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APorts,
@@ -156,6 +158,15 @@ std::set<std::string> ChosenOperations(const std::vector<TPortOperations>& APort
   return Chosen;
 }
 
+TPortOperations TWSDLHelper::PortOperations(std::string_view AName, pugi::xml_node APortType) const {
+  TPortOperations P;
+  P.Port = AName;
+  TInterfaceList Operations;
+  FindNodes(APortType, "operation", Operations);
+  for (pugi::xml_node O : Operations) P.Operations.emplace_back(TreeView(O, "name"));
+  return P;
+}
+
 std::vector<TPortOperations> TWSDLHelper::ListOperations() {
   // The SOAP version is settled here as the unit's generation settles it,
   // and left for that generation to settle again.
@@ -180,23 +191,32 @@ std::vector<TPortOperations> TWSDLHelper::ListOperations() {
 
   if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
   if (FFileType == ftXSD) FSelectedSoapVersion = spvSoap11;
+  // Nothing changes here: the searches may go through indexes.
+  std::optional<TLookupScope> Lookups;
+  if (!FLookups) Lookups.emplace(*this);
   std::vector<TPortOperations> Ports;
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   if (FSelectedSoapVersion == spvNone || !Root) return Ports;
   TInterfaceList Services;
   FindNodes(Root, "service", Services);
+  bool LeftOut = false;
   for (pugi::xml_node S : Services) {
     TInterfaceList PortElements;
     FindNodes(S, "port", PortElements);
     for (pugi::xml_node Port : PortElements) {
       if (!PortAddress(Port)) continue;
-      TPortOperations P;
-      P.Port = TreeView(Port, "name");
-      TInterfaceList Operations;
-      FindNodes(ResolvePortBinding(Port).PortType, "operation", Operations);
-      for (pugi::xml_node O : Operations) P.Operations.emplace_back(TreeView(O, "name"));
-      Ports.push_back(std::move(P));
+      const TPortBinding Resolved = ResolvePortBinding(Port);
+      if (!Resolved.Problem.empty()) {
+        LeftOut = true;
+        continue;
+      }
+      Ports.push_back(PortOperations(TreeView(Port, "name"), Resolved.PortType));
       break;
+    }
+  }
+  if (Ports.empty() && FFileType == ftWSDL && (LeftOut || !HasSoapPort())) {
+    for (const TUnboundInterface& U : UnboundInterfaces(nullptr, false)) {
+      Ports.push_back(PortOperations(U.Name, U.PortType));
     }
   }
   return Ports;
@@ -222,15 +242,15 @@ void TWSDLHelper::ChooseOperations() {
 
   auto Subset = std::make_shared<TOperationSubset>();
   TReach Reach(TreeRoot());
+  // The operations left out stay in the branch: the interface names its
+  // methods and header properties from all of them, as the whole unit does.
   for (auto [S, P] : ServicePorts) {
-    for (pugi::xml_node O = P.first_child(), Next; O; O = Next) {
-      Next = O.next_sibling();
-      if (LocalName(O.name()) != "operation") continue;
-      if (!Chosen.contains(std::string(TreeView(O, "name")))) {
-        P.remove_child(O);
+    for (pugi::xml_node O = P.first_child(); O; O = O.next_sibling()) {
+      if (LocalName(O.name()) != "operation" || !Chosen.contains(std::string(TreeView(O, "name")))) {
         continue;
       }
       Reach.FromOperation(O);
+      Subset->Operations.insert(O.internal_object());
       Subset->Services.insert(S.internal_object());
     }
   }
@@ -253,6 +273,10 @@ bool TWSDLHelper::DeclaresType(pugi::xml_node AType) const {
 
 bool TWSDLHelper::DeclaresService(pugi::xml_node AService) const {
   return !FUnit.Subset || FUnit.Subset->Services.contains(AService.internal_object());
+}
+
+bool TWSDLHelper::DeclaresOperation(pugi::xml_node AOperation) const {
+  return !FUnit.Subset || FUnit.Subset->Operations.contains(AOperation.internal_object());
 }
 
 }  // namespace tessel

@@ -96,31 +96,6 @@ std::vector<pugi::xml_node> Children(pugi::xml_node AParent, std::string_view AL
   return R;
 }
 
-// The SOAP actions of one port: one template per operation, or one shared by all.
-struct TSoapActions {
-  TNameValueList List;
-  std::string Last;
-  bool Shared() const {
-    for (const auto& [Name, Value] : List.Entries()) {
-      if (Value != Last) return false;
-    }
-    return true;
-  }
-};
-
-TSoapActions CollectSoapActions(pugi::xml_node APort) {
-  TSoapActions Actions;
-  for (pugi::xml_node O : Children(APort, "operation")) {
-    const std::string_view Name = TreeView(O, "name");
-    std::string Action(TreeView(O, "soapAction"));
-    const auto At = Name.empty() ? std::string::npos : Action.find(Name);
-    if (At != std::string::npos) Action.replace(At, Name.size(), "%OperationName%");
-    Actions.List.SetValue(Name, Action);
-    Actions.Last = std::move(Action);
-  }
-  return Actions;
-}
-
 std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
   const std::string_view Form = TreeView(AParam, "form");
   if (Form == APortForm) return {};
@@ -152,30 +127,100 @@ std::string HeaderTypeArgument(std::string_view AType, const TClassPlaces& AClas
   return "'" + PascalStringText(AType) + "'";
 }
 
-// Writes the methods of the port's operations, each under a name of its own
-// among AMembers; returns the headers of the last one.
-TNameValueList WriteOperations(pugi::xml_node APort, const TClassPlaces& AClassNames,
-                               TNameScope& AMembers, TLineBuffer& AText) {
-  TNameValueList Headers;
-  const std::string_view PortForm = TreeView(APort, "elementFormDefault");
+// One method of an interface: the operation it calls, under its name in the
+// interface, and whether the unit declares it (a unit of some operations
+// names every method as the whole unit does, and declares those chosen).
+struct TMethod {
+  pugi::xml_node Operation;
+  std::string Name;
+  bool Declared;
+};
+
+// The methods of the port's operations, each under a name of its own among AMembers.
+template <typename Declares>
+std::vector<TMethod> PortMethods(pugi::xml_node APort, TNameScope& AMembers, Declares ADeclares) {
+  std::vector<TMethod> Methods;
   for (pugi::xml_node O : Children(APort, "operation")) {
-    Headers.Clear();
-    for (pugi::xml_node H : Children(FirstChild(O, "header"), "param")) {
-      Headers.Append(std::string(TreeView(H, "name")), std::string(TreeView(H, "type")));
+    Methods.push_back({O, AMembers.Free(ValidIdentifier(TreeView(O, "name"))), ADeclares(O)});
+  }
+  return Methods;
+}
+
+// A SOAP header of an interface: its XML name, type and property, declared
+// when a method declared sends or receives it.
+struct THeader {
+  std::string XmlName;
+  std::string Type;
+  std::string Property;
+  bool Declared = false;
+};
+
+// The headers of every operation of the port, each name once (letter case
+// ignored, with the type it first has), each property under a name of its
+// own among AMembers: every header a method declares can be set.
+std::vector<THeader> PortHeaders(const std::vector<TMethod>& AMethods, TNameScope& AMembers) {
+  std::vector<THeader> Headers;
+  std::unordered_map<std::string, std::size_t> ByName;
+  for (const TMethod& M : AMethods) {
+    for (pugi::xml_node H : Children(FirstChild(M.Operation, "header"), "param")) {
+      const std::string_view Name = TreeView(H, "name");
+      const auto [It, New] = ByName.try_emplace(SameTextKey(Name), Headers.size());
+      if (New) Headers.push_back({std::string(Name), std::string(TreeView(H, "type"))});
+      Headers[It->second].Declared = Headers[It->second].Declared || M.Declared;
     }
-    for (auto It = Headers.Entries().rbegin(); It != Headers.Entries().rend(); ++It) {
-      AText.AddTemplate(HeaderAttributeTemplate,
-                        {{"name", PascalStringText(It->first)},
-                         {"type", HeaderTypeArgument(It->second, AClassNames)}});
-    }
-    const pugi::xml_node Result = FirstChild(FirstChild(O, "output"), "param");
-    const std::string ResultText = Result ? ": " + std::string(TreeView(Result, "type")) : std::string();
-    AText.AddTemplate(MethodTemplate, {{"kind", Result ? "function" : "procedure"},
-                                       {"name", AMembers.Free(ValidIdentifier(TreeView(O, "name")))},
-                                       {"parameters", ParameterText(O, PortForm)},
-                                       {"result", ResultText}});
+  }
+  for (THeader& H : Headers) {
+    H.Property = AMembers.Free(ValidIdentifier(H.XmlName), {"", "GetHeader_", "SetHeader_"});
   }
   return Headers;
+}
+
+// Writes the declared methods, each with the headers of its operation.
+void WriteOperations(const std::vector<TMethod>& AMethods, std::string_view APortForm,
+                     const TClassPlaces& AClassNames, TLineBuffer& AText) {
+  for (const TMethod& M : AMethods) {
+    if (!M.Declared) continue;
+    const std::vector<pugi::xml_node> Headers = Children(FirstChild(M.Operation, "header"), "param");
+    for (auto It = Headers.rbegin(); It != Headers.rend(); ++It) {
+      AText.AddTemplate(HeaderAttributeTemplate,
+                        {{"name", PascalStringText(TreeView(*It, "name"))},
+                         {"type", HeaderTypeArgument(TreeView(*It, "type"), AClassNames)}});
+    }
+    const pugi::xml_node Result = FirstChild(FirstChild(M.Operation, "output"), "param");
+    const std::string ResultText = Result ? ": " + std::string(TreeView(Result, "type")) : std::string();
+    AText.AddTemplate(MethodTemplate, {{"kind", Result ? "function" : "procedure"},
+                                       {"name", M.Name},
+                                       {"parameters", ParameterText(M.Operation, APortForm)},
+                                       {"result", ResultText}});
+  }
+}
+
+// The SOAP actions as the run-time takes them: one template, which it fills
+// with the method's name, when every method has its operation's name and
+// every action is that template filled so; otherwise each method's own
+// action, an empty one too.
+void WriteSoapActions(const std::vector<TMethod>& AMethods, TLineBuffer& AText) {
+  std::string Template;
+  bool Shared = true;
+  for (std::size_t I = 0; I < AMethods.size(); ++I) {
+    const std::string_view Name = TreeView(AMethods[I].Operation, "name");
+    std::string Action(TreeView(AMethods[I].Operation, "soapAction"));
+    const auto At = Name.empty() ? std::string::npos : Action.find(Name);
+    if (At != std::string::npos) Action.replace(At, Name.size(), "%OperationName%");
+    if (I == 0) Template = std::move(Action);
+    Shared = Shared && AMethods[I].Name == Name && (I == 0 || Action == Template);
+  }
+  if (Shared) {
+    AText.AddTemplate(RegisterSoapActionTemplate,
+                      {{"operation", "%OperationName%"}, {"action", PascalStringText(Template)}});
+    return;
+  }
+  for (const TMethod& M : AMethods) {
+    if (!M.Declared) continue;
+    AText.AddTemplate(RegisterSoapActionTemplate,
+                      {{"operation", PascalStringText(M.Name)},
+                       {"action", PascalStringText(TreeView(M.Operation, "soapAction"))}});
+  }
 }
 
 // What a port's factory function is written from.
@@ -187,7 +232,8 @@ struct TFactory {
   std::string_view TargetNamespace;
   bool Soap12;
   const TNameValueList& Namespaces;
-  const TNameValueList& Headers;  // of the port's last operation
+  const std::vector<TMethod>& Methods;
+  const std::vector<THeader>& Headers;
 };
 
 void WriteFactory(const TFactory& AFactory, TLineBuffer& AText) {
@@ -196,18 +242,9 @@ void WriteFactory(const TFactory& AFactory, TLineBuffer& AText) {
     Namespaces.AddTemplate(RegisterNamespaceTemplate,
                            {{"uri", PascalStringText(Uri)}, {"prefix", PascalStringText(Prefix)}});
   }
-  const TSoapActions Actions = CollectSoapActions(AFactory.Port);
-  if (Actions.Shared()) {
-    SoapActions.AddTemplate(RegisterSoapActionTemplate, {{"operation", "%OperationName%"},
-                                                         {"action", PascalStringText(Actions.Last)}});
-  } else {
-    for (const auto& [Operation, Action] : Actions.List.Entries()) {
-      SoapActions.AddTemplate(RegisterSoapActionTemplate, {{"operation", PascalStringText(Operation)},
-                                                           {"action", PascalStringText(Action)}});
-    }
-  }
-  for (const auto& [Name, Type] : AFactory.Headers.Entries()) {
-    HeaderMethods.AddTemplate(RegisterHeaderTemplate, {{"name", PascalStringText(Name)}});
+  WriteSoapActions(AFactory.Methods, SoapActions);
+  for (const THeader& H : AFactory.Headers) {
+    if (H.Declared) HeaderMethods.AddTemplate(RegisterHeaderTemplate, {{"name", PascalStringText(H.XmlName)}});
   }
   const bool Qualified = TreeView(AFactory.Port, "elementFormDefault") == "qualified";
   AText.AddTemplate(
@@ -230,13 +267,18 @@ void WriteFactory(const TFactory& AFactory, TLineBuffer& AText) {
 std::vector<std::string> TWSDLHelper::FactoryNames() const {
   std::vector<std::string> Names;
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  // as TNameScope::Free makes the interface's name, with room for "Get"
+  const auto Add = [&](pugi::xml_node ADeclaration) {
+    const std::string Name = ValidIdentifier(TreeView(ADeclaration, "name"));
+    Names.push_back("Get" + ShortIdentifier(std::string(OrUnnamed(Name)), MaxIdentifierLength - 3));
+  };
   for (pugi::xml_node S : Children(Root, "service")) {
-    for (pugi::xml_node P : Children(S, "port")) {
-      // as TNameScope::Free makes the interface's name, with room for "Get"
-      const std::string Name = ValidIdentifier(TreeView(P, "name"));
-      Names.push_back("Get" + ShortIdentifier(std::string(OrUnnamed(Name)),
-                                              MaxIdentifierLength - 3));
-    }
+    for (pugi::xml_node P : Children(S, "port")) Add(P);
+  }
+  // Without a SOAP port the interfaces are named after bindings or port types.
+  if (!HasSoapPort()) {
+    for (pugi::xml_node B : Children(Root, "binding")) Add(B);
+    for (pugi::xml_node T : Children(Root, "portType")) Add(T);
   }
   return Names;
 }
@@ -245,7 +287,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
                                             TLineBuffer& AImplementationText, TLineBuffer&,
                                             TLineBuffer&) {
   if (FSelectedSoapVersion == spvNone) DetectSoapVersions();
-  if (FSelectedSoapVersion == spvNone) throw Exception("Soap Version Error");
+  if (FSelectedSoapVersion == spvNone) throw Exception(NoInterfaceError());
 
   TLineBuffer Headings, Bodies;
   // An interface, and its factory function, cannot share a name with a type
@@ -289,11 +331,14 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
                                 {"port", CommentText(PortName)},
                                 {"url", CommentText(TreeView(P, "location"))}});
     TNameScope Members;
+    const std::vector<TMethod> PortMethodList =
+        PortMethods(P, Members, [&](pugi::xml_node O) { return DeclaresOperation(O); });
+    const std::vector<THeader> Headers = PortHeaders(PortMethodList, Members);
     TLineBuffer Methods, HeaderProperties;
-    const TNameValueList Headers = WriteOperations(P, FUnit.ClassNames, Members, Methods);
-    for (const auto& [XmlName, Type] : Headers.Entries()) {
-      const std::string Name = Members.Free(ValidIdentifier(XmlName), {"", "GetHeader_", "SetHeader_"});
-      HeaderProperties.AddTemplate(HeaderPropertyTemplate, {{"name", Name}, {"type", Type}});
+    WriteOperations(PortMethodList, TreeView(P, "elementFormDefault"), FUnit.ClassNames, Methods);
+    for (const THeader& H : Headers) {
+      if (!H.Declared) continue;
+      HeaderProperties.AddTemplate(HeaderPropertyTemplate, {{"name", H.Property}, {"type", H.Type}});
     }
     AInterfaceText.AddTemplate(InterfaceTemplate, {{"name", PN},
                                                    {"guid", InterfaceGuid(PortName)},
@@ -303,7 +348,7 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
     TLineBuffer Heading;
     Heading.AddTemplate(FactoryHeadingTemplate, {{"name", PN}});
     WriteFactory({P, SN, PN, Heading.Lines(), FtargetNamespace, FSelectedSoapVersion == spvSoap12,
-                  FNamespaceList, Headers},
+                  FNamespaceList, PortMethodList, Headers},
                  Bodies);
     Headings.AddText(std::move(Heading));
   }

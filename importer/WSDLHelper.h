@@ -227,6 +227,10 @@ class TWSDLHelper {
   // Called before each document is read, with the location as it may be
   // shown (as TDocumentLoaded::Location).
   std::function<void(const std::string&)> OnDocumentLoading;
+  // Called for an import of a namespace whose schema the engine knows, with
+  // the location it names (as it may be shown) and the namespace: nothing is
+  // read from there.
+  std::function<void(const std::string&, const std::string&)> OnKnownNamespace;
   // Called when the size of a local document is known, before it is read.
   std::function<void(std::uint64_t)> OnDocumentSize;
 
@@ -251,6 +255,12 @@ class TWSDLHelper {
   std::string ResolveUri(const std::string& AFromUri, const std::string& AUri) const;
   // The location a reference names, as written (before DocumentIdentity).
   std::string WrittenLocation(const std::string& AFromUri, const std::string& AUri) const;
+  // An import of a namespace whose schema the engine knows: that schema is
+  // loaded (once) instead of the import's location. False for other imports.
+  bool LoadKnownNamespace(pugi::xml_node AImport, const std::string& AFromUri);
+  // The document (as FUriList names it) an import or include of the
+  // document AFromUri brings in.
+  std::string ImportedDocument(const std::string& AFromUri, pugi::xml_node AImport) const;
   void ResolveElementRefs(TURIInfo* AUri);
   void ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node ASchema);
   // The global declarations of every loaded schema, and the namespace of each.
@@ -429,28 +439,70 @@ class TWSDLHelper {
 
   // ---- operation subset ----
   struct TOperationSubset;
-  // With Operations set: the services branch keeps only the chosen
-  // operations, and the unit declares only the types they reach.
+  // With Operations set: the unit declares only the chosen operations and
+  // the types they reach.
   void ChooseOperations();
-  // Whether the unit declares the type node, the service node.
+  TPortOperations PortOperations(std::string_view AName, pugi::xml_node APortType) const;
+  // Whether the unit declares the type node, the service node, the
+  // operation node (a method).
   bool DeclaresType(pugi::xml_node AType) const;
   bool DeclaresService(pugi::xml_node AService) const;
+  bool DeclaresOperation(pugi::xml_node AOperation) const;
 
   // ---- service extraction ----
   void DetectSoapVersions();
   // The address of APort when the port speaks the selected SOAP version.
   pugi::xml_node PortAddress(pugi::xml_node APort) const;
-  // The binding and port type APort names; throws when one is missing.
+  // The binding and port type APort names; when one is missing or the
+  // binding is no SOAP binding, what is wrong (without a position) and the
+  // node it is wrong at.
   struct TPortBinding {
     pugi::xml_node Binding;
     pugi::xml_node PortType;
     std::string PortTypeName;
+    std::string Problem;
+    pugi::xml_node ProblemAt;
   };
   TPortBinding ResolvePortBinding(pugi::xml_node APort) const;
+  // The port type ABinding names; when there is none, AProblem says so.
+  pugi::xml_node PortTypeOf(pugi::xml_node ABinding, std::string* AProblem) const;
+  // {targetNamespace}name of a declaration of the description.
+  static std::string DeclaredQName(pugi::xml_node ADeclaration);
+  // Warns that AProblem (at AAt) leaves something out; the first such
+  // problem, with its position, goes to AFirst.
+  void LeaveOut(pugi::xml_node AAt, const std::string& AProblem, std::string_view AConsequence,
+                std::string* AFirst);
+  // Whether a port of a service has an address of a SOAP namespace.
+  bool HasSoapPort() const;
+  // "Soap Version Error", naming the document and what it lacks.
+  std::string NoInterfaceError();
+  // The element form every port of the unit gets.
+  const char* ElementFormOfPorts() const;
   void TransformServices(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
                          TLineBuffer& AInitializationText, TLineBuffer& AFinalizationText);
-  void TransformService(pugi::xml_node AService, pugi::xml_node ANode);
-  void TransformOperation(pugi::xml_node AOperation, pugi::xml_node ABinding,
+  // AProblem: as for LeaveOut, for the ports left out.
+  void TransformService(pugi::xml_node AService, pugi::xml_node ANode, std::string* AProblem = nullptr);
+  void TransformOperations(pugi::xml_node ABinding, pugi::xml_node APortType, pugi::xml_node APortNode);
+  // The interfaces of a description whose services offer no usable SOAP
+  // port: one per SOAP binding of the version spoken (which it may set),
+  // else one per port type, called as document/literal (AWarn: with a
+  // warning). AProblem as for LeaveOut, for bindings without a port type.
+  struct TUnboundInterface {
+    pugi::xml_node Binding;  // none for a port type alone
+    pugi::xml_node PortType;
+    std::string Name;
+  };
+  std::vector<TUnboundInterface> UnboundInterfaces(std::string* AProblem, bool AWarn = true);
+  // A binding, with the first of its operations of each name (letter case
+  // ignored), input name and output name: where overloaded operations are
+  // told apart.
+  struct TBindingOperations {
+    explicit TBindingOperations(pugi::xml_node ABinding);
+    pugi::xml_node Binding;
+    std::unordered_map<std::string, pugi::xml_node> ByNames;
+  };
+  pugi::xml_node BindingOperationOf(const TBindingOperations& ABinding, pugi::xml_node AOperation) const;
+  void TransformOperation(pugi::xml_node AOperation, const TBindingOperations& ABinding,
                           pugi::xml_node ANode);
   pugi::xml_node FindMessage(pugi::xml_node AReference) const;
   void ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode, bool AOutput);

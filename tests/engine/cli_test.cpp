@@ -63,7 +63,7 @@ TEST(CommandLine, ExitStatusesAndMessages) {
       {"broken.wsdl", 1,
        "tessel-import: error: " + D.Path().string() +
            "/broken.wsdl:1:13: XML syntax error: Start-end tags mismatch\n"},
-      {"schema.txt", 1, "tessel-import: error: Can not find \"definitions\" tag.\n"},
+      {"schema.txt", 1, "tessel-import: error: " + D.Path().string() + "/schema.txt: Can not find \"definitions\" tag.\n"},
       {"", 2, ""},
       {"--soap 1.3 Small.xsd", 2, ""},
       {"--no-such-option Small.xsd", 2, ""},
@@ -296,6 +296,35 @@ TEST(CommandLine, ReproducibleOutputAndVerboseLines) {
     EXPECT_NE(Err.find(std::string("\ntessel-import: ") + Stage + " in "), std::string::npos) << Err;
   }
   EXPECT_TRUE(Err.ends_with(" ms\n")) << Err;
+}
+
+// Imports of namespaces whose schemas are built in read nothing, wherever
+// they point: -v says so, and an offline copy holds the description alone.
+TEST(CommandLine, KnownNamespacesAreNotFetched) {
+  TempDir D;
+  D.Write("enc.xsd", "<not a schema");
+  D.Write("svc.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:k">
+      <xs:import namespace="http://schemas.xmlsoap.org/soap/encoding/" schemaLocation="enc.xsd"/>
+      <xs:import namespace="http://www.w3.org/2001/XMLSchema-instance" schemaLocation="http://127.0.0.1:9/xsi.xsd"/>
+    </xs:schema>)");
+  std::string Out, Err;
+  ASSERT_EQ(Import(D, "-v -o - svc.xsd", &Out, &Err), 0) << Err;
+  EXPECT_NE(Err.find("\ntessel-import: " + D.Path().string() + "/enc.xsd (known namespace, not fetched)\n"),
+            std::string::npos)
+      << Err;
+  EXPECT_NE(Err.find("\ntessel-import: http://127.0.0.1:9/xsi.xsd (known namespace, not fetched)\n"),
+            std::string::npos)
+      << Err;
+  // The encoding's types, as its schema declares them.
+  EXPECT_NE(Out.find("\r\n  string_ = class\r\n"), std::string::npos);
+
+  ASSERT_EQ(Import(D, "--save-sources copy -o unit.pas svc.xsd", &Out, &Err), 0) << Err;
+  EXPECT_TRUE(std::filesystem::exists(D.Path() / "copy" / "svc.xsd"));
+  EXPECT_FALSE(std::filesystem::exists(D.Path() / "copy" / "enc.xsd"));
+  std::string Again;
+  ASSERT_EQ(Import(D, "-o - copy/svc.xsd", &Again, &Err), 0) << Err;
+  ASSERT_EQ(Import(D, "-o - svc.xsd", &Out, &Err), 0) << Err;
+  EXPECT_EQ(Again.substr(Again.find("unit ")), Out.substr(Out.find("unit ")));
 }
 
 // Runs tessel-import in ADir with AArgs on a terminal of its own, and types

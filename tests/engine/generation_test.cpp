@@ -384,6 +384,9 @@ TEST(ServiceInterfaces, InterfacesAndFactories) {
     function GetHeader_Auth : TAuth; stdcall;
     procedure SetHeader_Auth(Value : TAuth); stdcall;
     property Auth: TAuth read GetHeader_Auth write SetHeader_Auth;
+    function GetHeader_Trace : TTrace; stdcall;
+    procedure SetHeader_Trace(Value : TTrace); stdcall;
+    property Trace: TTrace read GetHeader_Trace write SetHeader_Trace;
   end;
   // ************************************************************************ //
   // Namespace : urn:t
@@ -459,10 +462,13 @@ end;
   const std::string Expected =
       Fill("ShopSoap", R"(http://h/shop?a=''1'''#13#10'x)", "Shop", "sfQualified",
            "  Service.RegisterSoapAction('%OperationName%','urn:t/%OperationName%');\n"
-           "  Service.RegisterSoapHeaderMethod('Auth'); \n") +
+           "  Service.RegisterSoapHeaderMethod('Auth'); \n"
+           "  Service.RegisterSoapHeaderMethod('Trace'); \n") +
+      // Each its own action, as the binding says: an empty one too.
       Fill("OddPort", "x", "Odd", "sfUnqualified",
-           "  Service.RegisterSoapAction('A','urn:x/%OperationName%');\n"
-           "  Service.RegisterSoapAction('B','other');\n") +
+           "  Service.RegisterSoapAction('A','urn:x/A');\n"
+           "  Service.RegisterSoapAction('B','other');\n"
+           "  Service.RegisterSoapAction('C','');\n") +
       Fill("QuietPort", "y", "Quiet", "sfUnqualified",
            "  Service.RegisterSoapAction('%OperationName%','');\n") +
       "{ from the type declarations }\n";
@@ -479,11 +485,14 @@ TEST(ServiceInterfaces, NoServicesAndVersionCheck) {
   // Without a selected version, detection runs; a tree without a service
   // description behind it has none.
   Generator NoVersion("<ROOT/>");
+  NoVersion.A.WsdlUri() = "service.wsdl";
   try {
     NoVersion.Services();
     ADD_FAILURE() << "no error";
   } catch (const Exception& E) {
-    EXPECT_STREQ(E.what(), "Soap Version Error");
+    EXPECT_STREQ(E.what(), "service.wsdl: Soap Version Error: no port of a service has a SOAP 1.1 "
+                           "or 1.2 address, and the description has no SOAP binding and no port "
+                           "type to make an interface of");
   }
 }
 

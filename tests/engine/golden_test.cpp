@@ -1,6 +1,7 @@
 // Every folder of tests/golden holds input documents, the arguments of
 // tessel-import (file "args") and the expected unit (or, for a failing import,
-// the expected standard error). scripts/regen-golden.sh rewrites them.
+// the expected standard error, where the case's folder is left out of the
+// documents' paths). scripts/regen-golden.sh rewrites them.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ TEST_P(Golden, ImportGivesExpectedBytes) {
                                 &Out, &Err);
   if (fs::exists(Dir / "expected.err")) {
     EXPECT_EQ(Status, 1) << Err;
+    // Documents are named by their full paths: the case's own folder is left out.
+    const std::string Folder = fs::canonical(Dir).string() + "/";
+    for (auto At = Err.find(Folder); At != std::string::npos; At = Err.find(Folder, At)) {
+      Err.erase(At, Folder.size());
+    }
     EXPECT_EQ(Err, ReadFile(Dir / "expected.err"));
     EXPECT_EQ(Out, "");
     return;

@@ -279,6 +279,7 @@ TEST(Loading, FailuresNameTheDocument) {
   D.Write("imp.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="missing.xsd"/>)")));
   D.Write("empty.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation=""/>)")));
   D.Write("html.wsdl", "<html><body/></html>");
+  D.Write("wsdl20.wsdl", R"(<w:description xmlns:w="http://www.w3.org/ns/wsdl" targetNamespace="urn:a"/>)");
   D.Write("nothing.wsdl", "");
   // Neither is opened: a FIFO without a writer would block the import for ever.
   ASSERT_EQ(::mkfifo((D.Path() / "fifo.xsd").c_str(), 0600), 0);
@@ -293,7 +294,8 @@ TEST(Loading, FailuresNameTheDocument) {
       {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
       {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
-      {"html.wsdl", "Can not find \"definitions\" tag."},
+      {"html.wsdl", Dir + "/html.wsdl: Can not find \"definitions\" tag."},
+      {"wsdl20.wsdl", Dir + "/wsdl20.wsdl: WSDL 2.0 descriptions are not supported (found the WSDL 2.0 namespace)"},
   };
   for (const auto& [File, Message] : Cases) {
     TWSDLHelper H;

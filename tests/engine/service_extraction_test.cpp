@@ -35,6 +35,7 @@ struct Fixture {
   TWSDLHelper H;
   TWSDLHelperTestAccess A{H};
 
+  Fixture() { A.WsdlUri() = "test.wsdl"; }
   void Load(const std::string& AWsdl, const std::string& ATree = "<ROOT/>") {
     A.CombineXMLField() = std::make_unique<pugi::xml_document>();
     ParseXmlBytes(*A.CombineXMLField(), AWsdl, "test.wsdl");
@@ -97,34 +98,117 @@ TEST(ServiceExtraction, DetectionReadsRootPrefixesAndFirstPort) {
   EXPECT_EQ(X.A.SupportedSoapVersions(), 6);
   EXPECT_EQ(X.H.SelectedSoapVersion(), spvSoap11);
 
-  // Only the first port of the first service counts.
-  X.Load(Wsdl("<service name=\"S\"><port name=\"Plain\" binding=\"tns:B11\"/>" + Port11 +
-              "</service>"));
+  // The first port with a SOAP address counts: one without an address (or
+  // with an HTTP one) before it says nothing.
+  X.Load(Wsdl("<service name=\"S\"><port name=\"Plain\" binding=\"tns:B11\"/></service>"
+              "<service name=\"T\">" + Port12 + Port11 + "</service>"));
   X.A.DetectSoapVersions();
-  EXPECT_EQ(X.A.SupportedSoapVersions(), 0);
+  EXPECT_EQ(X.A.SupportedSoapVersions(), 4);
+  EXPECT_EQ(X.H.SelectedSoapVersion(), spvSoap12);
+
+  // No SOAP port at all: the bindings' versions (the user's choice when
+  // both), else SOAP 1.1 for port types alone, else none.
+  X.Load(Wsdl(""));
+  X.H.SetUserSoapVersion(spvSoap12);
+  X.A.DetectSoapVersions();
+  EXPECT_EQ(X.H.SelectedSoapVersion(), spvSoap12);
+  X.Load(R"(<definitions><portType name="PT"/></definitions>)");
+  X.A.DetectSoapVersions();
+  EXPECT_EQ(X.H.SelectedSoapVersion(), spvSoap11);
+  X.Load(R"(<definitions><message name="M"/></definitions>)");
+  X.A.DetectSoapVersions();
   EXPECT_EQ(X.H.SelectedSoapVersion(), spvNone);
 }
 
+// A description whose services offer nothing to call, and that has no
+// other SOAP binding or port type either: the first problem, naming the
+// document and the missing declaration's qualified name.
 TEST(ServiceExtraction, ErrorMessages) {
   Fixture X;
+  const std::string NoSoap = "test.wsdl: Soap Version Error: no port of a service has a SOAP 1.1 or "
+                             "1.2 address, and the description has no SOAP binding and no port type "
+                             "to make an interface of";
   const std::string Http =
-      R"(<service name="S"><port name="P" binding="tns:B11"><http:address xmlns:http="http://schemas.xmlsoap.org/wsdl/http/" location="x"/></port></service>)";
-  EXPECT_EQ(X.ErrorOf(Wsdl(Http)), "Soap Version Error");
-  EXPECT_EQ(X.ErrorOf(Wsdl("")), "Soap Version Error");
-  EXPECT_EQ(X.ErrorOf(Wsdl("<service name=\"S\">" + Port11 + "</service>", "", "", "", "")),
-            "Soap Version Error");
-  EXPECT_EQ(X.ErrorOf("<schema><service name=\"S\">" + Port11 + "</service></schema>"),
-            "Soap Version Error");
-  EXPECT_EQ(X.ErrorOf(Wsdl(R"(<service name="S"><port name="P" binding="tns:Nope"><soap:address location="x"/></port></service>)")),
-            "Binding not found: Nope");
-  EXPECT_EQ(X.ErrorOf(R"(<definitions xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:t="urn:t">
-      <binding name="B" type="t:PT"><operation name="x"/></binding>
-      <service name="S"><port name="P" binding="t:B"><soap:address location="x"/></port></service></definitions>)"),
-            "Can not detected transport for binding: B ");
-  EXPECT_EQ(X.ErrorOf(R"(<definitions xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:t="urn:t">
-      <binding name="B" type="t:Missing"><soap:binding/></binding>
-      <service name="S"><port name="P" binding="t:B"><soap:address location="x"/></port></service></definitions>)"),
-            "Port type not found :Missing");
+      R"(<service name="S"><port name="P" binding="tns:B"><http:address xmlns:http="http://schemas.xmlsoap.org/wsdl/http/" location="x"/></port></service>)";
+  const std::string Root = R"(<definitions xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:t="urn:t" targetNamespace="urn:t">)";
+  const std::pair<std::string, std::string> Cases[] = {
+      {Root + Http + "</definitions>", NoSoap},
+      {Root + "<types/></definitions>", NoSoap},
+      {"<schema><service name=\"S\">" + Port11 + "</service></schema>", NoSoap},
+      {Root + R"(<service name="S"><port name="P" binding="t:Nope"><soap:address location="x"/></port></service></definitions>)",
+       "test.wsdl: Binding not found: {urn:t}Nope"},
+      {Root + R"(<binding name="B" type="t:PT"><operation name="x"/></binding>
+         <service name="S"><port name="P" binding="t:B"><soap:address location="x"/></port></service></definitions>)",
+       "test.wsdl: Can not detected transport for binding: {urn:t}B "},
+      {Root + R"(<binding name="B" type="t:Missing"><soap:binding/></binding>
+         <service name="S"><port name="P" binding="t:B"><soap:address location="x"/></port></service></definitions>)",
+       "test.wsdl: Port type not found :{urn:t}Missing"},
+      {Root + R"(<binding name="B"><soap:binding/></binding>
+         <service name="S"><port name="P" binding="t:B"><soap:address location="x"/></port></service></definitions>)",
+       "test.wsdl: Port type not found :(binding {urn:t}B names none)"},
+  };
+  for (const auto& [Description, Error] : Cases) {
+    EXPECT_EQ(X.ErrorOf(Description), Error) << Description;
+  }
+}
+
+// Where no service offers a SOAP port that can be called, the interfaces
+// come from the SOAP bindings of the version spoken, else from the port
+// types, without an address; ports left out are warned about.
+TEST(ServiceExtraction, InterfacesWithoutAService) {
+  struct Case {
+    const char* What;
+    std::string Description;
+    TSoapProtocolVersion User;
+    const char* Ports;  // name, binding and type of each port node
+    std::vector<std::string> Warnings;
+  };
+  const std::string Broken =
+      R"(<service name="S"><port name="P" binding="tns:Nope"><soap:address location="x"/></port></service>)";
+  const std::string HttpOnly = R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:tns="urn:t" targetNamespace="urn:t">)"
+                               R"(<portType name="PT"/><portType name="Other"/>)"
+                               R"(<binding name="H" type="tns:PT"><http:binding xmlns:http="http://schemas.xmlsoap.org/wsdl/http/"/></binding>)"
+                               R"(</definitions>)";
+  const Case Cases[] = {
+      {"no service, both versions", Wsdl(""), spvNone, "B11/B11/PT", {}},
+      {"no service, user's 1.2", Wsdl(""), spvSoap12, "B12/B12/PT", {}},
+      {"the only port names no binding", Wsdl(Broken), spvNone, "B11/B11/PT",
+       {"test.wsdl:0:0: warning: Binding not found: {urn:t}Nope; port P is left out"}},
+      {"port types alone", HttpOnly, spvNone, "PT//PT Other//Other",
+       {"test.wsdl:0:0: warning: port type {urn:t}PT has no SOAP binding: its interface follows the port "
+        "type as document/literal, with no SOAP action and no address",
+        "test.wsdl:0:0: warning: port type {urn:t}Other has no SOAP binding: its interface follows the "
+        "port type as document/literal, with no SOAP action and no address"}},
+  };
+  for (const Case& C : Cases) {
+    Fixture X;
+    X.Load(C.Description);
+    X.H.SetUserSoapVersion(C.User);
+    X.Run();
+    std::string Ports;
+    for (pugi::xml_node S : X.Services().children("service")) {
+      const pugi::xml_node P = S.child("port");
+      if (!P) continue;  // the service whose port was left out
+      EXPECT_STREQ(S.attribute("name").value(), "") << C.What;
+      EXPECT_STREQ(P.attribute("location").value(), "") << C.What;
+      if (!Ports.empty()) Ports += " ";
+      Ports += std::string(P.attribute("name").value()) + "/" + P.attribute("binding").value() + "/" +
+               P.attribute("type").value();
+    }
+    EXPECT_EQ(Ports, C.Ports) << C.What;
+    std::vector<std::string> Warnings;
+    for (const TWarning& W : X.H.Warnings()) Warnings.push_back(W.ToString());
+    EXPECT_EQ(Warnings, C.Warnings) << C.What;
+  }
+
+  // A port left out while another one works: that one's interface, and a warning.
+  Fixture X;
+  X.Load(Wsdl("<service name=\"S\">" +
+              std::string(R"(<port name="Gone" binding="tns:Nope"><soap:address location="x"/></port>)") +
+              Port11 + "</service>"));
+  X.Run();
+  EXPECT_STREQ(X.Services().child("service").child("port").attribute("name").value(), "P11");
+  EXPECT_EQ(X.H.Warnings().size(), 1u);
 }
 
 TEST(ServiceExtraction, BareSchemaGivesEmptyServices) {

@@ -497,7 +497,9 @@ void TMainFormTest::failedGenerationEmptiesTheText() {
   W.Form.CurrentUnitName = "Previous";
   W.Form.CurrentFileName = "/tmp/previous.pas";
   W.Import(Path);
-  QCOMPARE(W.Errors, QStringList{"Soap Version Error"});
+  QCOMPARE(W.Errors, QStringList{Path + ": Soap Version Error: no port of a service has a SOAP 1.1 or 1.2 "
+                                        "address, and the description has no SOAP binding and no port type "
+                                        "to make an interface of"});
   QCOMPARE(W.Text(), QString());
   QCOMPARE(W.Form.CurrentUnitName, QString("NoSoap"));
   QCOMPARE(W.Form.CurrentFileName, QString());

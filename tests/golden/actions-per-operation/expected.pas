@@ -60,9 +60,10 @@ begin
   Service.ElementForm:=sfQualified;
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(MailSoap), defNS);
-  Service.RegisterSoapAction('Send','urn:mail/%OperationName%');
-  Service.RegisterSoapAction('Draft','urn:mail/%OperationName%');
+  Service.RegisterSoapAction('Send','urn:mail/Send');
+  Service.RegisterSoapAction('Draft','urn:mail/Draft');
   Service.RegisterSoapAction('Archive','http://archive.example.com/store');
+  Service.RegisterSoapAction('Purge','');
 
   Result := (Service as MailSoap);
 end;

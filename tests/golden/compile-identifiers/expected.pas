@@ -89,7 +89,7 @@ begin
   Service.ElementForm:=sfQualified;
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(Orders_Port), defNS);
-  Service.RegisterSoapAction('%OperationName%','urn:orders/%OperationName%');
+  Service.RegisterSoapAction('get_order','urn:orders/get-order');
   Service.RegisterSoapHeaderMethod('client-id'); 
 
   Result := (Service as Orders_Port);

@@ -61,6 +61,9 @@ type
     [SoapHeaderAttribute('Trace',TraceField)]
     [SoapHeaderAttribute('Session',Session)]
     function Balance(Account: string): BalanceResponseField; stdcall;
+    function GetHeader_Auth : Auth; stdcall;
+    procedure SetHeader_Auth(Value : Auth); stdcall;
+    property Auth: Auth read GetHeader_Auth write SetHeader_Auth;
     function GetHeader_Session : Session; stdcall;
     procedure SetHeader_Session(Value : Session); stdcall;
     property Session: Session read GetHeader_Session write SetHeader_Session;
@@ -97,6 +100,7 @@ begin
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(BankSoap), defNS);
   Service.RegisterSoapAction('%OperationName%','urn:bank:%OperationName%');
+  Service.RegisterSoapHeaderMethod('Auth'); 
   Service.RegisterSoapHeaderMethod('Session'); 
   Service.RegisterSoapHeaderMethod('Trace'); 
 

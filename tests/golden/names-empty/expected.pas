@@ -108,7 +108,7 @@ begin
   Service.ElementForm:=sfUnqualified;
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(Unnamed4), defNS);
-  Service.RegisterSoapAction('%OperationName%','urn:blank#');
+  Service.RegisterSoapAction('Unnamed','urn:blank#');
 
   Result := (Service as Unnamed4);
 end;

@@ -56,7 +56,9 @@ begin
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(JobsPort), defNS);
   Service.RegisterSoapAction('Run','urn:jobs/Run');
-  Service.RegisterSoapAction('Ru.n','urn:jobs/%OperationName%');
+  Service.RegisterSoapAction('run2','urn:jobs/Run');
+  Service.RegisterSoapAction('Run3','urn:jobs/Ru.n');
+  Service.RegisterSoapAction('RUN4','urn:jobs/Run');
 
   Result := (Service as JobsPort);
 end;

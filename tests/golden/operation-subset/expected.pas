@@ -109,6 +109,9 @@ type
     [SoapHeaderAttribute('Auth',AuthHeader)]
     function PlaceOrder(Order: Order): PlaceOrderResponseField; stdcall;
     function CancelOrder(CancelOrder: CancelOrderField): CancelOrderResponseField; stdcall;
+    function GetHeader_Auth : AuthHeader; stdcall;
+    procedure SetHeader_Auth(Value : AuthHeader); stdcall;
+    property Auth: AuthHeader read GetHeader_Auth write SetHeader_Auth;
   end;
 
 function GetShopSoap(Addr: string; VTSERVICE: TvtService): ShopSoap;
@@ -139,6 +142,7 @@ begin
   Service.WSAddressing.Enabled:=False;
   Service.RegisterInterface( TypeInfo(ShopSoap), defNS);
   Service.RegisterSoapAction('%OperationName%','urn:shop#%OperationName%');
+  Service.RegisterSoapHeaderMethod('Auth'); 
 
   Result := (Service as ShopSoap);
 end;
