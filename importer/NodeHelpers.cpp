@@ -6,6 +6,7 @@
 #include <charconv>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 namespace tessel {
@@ -45,6 +46,25 @@ struct TWSDLHelper::TLookupIndexes {
       if (LocalName(N.name()) == "complexType") FComplexTypeTexts.FileUnderTexts(N, "name");
     });
   }
+  // Elements, complex and simple types by kind, namespace and name; not the
+  // complex types declared inside elements.
+  const TFirstNodes& Qualified(const std::unordered_set<const void*>& AAnonymous) {
+    return Filed(FQualifiedFiled, FQualified, [&](pugi::xml_node N) {
+      const std::string_view Kind = LocalName(N.name());
+      if (Kind != "element" && Kind != "complexType" && Kind != "simpleType") return;
+      if (AAnonymous.contains(N.internal_object())) return;
+      FQualified.File(QualifiedKey(Kind, TreeView(N, "targetNamespace"), TreeView(N, "name")), N);
+    });
+  }
+  static std::string QualifiedKey(std::string_view AKind, std::string_view ANamespace,
+                                  std::string_view ALocal) {
+    std::string K(AKind);
+    K += '\x1f';
+    K += ANamespace;
+    K += '\x1f';
+    K += ALocal;
+    return K;
+  }
   const TFirstNodes& ElementTexts() {
     return Filed(FElementTextsFiled, FElementTexts, [&](pugi::xml_node N) {
       if (LocalName(N.name()) == "element") FElementTexts.FileUnderTexts(N, "name");
@@ -66,7 +86,8 @@ struct TWSDLHelper::TLookupIndexes {
   }
 
   bool FByNameFiled = false, FComplexTypesFiled = false, FComplexTypeTextsFiled = false,
-       FElementTextsFiled = false;
+       FElementTextsFiled = false, FQualifiedFiled = false;
+  TFirstNodes FQualified;
   TFirstNodes FByName;            // exact "name"
   TFirstNodes FComplexTypes;      // exact "name" of complexType nodes
   TFirstNodes FComplexTypeTexts;  // folded name texts of complexType nodes
@@ -166,6 +187,28 @@ pugi::xml_node TWSDLHelper::FindMemberTypeNode(std::string_view AName) const {
                          LocalPartOf(TreeAttribute(C, "type").value()));
   }
   return {};
+}
+
+pugi::xml_node TWSDLHelper::FindQualifiedNode(std::string_view AKind, std::string_view ANamespace,
+                                              std::string_view ALocal) const {
+  if (ALocal.empty()) return {};
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    return FLookups->Qualified(FTree.AnonymousTypeNodes)
+        .Find(TLookupIndexes::QualifiedKey(AKind, ANamespace, ALocal));
+  }
+  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
+    if (LocalName(C.name()) == AKind && TreeView(C, "name") == ALocal &&
+        TreeView(C, "targetNamespace") == ANamespace &&
+        !FTree.AnonymousTypeNodes.contains(C.internal_object())) {
+      return C;
+    }
+  }
+  return {};
+}
+
+pugi::xml_node TWSDLHelper::AnonymousTypeOf(pugi::xml_node AElement) const {
+  const auto It = FTree.AnonymousTypes.find(AElement.internal_object());
+  return It == FTree.AnonymousTypes.end() ? pugi::xml_node() : It->second;
 }
 
 std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {

@@ -1,0 +1,226 @@
+// What the messages need of the type tree: the content of message wrappers
+// declared whole, and SOAP-encoded arrays as array types.
+#include "WSDLHelper.h"
+
+#include "SchemaIndex.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tessel {
+
+namespace {
+
+constexpr std::string_view WsdlNamespace = "http://schemas.xmlsoap.org/wsdl/";
+constexpr std::string_view Soap11Encoding = "http://schemas.xmlsoap.org/soap/encoding/";
+constexpr std::string_view Soap12Encoding = "http://www.w3.org/2003/05/soap-encoding";
+
+bool IsSoapEncoding(std::string_view ANamespace) {
+  return ANamespace == Soap11Encoding || ANamespace == Soap12Encoding;
+}
+
+bool IsSchemaNamespace(std::string_view ANamespace) {
+  return ANamespace == XmlSchemaNamespace || ANamespace == "http://www.w3.org/2000/10/XMLSchema" ||
+         ANamespace == "http://www.w3.org/1999/XMLSchema";
+}
+
+std::string_view KindOf(pugi::xml_node N) {
+  return N.type() == pugi::node_element ? LocalName(N.name()) : std::string_view();
+}
+
+// A declaration of a schema, with the schema it stands in.
+struct TDeclared {
+  pugi::xml_node Node;
+  pugi::xml_node Schema;
+};
+
+// What an arrayType such as "xsd:string[]", "tns:Item[][]" or "xsd:int[,]"
+// says: the item type as written and how many dimensions the array has.
+struct TArrayType {
+  std::string Item;
+  int Dimensions = 0;
+};
+
+// More than any service uses; a hostile arrayType cannot make its Pascal type huge.
+constexpr int MaxDimensions = 32;
+
+TArrayType ParseArrayType(std::string_view AText) {
+  while (!AText.empty() && (AText.front() == ' ' || AText.front() == '\t')) AText.remove_prefix(1);
+  while (!AText.empty() && (AText.back() == ' ' || AText.back() == '\t')) AText.remove_suffix(1);
+  TArrayType R;
+  const auto Open = AText.find('[');
+  R.Item = std::string(AText.substr(0, Open));
+  if (Open == std::string_view::npos) {
+    R.Dimensions = 1;  // an item type alone (SOAP 1.2's itemType)
+    return R;
+  }
+  for (std::size_t I = Open; I < AText.size() && R.Dimensions < MaxDimensions; ++I) {
+    if (AText[I] == '[' || AText[I] == ',') ++R.Dimensions;
+  }
+  return R;
+}
+
+}  // namespace
+
+void TWSDLHelper::NoteMessageWrappers() {
+  FTree.Wrappers.clear();
+  FTree.DeclaredTypes.clear();
+  auto Resolve = [&](pugi::xml_node AAt, pugi::xml_node ASchema, std::string_view AQName,
+                     std::string& ANamespace, std::string& ALocal) {
+    if (FLoad.SchemaIndex && ASchema) {
+      return FLoad.SchemaIndex->Resolve(AAt, ASchema, AQName, ANamespace, ALocal);
+    }
+    ALocal = ExtractLocalName(AQName);
+    ANamespace = LookupNamespaceUri(AAt, ExtractPrefix(AQName));
+    return true;
+  };
+
+  // The complex types and groups of every schema, by key; simple types are
+  // only noted.
+  std::unordered_map<std::string, TDeclared> Declared;
+  for (const pugi::xml_node S : CombinedSchemas()) {
+    const std::string Namespace = SchemaNamespace(S);
+    for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
+      const std::string_view K = KindOf(C);
+      const pugi::xml_attribute Name = C.attribute("name");
+      if (!Name) continue;
+      if (K == "complexType" || K == "simpleType") {
+        FTree.DeclaredTypes.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
+      }
+      if (K == "complexType" || K == "group") {
+        Declared.try_emplace(TSchemaIndex::Key(K, Namespace, Name.value()), TDeclared{C, S});
+      }
+    }
+  }
+
+  std::vector<TDeclared> Work;
+  auto Add = [&](std::string_view AKind, const std::string& ANamespace, const std::string& ALocal) {
+    std::string Key = TSchemaIndex::Key(AKind, ANamespace, ALocal);
+    if (!FTree.Wrappers.insert(Key).second) return;
+    if (AKind == "element") {
+      if (!FLoad.SchemaIndex) return;
+      const TSchemaIndex::TDeclaration D = FLoad.SchemaIndex->Find("element", ANamespace, ALocal);
+      if (D.Node) Work.push_back({D.Node, D.Schema});
+    } else if (const auto It = Declared.find(Key); It != Declared.end()) {
+      Work.push_back(It->second);
+    }
+  };
+
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
+  for (pugi::xml_node M = Root.first_child(); M; M = M.next_sibling()) {
+    if (KindOf(M) != "message") continue;
+    for (pugi::xml_node P = M.first_child(); P; P = P.next_sibling()) {
+      if (KindOf(P) != "part") continue;
+      std::string Namespace, Local;
+      if (const pugi::xml_attribute E = P.attribute("element")) {
+        if (Resolve(P, {}, E.value(), Namespace, Local)) Add("element", Namespace, Local);
+      } else if (const pugi::xml_attribute T = P.attribute("type")) {
+        if (Resolve(P, {}, T.value(), Namespace, Local)) Add("complexType", Namespace, Local);
+      }
+    }
+  }
+  // An element's type, and the bases and groups a wrapper's content takes in.
+  while (!Work.empty()) {
+    const TDeclared D = Work.back();
+    Work.pop_back();
+    std::string Namespace, Local;
+    if (KindOf(D.Node) == "element") {
+      if (const pugi::xml_attribute T = D.Node.attribute("type");
+          T && Resolve(D.Node, D.Schema, T.value(), Namespace, Local)) {
+        Add("complexType", Namespace, Local);
+      }
+    }
+    ForEachNodeFrom(D.Node, [&](pugi::xml_node N) {
+      const std::string_view K = KindOf(N);
+      const char* Reference = K == "extension" || K == "restriction" ? "base"
+                              : K == "group"                        ? "ref"
+                                                                    : nullptr;
+      if (!Reference) return;
+      const pugi::xml_attribute A = N.attribute(Reference);
+      if (A && Resolve(N, D.Schema, A.value(), Namespace, Local)) {
+        Add(K == "group" ? "group" : "complexType", Namespace, Local);
+      }
+    });
+  }
+}
+
+void TWSDLHelper::NoteIncomplete(pugi::xml_node AOwner) {
+  if (AOwner) FTree.Incomplete.insert(AOwner.internal_object());
+}
+
+void TWSDLHelper::TakeIncompleteness(pugi::xml_node ASource, pugi::xml_node AOwner) {
+  if (FTree.Incomplete.contains(ASource.internal_object())) NoteIncomplete(AOwner);
+}
+
+bool TWSDLHelper::IsEncodedArray(pugi::xml_node X) const {
+  const pugi::xml_attribute Base = X.attribute("base");
+  std::string Namespace, Local;
+  return Base && ResolveQName(X, Base.value(), Namespace, Local) && Local == "Array" &&
+         IsSoapEncoding(Namespace);
+}
+
+void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
+  SetAttr(O, "__array", "True");
+  SetAttr(O, "__encodedarray", "True");
+  // The arrayType an attribute of the restriction states (wsdl:arrayType, or
+  // the encoding's own arrayType or itemType).
+  pugi::xml_node At;
+  std::string Stated;
+  ForEachNodeFrom(X, [&](pugi::xml_node N) {
+    if (At || KindOf(N) != "attribute") return;
+    for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+      const std::string_view Name = A.name();
+      const std::string Prefix = ExtractPrefix(Name);
+      const std::string_view Local = LocalName(Name);
+      if (Prefix.empty() || Prefix == "xmlns" || (Local != "arrayType" && Local != "itemType")) continue;
+      const std::string Namespace = LookupNamespaceUri(N, Prefix);
+      if (Namespace != WsdlNamespace && !IsSoapEncoding(Namespace)) continue;
+      At = N;
+      Stated = A.value();
+      return;
+    }
+  });
+
+  if (!At) {
+    // Else the one element a sequence of the restriction lists is the item.
+    for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+      if (KindOf(C) != "sequence" && KindOf(C) != "all") continue;
+      int Elements = 0;
+      for (pugi::xml_node E = C.first_child(); E; E = E.next_sibling()) Elements += KindOf(E) == "element";
+      if (Elements != 1) continue;
+      TransformSequence(C, O);
+      return;
+    }
+  }
+
+  const TArrayType Array = ParseArrayType(Stated);
+  const pugi::xml_node Item = CreateMember(O, "element");
+  SetAttr(Item, "name", "item");
+  SetAttr(Item, "maxOccurs", "unbounded");
+  if (Array.Item.empty()) {
+    SetAttr(Item, "type", "string");
+    const std::string What = At ? "arrayType '" + Stated + "'" : "restriction of soapenc:Array";
+    WarnForOwner(At ? At : X, O, What + " states no item type; the items of \x01 are strings");
+    return;
+  }
+  SetAttr(Item, "type", Array.Item);
+  if (Array.Dimensions > 1) SetAttr(Item, "__arraydims", std::to_string(Array.Dimensions));
+  // The item type's prefix, when it is declared below the schema.
+  const std::string Prefix = ExtractPrefix(Array.Item);
+  const std::string Namespace = LookupNamespaceUri(At, Prefix);
+  if (!Prefix.empty() && !Namespace.empty() && Namespace != LookupNamespaceUri(FActiveSchema, Prefix)) {
+    SetAttr(Item, "xmlns:" + Prefix, Namespace);
+  }
+  const std::string Local = ExtractLocalName(Array.Item);
+  const bool Known = IsSchemaNamespace(Namespace) || IsSoapEncoding(Namespace) ||
+                     (Prefix.empty() && Namespace.empty()) ||
+                     FTree.DeclaredTypes.contains(TSchemaIndex::Key("complexType", Namespace, Local)) ||
+                     FTree.DeclaredTypes.contains(TSchemaIndex::Key("simpleType", Namespace, Local));
+  if (!Known) {
+    WarnForOwner(At, O,
+                 "arrayType '" + Stated + "' names a type no schema declares; the items of \x01 are strings");
+  }
+}
+
+}  // namespace tessel
