@@ -157,9 +157,15 @@ void TWSDLHelper::FinalizeEncodedArrays() {
   auto IsEncoded = [](pugi::xml_node N) {
     return IsKind(N, "complexType") && TreeAttribute(N, "__encodedarray") && HasOneChild(N);
   };
+  if (!FTree.EncodedArrays) return;
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (IsEncoded(N)) FinalizeMember(N.first_child());
   }
+  for (TTreeBuilder::TEncodedItem& I : FTree.EncodedItems) {
+    if (FindMemberTypeNode(ExtractLocalName(TreeAttribute(I.Item, "type").value()))) continue;
+    WarnForOwner(std::move(I.Unknown), I.Item.parent());
+  }
+  FTree.EncodedItems.clear();
   std::unordered_set<pugi::xml_node, TNodeHash> Moved, Passed;  // as in OrderBaseFirst
   pugi::xml_node N = TreeRoot().first_child();
   while (N) {

@@ -63,9 +63,26 @@ TArrayType ParseArrayType(std::string_view AText) {
 
 }  // namespace
 
+bool TWSDLHelper::TTreeBuilder::TWrappers::Insert(std::string_view AKind, std::string_view ANamespace,
+                                                  std::string_view ALocal) {
+  if (Contains(AKind, ANamespace, ALocal)) return false;
+  ByName[std::string(ALocal)].emplace_back(AKind, ANamespace);
+  return true;
+}
+
+bool TWSDLHelper::TTreeBuilder::TWrappers::Contains(std::string_view AKind, std::string_view ANamespace,
+                                                    std::string_view ALocal) const {
+  const auto It = ByName.find(ALocal);
+  if (It == ByName.end()) return false;
+  for (const auto& [Kind, Namespace] : It->second) {
+    if (Kind == AKind && Namespace == ANamespace) return true;
+  }
+  return false;
+}
+
 void TWSDLHelper::NoteMessageWrappers() {
-  FTree.Wrappers.clear();
-  FTree.DeclaredTypes.clear();
+  FTree.Wrappers.Clear();
+  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   auto Resolve = [&](pugi::xml_node AAt, pugi::xml_node ASchema, std::string_view AQName,
                      std::string& ANamespace, std::string& ALocal) {
     if (FLoad.SchemaIndex && ASchema) {
@@ -76,38 +93,51 @@ void TWSDLHelper::NoteMessageWrappers() {
     return true;
   };
 
-  // The complex types and groups of every schema, by key; simple types are
-  // only noted.
-  std::unordered_map<std::string, TDeclared> Declared;
-  for (const pugi::xml_node S : CombinedSchemas()) {
-    const std::string Namespace = SchemaNamespace(S);
-    for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
-      const std::string_view K = KindOf(C);
-      const pugi::xml_attribute Name = C.attribute("name");
-      if (!Name) continue;
-      if (K == "complexType" || K == "simpleType") {
-        FTree.DeclaredTypes.insert(TSchemaIndex::Key(K, Namespace, Name.value()));
-      }
-      if (K == "complexType" || K == "group") {
-        Declared.try_emplace(TSchemaIndex::Key(K, Namespace, Name.value()), TDeclared{C, S});
+  // The complex types and groups of every schema by name, each with the
+  // namespace of its schema: what a wrapper's content may take in.
+  std::vector<std::string> Namespaces;
+  struct TDefinition {
+    TDeclared Declared;
+    std::size_t Namespace;
+  };
+  std::unordered_map<std::string_view, std::vector<TDefinition>> Definitions;
+  auto Definition = [&](std::string_view AKind, const std::string& ANamespace,
+                        std::string_view ALocal) -> const TDeclared* {
+    const auto It = Definitions.find(ALocal);
+    if (It == Definitions.end()) return nullptr;
+    for (const TDefinition& D : It->second) {
+      if (KindOf(D.Declared.Node) == AKind && Namespaces[D.Namespace] == ANamespace) return &D.Declared;
+    }
+    return nullptr;
+  };
+  bool Filed = false;
+  auto File = [&] {
+    Filed = true;
+    for (const pugi::xml_node S : CombinedSchemas()) {
+      Namespaces.push_back(SchemaNamespace(S));
+      for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
+        const std::string_view K = KindOf(C);
+        if (K != "complexType" && K != "group") continue;
+        if (const pugi::xml_attribute Name = C.attribute("name")) {
+          Definitions[Name.value()].push_back({{C, S}, Namespaces.size() - 1});
+        }
       }
     }
-  }
+  };
 
   std::vector<TDeclared> Work;
   auto Add = [&](std::string_view AKind, const std::string& ANamespace, const std::string& ALocal) {
-    std::string Key = TSchemaIndex::Key(AKind, ANamespace, ALocal);
-    if (!FTree.Wrappers.insert(Key).second) return;
+    if (!FTree.Wrappers.Insert(AKind, ANamespace, ALocal)) return;
     if (AKind == "element") {
       if (!FLoad.SchemaIndex) return;
       const TSchemaIndex::TDeclaration D = FLoad.SchemaIndex->Find("element", ANamespace, ALocal);
       if (D.Node) Work.push_back({D.Node, D.Schema});
-    } else if (const auto It = Declared.find(Key); It != Declared.end()) {
-      Work.push_back(It->second);
+      return;
     }
+    if (!Filed) File();
+    if (const TDeclared* D = Definition(AKind, ANamespace, ALocal)) Work.push_back(*D);
   };
 
-  const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   for (pugi::xml_node M = Root.first_child(); M; M = M.next_sibling()) {
     if (KindOf(M) != "message") continue;
     for (pugi::xml_node P = M.first_child(); P; P = P.next_sibling()) {
@@ -116,7 +146,9 @@ void TWSDLHelper::NoteMessageWrappers() {
       if (const pugi::xml_attribute E = P.attribute("element")) {
         if (Resolve(P, {}, E.value(), Namespace, Local)) Add("element", Namespace, Local);
       } else if (const pugi::xml_attribute T = P.attribute("type")) {
-        if (Resolve(P, {}, T.value(), Namespace, Local)) Add("complexType", Namespace, Local);
+        if (Resolve(P, {}, T.value(), Namespace, Local) && !IsSchemaNamespace(Namespace)) {
+          Add("complexType", Namespace, Local);
+        }
       }
     }
   }
@@ -127,7 +159,7 @@ void TWSDLHelper::NoteMessageWrappers() {
     std::string Namespace, Local;
     if (KindOf(D.Node) == "element") {
       if (const pugi::xml_attribute T = D.Node.attribute("type");
-          T && Resolve(D.Node, D.Schema, T.value(), Namespace, Local)) {
+          T && Resolve(D.Node, D.Schema, T.value(), Namespace, Local) && !IsSchemaNamespace(Namespace)) {
         Add("complexType", Namespace, Local);
       }
     }
@@ -138,7 +170,7 @@ void TWSDLHelper::NoteMessageWrappers() {
                                                                     : nullptr;
       if (!Reference) return;
       const pugi::xml_attribute A = N.attribute(Reference);
-      if (A && Resolve(N, D.Schema, A.value(), Namespace, Local)) {
+      if (A && Resolve(N, D.Schema, A.value(), Namespace, Local) && !IsSchemaNamespace(Namespace)) {
         Add(K == "group" ? "group" : "complexType", Namespace, Local);
       }
     });
@@ -163,6 +195,7 @@ bool TWSDLHelper::IsEncodedArray(pugi::xml_node X) const {
 void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
   SetAttr(O, "__array", "True");
   SetAttr(O, "__encodedarray", "True");
+  FTree.EncodedArrays = true;
   // The arrayType an attribute of the restriction states (wsdl:arrayType, or
   // the encoding's own arrayType or itemType).
   pugi::xml_node At;
@@ -212,14 +245,11 @@ void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
   if (!Prefix.empty() && !Namespace.empty() && Namespace != LookupNamespaceUri(FActiveSchema, Prefix)) {
     SetAttr(Item, "xmlns:" + Prefix, Namespace);
   }
-  const std::string Local = ExtractLocalName(Array.Item);
-  const bool Known = IsSchemaNamespace(Namespace) || IsSoapEncoding(Namespace) ||
-                     (Prefix.empty() && Namespace.empty()) ||
-                     FTree.DeclaredTypes.contains(TSchemaIndex::Key("complexType", Namespace, Local)) ||
-                     FTree.DeclaredTypes.contains(TSchemaIndex::Key("simpleType", Namespace, Local));
-  if (!Known) {
-    WarnForOwner(At, O,
-                 "arrayType '" + Stated + "' names a type no schema declares; the items of \x01 are strings");
+  // Whether a type of that name is declared is known once every schema is in the tree.
+  if (!IsSchemaNamespace(Namespace) && !IsSoapEncoding(Namespace) && !(Prefix.empty() && Namespace.empty())) {
+    TWarning Place = PositionOf(At);
+    Place.Text = "arrayType '" + Stated + "' names a type no schema declares; the items of \x01 are strings";
+    FTree.EncodedItems.push_back({Item, std::move(Place)});
   }
 }
 

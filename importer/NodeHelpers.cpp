@@ -6,7 +6,9 @@
 #include <charconv>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include <utility>
 
 namespace tessel {
@@ -46,24 +48,21 @@ struct TWSDLHelper::TLookupIndexes {
       if (LocalName(N.name()) == "complexType") FComplexTypeTexts.FileUnderTexts(N, "name");
     });
   }
-  // Elements, complex and simple types by kind, namespace and name; not the
-  // complex types declared inside elements.
-  const TFirstNodes& Qualified(const std::unordered_set<const void*>& AAnonymous) {
-    return Filed(FQualifiedFiled, FQualified, [&](pugi::xml_node N) {
-      const std::string_view Kind = LocalName(N.name());
-      if (Kind != "element" && Kind != "complexType" && Kind != "simpleType") return;
-      if (AAnonymous.contains(N.internal_object())) return;
-      FQualified.File(QualifiedKey(Kind, TreeView(N, "targetNamespace"), TreeView(N, "name")), N);
-    });
-  }
-  static std::string QualifiedKey(std::string_view AKind, std::string_view ANamespace,
-                                  std::string_view ALocal) {
-    std::string K(AKind);
-    K += '\x1f';
-    K += ANamespace;
-    K += '\x1f';
-    K += ALocal;
-    return K;
+  // Elements, complex and simple types by name, in document order; not the
+  // complex types declared inside elements. Names do not change while the
+  // index lives, so their texts in the tree are its keys.
+  const std::vector<pugi::xml_node>* Named(std::string_view AName,
+                                           const std::unordered_set<const void*>& AAnonymous) {
+    if (!std::exchange(FNamedFiled, true)) {
+      for (pugi::xml_node N = Root.first_child(); N; N = N.next_sibling()) {
+        const std::string_view Kind = LocalName(N.name());
+        if (Kind != "element" && Kind != "complexType" && Kind != "simpleType") continue;
+        if (AAnonymous.contains(N.internal_object())) continue;
+        FNamed[TreeView(N, "name")].push_back(N);
+      }
+    }
+    const auto It = FNamed.find(AName);
+    return It == FNamed.end() ? nullptr : &It->second;
   }
   const TFirstNodes& ElementTexts() {
     return Filed(FElementTextsFiled, FElementTexts, [&](pugi::xml_node N) {
@@ -86,8 +85,8 @@ struct TWSDLHelper::TLookupIndexes {
   }
 
   bool FByNameFiled = false, FComplexTypesFiled = false, FComplexTypeTextsFiled = false,
-       FElementTextsFiled = false, FQualifiedFiled = false;
-  TFirstNodes FQualified;
+       FElementTextsFiled = false, FNamedFiled = false;
+  std::unordered_map<std::string_view, std::vector<pugi::xml_node>> FNamed;
   TFirstNodes FByName;            // exact "name"
   TFirstNodes FComplexTypes;      // exact "name" of complexType nodes
   TFirstNodes FComplexTypeTexts;  // folded name texts of complexType nodes
@@ -192,16 +191,20 @@ pugi::xml_node TWSDLHelper::FindMemberTypeNode(std::string_view AName) const {
 pugi::xml_node TWSDLHelper::FindQualifiedNode(std::string_view AKind, std::string_view ANamespace,
                                               std::string_view ALocal) const {
   if (ALocal.empty()) return {};
+  auto Is = [&](pugi::xml_node C) {
+    return LocalName(C.name()) == AKind && TreeView(C, "targetNamespace") == ANamespace &&
+           !FTree.AnonymousTypeNodes.contains(C.internal_object());
+  };
   if (FLookups && FLookups->Root == TreeRoot()) {
-    return FLookups->Qualified(FTree.AnonymousTypeNodes)
-        .Find(TLookupIndexes::QualifiedKey(AKind, ANamespace, ALocal));
+    if (const auto* Nodes = FLookups->Named(ALocal, FTree.AnonymousTypeNodes)) {
+      for (const pugi::xml_node C : *Nodes) {
+        if (Is(C)) return C;
+      }
+    }
+    return {};
   }
   for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
-    if (LocalName(C.name()) == AKind && TreeView(C, "name") == ALocal &&
-        TreeView(C, "targetNamespace") == ANamespace &&
-        !FTree.AnonymousTypeNodes.contains(C.internal_object())) {
-      return C;
-    }
+    if (TreeView(C, "name") == ALocal && Is(C)) return C;
   }
   return {};
 }

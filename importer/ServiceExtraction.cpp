@@ -404,7 +404,7 @@ TWSDLHelper::TPartType TWSDLHelper::PartType(pugi::xml_node APart) const {
   return R;
 }
 
-bool TWSDLHelper::Unwraps(const TMessageRead& ARead, const TPartType& AType) {
+bool TWSDLHelper::Unwraps(const TMessageRead& ARead, pugi::xml_node APart, const TPartType& AType) {
   // Only a wrapper named as the operation is: the run-time writes the
   // wrapper element of an unwrapped call under the method's name.
   const pugi::xml_node C = AType.Node;
@@ -419,7 +419,7 @@ bool TWSDLHelper::Unwraps(const TMessageRead& ARead, const TPartType& AType) {
   const std::string_view Base = TreeView(C, "base");
   if (!Base.empty() && (ResolvedBase(C) || FindComplexTypeByName(ExtractLocalName(Base)))) return false;
   if (FTree.Incomplete.contains(C.internal_object()) || SameText(TreeView(C, "mixed"), "true")) {
-    WarnForOperation(ARead.Message, ARead.Operation,
+    WarnForOperation(APart, ARead.Operation,
                      "element '" + std::string(TreeView(AType.Element, "name")) +
                          "' is passed whole, not as its one member '" +
                          std::string(TreeView(M, "name")) + "': class " +
@@ -464,7 +464,7 @@ void TWSDLHelper::ReadInputParts(const TMessageRead& ARead, pugi::xml_node ANode
     }
 
     pugi::xml_node Param;
-    if (Unwraps(ARead, T)) {
+    if (Unwraps(ARead, P, T)) {
       const pugi::xml_node M = T.Node.first_child();
       std::string Type(TreeView(M, "__type"));
       if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {

@@ -168,9 +168,10 @@ void TWSDLHelper::TransformSchemas() {
   FTree.Names = std::make_shared<TTreeNames>();
   FTree.Optional = FTree.Repeating = false;
   FTree.ImportedNamespaces.reset();
-  FTree.Wrappers.clear();
+  FTree.Wrappers.Clear();
   FTree.WrapperContent = false;
-  FTree.DeclaredTypes.clear();
+  FTree.EncodedItems.clear();
+  FTree.EncodedArrays = false;
   FTree.AnonymousTypes.clear();
   FTree.AnonymousTypeNodes.clear();
   FTree.UntypedElements.clear();
@@ -231,7 +232,7 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     // A message wrapper is declared with everything a call may carry in it.
     const pugi::xml_attribute Name = C.attribute("name");
     const bool Wrapper =
-        Name && !FTree.Wrappers.empty() && FTree.Wrappers.contains(TSchemaIndex::Key(K, Namespace, Name.value()));
+        Name && !FTree.Wrappers.Empty() && FTree.Wrappers.Contains(K, Namespace, Name.value());
     const bool WasWrapper = std::exchange(FTree.WrapperContent, Wrapper);
     if (K == "complexType") {
       TransformComplexType(C, N);

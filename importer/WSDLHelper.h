@@ -305,10 +305,13 @@ class TWSDLHelper {
   // "document:line:column" of AAt, or the document alone.
   std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
+  void AddWarning(TWarning AWarning);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
   void WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
                     pugi::xml_node AMember = {});
+  // WarnForOwner with the place and text of AWarning.
+  void WarnForOwner(TWarning AWarning, pugi::xml_node AOwner);
   void WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner);
   void WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType = {});
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
@@ -496,8 +499,8 @@ class TWSDLHelper {
     std::string Untyped;
   };
   TPartType PartType(pugi::xml_node APart) const;
-  // The element of APart, of the complex type AType, passed as its one member.
-  bool Unwraps(const TMessageRead& ARead, const TPartType& AType);
+  // Whether the element APart names is passed as the one member of its class.
+  bool Unwraps(const TMessageRead& ARead, pugi::xml_node APart, const TPartType& AType);
   void WarnForOperation(pugi::xml_node AAt, std::string_view AOperation, std::string AText);
 
   // ---- type declarations ----
@@ -609,13 +612,33 @@ class TWSDLHelper {
     std::vector<std::pair<std::string, std::string>> Inherited;
     std::vector<std::unique_ptr<TInheritedAttributes>> InheritedModels;
     // Message wrappers: the elements, types and groups message parts name,
-    // and the bases and groups their content takes in, by TSchemaIndex::Key.
-    // Their content is declared whole (as FullContent declares it) while
-    // WrapperContent is on.
-    std::unordered_set<std::string> Wrappers;
+    // and the bases and groups their content takes in. Their content is
+    // declared whole (as FullContent declares it) while WrapperContent is on.
+    struct TWrappers {
+      // Notes the declaration; false when it was noted already.
+      bool Insert(std::string_view AKind, std::string_view ANamespace, std::string_view ALocal);
+      bool Contains(std::string_view AKind, std::string_view ANamespace, std::string_view ALocal) const;
+      void Clear() { ByName.clear(); }
+      bool Empty() const { return ByName.empty(); }
+      struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+      };
+      // Local name -> kind and namespace of each declaration of that name.
+      std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>, THash,
+                         std::equal_to<>>
+          ByName;
+    };
+    TWrappers Wrappers;
     bool WrapperContent = false;
-    // The complex and simple types of the schemas, by TSchemaIndex::Key.
-    std::unordered_set<std::string> DeclaredTypes;
+    // The items of SOAP-encoded arrays of types of other schemas, with the
+    // warning each gives when no type of that name is in the tree.
+    struct TEncodedItem {
+      pugi::xml_node Item;
+      TWarning Unknown;
+    };
+    std::vector<TEncodedItem> EncodedItems;
+    bool EncodedArrays = false;
     // Top-level elements: the complex type declared inside each, and those
     // declared with no type at all.
     std::unordered_map<const void*, pugi::xml_node> AnonymousTypes;

@@ -249,11 +249,21 @@ std::string TWSDLHelper::PositionText(pugi::xml_node AAt) {
 void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
   TWarning W = PositionOf(AAt);
   W.Text = std::move(AText);
+  AddWarning(std::move(W));
+}
+
+void TWSDLHelper::AddWarning(TWarning W) {
   const auto [Seen, New] = Sources().Seen.insert(W.ToString());
   if (!New) return;
   // The text here, in the warning and in what the front end shows.
   FMemory.Take(3 * Seen->size() + 128);
   Sources().Warnings.push_back(std::move(W));
+}
+
+void TWSDLHelper::WarnForOwner(TWarning AWarning, pugi::xml_node AOwner) {
+  const std::size_t Before = Sources().Warnings.size();
+  AddWarning(std::move(AWarning));
+  if (Sources().Warnings.size() > Before) Sources().Pending.push_back({Before, AOwner, {}});
 }
 
 void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
