@@ -261,7 +261,8 @@ bool IsSoapEncoding(std::string_view ANamespace) {
          ANamespace == "http://www.w3.org/2003/05/soap-encoding";
 }
 
-bool IsUntypedName(std::string_view ALocal) { return ALocal == "anyType" || ALocal == "anySimpleType"; }
+// Any content at all, which a string cannot carry whole.
+bool IsUntypedName(std::string_view ALocal) { return ALocal == "anyType"; }
 
 // The namespace the declarations of the tree node ANode bind APrefix to.
 std::string TreeNamespaceUri(pugi::xml_node ANode, std::string_view APrefix) {
