@@ -13,17 +13,6 @@ namespace tessel {
 namespace {
 
 constexpr std::string_view WsdlNamespace = "http://schemas.xmlsoap.org/wsdl/";
-constexpr std::string_view Soap11Encoding = "http://schemas.xmlsoap.org/soap/encoding/";
-constexpr std::string_view Soap12Encoding = "http://www.w3.org/2003/05/soap-encoding";
-
-bool IsSoapEncoding(std::string_view ANamespace) {
-  return ANamespace == Soap11Encoding || ANamespace == Soap12Encoding;
-}
-
-bool IsSchemaNamespace(std::string_view ANamespace) {
-  return ANamespace == XmlSchemaNamespace || ANamespace == "http://www.w3.org/2000/10/XMLSchema" ||
-         ANamespace == "http://www.w3.org/1999/XMLSchema";
-}
 
 std::string_view KindOf(pugi::xml_node N) {
   return N.type() == pugi::node_element ? LocalName(N.name()) : std::string_view();
@@ -189,7 +178,7 @@ bool TWSDLHelper::IsEncodedArray(pugi::xml_node X) const {
   const pugi::xml_attribute Base = X.attribute("base");
   std::string Namespace, Local;
   return Base && ResolveQName(X, Base.value(), Namespace, Local) && Local == "Array" &&
-         IsSoapEncoding(Namespace);
+         IsSoapEncodingNamespace(Namespace);
 }
 
 void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
@@ -208,7 +197,7 @@ void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
       const std::string_view Local = LocalName(Name);
       if (Prefix.empty() || Prefix == "xmlns" || (Local != "arrayType" && Local != "itemType")) continue;
       const std::string Namespace = LookupNamespaceUri(N, Prefix);
-      if (Namespace != WsdlNamespace && !IsSoapEncoding(Namespace)) continue;
+      if (Namespace != WsdlNamespace && !IsSoapEncodingNamespace(Namespace)) continue;
       At = N;
       Stated = A.value();
       return;
@@ -246,9 +235,9 @@ void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
     SetAttr(Item, "xmlns:" + Prefix, Namespace);
   }
   // Whether a type of that name is declared is known once every schema is in the tree.
-  if (!IsSchemaNamespace(Namespace) && !IsSoapEncoding(Namespace) && !(Prefix.empty() && Namespace.empty())) {
+  if (!IsSchemaNamespace(Namespace) && !IsSoapEncodingNamespace(Namespace) && !(Prefix.empty() && Namespace.empty())) {
     TWarning Place = PositionOf(At);
-    Place.Text = "arrayType '" + Stated + "' names a type no schema declares; the items of \x01 are strings";
+    Place.Text = "arrayType '" + Stated + "' names a type none of the schemas read declares; the items of \x01 are strings";
     FTree.EncodedItems.push_back({Item, std::move(Place)});
   }
 }

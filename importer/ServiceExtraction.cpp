@@ -251,16 +251,6 @@ pugi::xml_node AddParam(pugi::xml_node AParent, std::string_view AName, std::str
   return Param;
 }
 
-bool IsSchemaNamespace(std::string_view ANamespace) {
-  return ANamespace == XmlSchemaNamespace || ANamespace == "http://www.w3.org/2000/10/XMLSchema" ||
-         ANamespace == "http://www.w3.org/1999/XMLSchema";
-}
-
-bool IsSoapEncoding(std::string_view ANamespace) {
-  return ANamespace == "http://schemas.xmlsoap.org/soap/encoding/" ||
-         ANamespace == "http://www.w3.org/2003/05/soap-encoding";
-}
-
 // Any content at all, which a string cannot carry whole.
 bool IsUntypedName(std::string_view ALocal) { return ALocal == "anyType"; }
 
@@ -362,7 +352,7 @@ TWSDLHelper::TPartType TWSDLHelper::PartType(pugi::xml_node APart) const {
     if (!R.Element) R.Element = FindElementByName(Local);
     R.Type = "string";  // an element the schemas do not declare still passes a value
     if (!R.Element) {
-      R.Untyped = "names element '" + std::string(Element) + "', which no schema declares";
+      R.Untyped = "names element '" + std::string(Element) + "', which none of the schemas read declares";
       return R;
     }
     if (FTree.UntypedElements.contains(R.Element.internal_object())) {
@@ -395,8 +385,8 @@ TWSDLHelper::TPartType TWSDLHelper::PartType(pugi::xml_node APart) const {
     } else if (Namespace.empty() || IsSchemaNamespace(Namespace)) {
       // a built-in type, as PartTypeName takes it
       if (IsUntypedName(Local)) R.Untyped = "is of type " + Local;
-    } else if (!IsSoapEncoding(Namespace)) {
-      R.Untyped = "names type '" + std::string(Type) + "', which no schema declares";
+    } else if (!IsSoapEncodingNamespace(Namespace)) {
+      R.Untyped = "names type '" + std::string(Type) + "', which none of the schemas read declares";
     }
     return R;
   }

@@ -60,7 +60,7 @@ TEST(Parameters, WarningsNameTheOperationAndThePart) {
         "72:26: operation 'poll': element 'poll' is passed whole, not as its one member 'queue': "
         "class pollField leaves some of its content out [poll]"}},
       {"params-encoded-arrays",
-       {"86:13: arrayType 'tns:Missing[]' names a type no schema declares; the items of class "
+       {"86:13: arrayType 'tns:Missing[]' names a type none of the schemas read declares; the items of class "
         "ArrayOfMissing are strings"}},
       {"params-rpc", {}},
   };
