@@ -357,7 +357,8 @@ int main(int argc, char** argv) {
           "SECONDS"));
   App.add_flag("--full-content", O.FullContent,
                "Declare all content as fields: the elements of choices and of nested sequences, "
-               "and the particles of derived types, each as an optional field");
+               "and the particles of derived types, each as an optional field (the elements and "
+               "types that messages name always declare theirs)");
   App.add_flag("--reproducible", O.Reproducible,
                "Same input, same bytes: date from SOURCE_DATE_EPOCH (0 when unset), name-based "
                "interface GUIDs (also on whenever SOURCE_DATE_EPOCH is set)");

@@ -61,6 +61,7 @@ void TWSDLHelper::FinalizeTypes() {
   // the searches over ROOT may go through indexes throughout.
   const TLookupScope Lookups(*this);
   FinalizeNames();
+  FinalizeEncodedArrays();
   FinalizeComplexTypes();
   FinalizeElements();
   FinalizeBases();
@@ -149,6 +150,39 @@ void TWSDLHelper::MakeFieldNamesUnique(pugi::xml_node N, TFieldNameNotes& ANotes
   }
 }
 
+// The items of SOAP-encoded arrays first: a field of such an array type
+// holds objects when its items are objects, wherever the array is declared.
+// An array of arrays follows the array type of its items, which it names.
+void TWSDLHelper::FinalizeEncodedArrays() {
+  auto IsEncoded = [](pugi::xml_node N) {
+    return IsKind(N, "complexType") && TreeAttribute(N, "__encodedarray") && HasOneChild(N);
+  };
+  if (!FTree.EncodedArrays) return;
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    if (IsEncoded(N)) FinalizeMember(N.first_child());
+  }
+  for (TTreeBuilder::TEncodedItem& I : FTree.EncodedItems) {
+    if (FindMemberTypeNode(ExtractLocalName(TreeAttribute(I.Item, "type").value()))) continue;
+    WarnForOwner(std::move(I.Unknown), I.Item.parent());
+  }
+  FTree.EncodedItems.clear();
+  std::unordered_set<pugi::xml_node, TNodeHash> Moved, Passed;  // as in OrderBaseFirst
+  pugi::xml_node N = TreeRoot().first_child();
+  while (N) {
+    if (IsEncoded(N) && TreeAttribute(N.first_child(), "__arraytype")) {
+      const pugi::xml_node X =
+          FindMemberTypeNode(ExtractLocalName(TreeAttribute(N.first_child(), "type").value()));
+      if (X && X != N && !Moved.contains(X) && !Passed.contains(X)) {
+        N = TreeRoot().insert_move_before(X, N);
+        Moved.insert(N);
+        continue;
+      }
+    }
+    Passed.insert(N);
+    N = N.next_sibling();
+  }
+}
+
 void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
   SetAttr(C, "__name", MakeValidIdentifier(TreeAttribute(C, "name").value()));
   const char* Type = TreeAttribute(C, "type").value();
@@ -173,6 +207,17 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
       SetAttr(C, "__isobject", "True");
     }
   }
+  // The item of an encoded array of arrays (T[][], T[,]) is itself an array,
+  // whose items its destructor cannot free one by one.
+  if (!TreeAttribute(C.parent(), "__encodedarray")) return;
+  const pugi::xml_attribute Dimensions = TreeAttribute(C, "__arraydims");
+  const int Nested = Dimensions ? MaxOccursValue(Dimensions.value()) - 1 : 0;
+  if (Nested <= 0 && !TreeAttribute(C, "__arraytype")) return;
+  std::string Items;
+  for (int I = 0; I < Nested; ++I) Items += "array of ";
+  Items += TreeAttribute(C, "__type").value();
+  SetAttr(C, "__type", Items);
+  C.remove_attribute("__isobject");
 }
 
 void TWSDLHelper::FinalizeElements() {

@@ -6,6 +6,9 @@
 #include <charconv>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <utility>
 
 namespace tessel {
@@ -45,6 +48,22 @@ struct TWSDLHelper::TLookupIndexes {
       if (LocalName(N.name()) == "complexType") FComplexTypeTexts.FileUnderTexts(N, "name");
     });
   }
+  // Elements, complex and simple types by name, in document order; not the
+  // complex types declared inside elements. Names do not change while the
+  // index lives, so their texts in the tree are its keys.
+  const std::vector<pugi::xml_node>* Named(std::string_view AName,
+                                           const std::unordered_set<const void*>& AAnonymous) {
+    if (!std::exchange(FNamedFiled, true)) {
+      for (pugi::xml_node N = Root.first_child(); N; N = N.next_sibling()) {
+        const std::string_view Kind = LocalName(N.name());
+        if (Kind != "element" && Kind != "complexType" && Kind != "simpleType") continue;
+        if (AAnonymous.contains(N.internal_object())) continue;
+        FNamed[TreeView(N, "name")].push_back(N);
+      }
+    }
+    const auto It = FNamed.find(AName);
+    return It == FNamed.end() ? nullptr : &It->second;
+  }
   const TFirstNodes& ElementTexts() {
     return Filed(FElementTextsFiled, FElementTexts, [&](pugi::xml_node N) {
       if (LocalName(N.name()) == "element") FElementTexts.FileUnderTexts(N, "name");
@@ -66,7 +85,8 @@ struct TWSDLHelper::TLookupIndexes {
   }
 
   bool FByNameFiled = false, FComplexTypesFiled = false, FComplexTypeTextsFiled = false,
-       FElementTextsFiled = false;
+       FElementTextsFiled = false, FNamedFiled = false;
+  std::unordered_map<std::string_view, std::vector<pugi::xml_node>> FNamed;
   TFirstNodes FByName;            // exact "name"
   TFirstNodes FComplexTypes;      // exact "name" of complexType nodes
   TFirstNodes FComplexTypeTexts;  // folded name texts of complexType nodes
@@ -166,6 +186,32 @@ pugi::xml_node TWSDLHelper::FindMemberTypeNode(std::string_view AName) const {
                          LocalPartOf(TreeAttribute(C, "type").value()));
   }
   return {};
+}
+
+pugi::xml_node TWSDLHelper::FindQualifiedNode(std::string_view AKind, std::string_view ANamespace,
+                                              std::string_view ALocal) const {
+  if (ALocal.empty()) return {};
+  auto Is = [&](pugi::xml_node C) {
+    return LocalName(C.name()) == AKind && TreeView(C, "targetNamespace") == ANamespace &&
+           !FTree.AnonymousTypeNodes.contains(C.internal_object());
+  };
+  if (FLookups && FLookups->Root == TreeRoot()) {
+    if (const auto* Nodes = FLookups->Named(ALocal, FTree.AnonymousTypeNodes)) {
+      for (const pugi::xml_node C : *Nodes) {
+        if (Is(C)) return C;
+      }
+    }
+    return {};
+  }
+  for (pugi::xml_node C = TreeRoot().first_child(); C; C = C.next_sibling()) {
+    if (TreeView(C, "name") == ALocal && Is(C)) return C;
+  }
+  return {};
+}
+
+pugi::xml_node TWSDLHelper::AnonymousTypeOf(pugi::xml_node AElement) const {
+  const auto It = FTree.AnonymousTypes.find(AElement.internal_object());
+  return It == FTree.AnonymousTypes.end() ? pugi::xml_node() : It->second;
 }
 
 std::string TWSDLHelper::GetDelphiTypeName(std::string_view ATypeName) const {

@@ -262,6 +262,7 @@ void TWSDLHelper::ChooseOperations() {
     if (Subset->Types.contains(T.internal_object())) Declared.insert(SameTextKey(TreeView(T, "__name")));
   }
   ForgetWarnings([&](const TWarning& W) {
+    if (!W.Operation.empty()) return !Chosen.contains(W.Operation);
     return !W.ClassName.empty() && !Declared.contains(SameTextKey(W.ClassName));
   });
   FUnit.Subset = std::move(Subset);

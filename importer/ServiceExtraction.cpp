@@ -1,6 +1,9 @@
 // The services branch of the tree, and the SOAP version the unit speaks.
 #include "WSDLHelper.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tessel {
 
 namespace {
@@ -13,12 +16,6 @@ void SetAttr(pugi::xml_node ANode, const char* AName, std::string_view AValue) {
   pugi::xml_attribute A = ANode.attribute(AName);
   if (!A) A = ANode.append_attribute(AName);
   A.set_value(Value.c_str());
-}
-
-std::size_t ChildCount(pugi::xml_node ANode) {
-  std::size_t N = 0;
-  for (pugi::xml_node C = ANode.first_child(); C; C = C.next_sibling()) ++N;
-  return N;
 }
 
 // What the branch of one operation of a port takes, about, and one of its
@@ -396,35 +393,81 @@ pugi::xml_node TWSDLHelper::BindingOperationOf(const TBindingOperations& ABindin
   return First;
 }
 
-void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, const TBindingOperations& ABinding,
-                                     pugi::xml_node ANode) {
-  const std::string_view Name = TreeView(AOperation, "name");
-  SetAttr(ANode, "name", Name);
-  const pugi::xml_node BindingOperation = BindingOperationOf(ABinding, AOperation);
-  const pugi::xml_node SoapOperation =
-      BindingOperation ? FindChildNode(BindingOperation, "operation", "", "") : pugi::xml_node();
-  SetAttr(ANode, "soapAction", TreeView(SoapOperation, "soapAction"));
+namespace {
 
-  const pugi::xml_node Header = ANode.append_child("header");
-  auto BindingChild = [&](std::string_view AName) {
-    return BindingOperation ? FindChildNode(BindingOperation, AName, "", "") : pugi::xml_node();
-  };
-  if (const pugi::xml_node Input = FindChildNode(AOperation, "input", "", "")) {
-    const pugi::xml_node Message = FindMessage(Input);
-    const pugi::xml_node InputNode = ANode.append_child("input");
-    const pugi::xml_node BindingInput = BindingChild("input");
-    ReadHeaders(BindingInput, Header, false);
-    ReadInputParts(Message, BindingInput, InputNode);
-  }
-  if (const pugi::xml_node Output = FindChildNode(AOperation, "output", "", "")) {
-    const pugi::xml_node Message = FindMessage(Output);
-    const pugi::xml_node OutputNode = ANode.append_child("output");
-    ReadHeaders(BindingChild("output"), Header, true);
-    ReadOutputParts(Message, OutputNode);
+
+// The soap:body, soap:header and mime:content elements of a binding's input
+// or output: its own children, or those of the MIME parts it is made of.
+template <typename Visit>
+void ForEachBindingChild(pugi::xml_node ABindingMessage, Visit AVisit) {
+  for (pugi::xml_node C = ABindingMessage.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element) continue;
+    if (LocalName(C.name()) != "multipartRelated") {
+      AVisit(C, LocalName(C.name()));
+      continue;
+    }
+    for (pugi::xml_node P = C.first_child(); P; P = P.next_sibling()) {
+      if (P.type() != pugi::node_element || LocalName(P.name()) != "part") continue;
+      for (pugi::xml_node D = P.first_child(); D; D = D.next_sibling()) {
+        if (D.type() == pugi::node_element) AVisit(D, LocalName(D.name()));
+      }
+    }
   }
 }
 
-namespace {
+// The words of a soap:body's parts attribute.
+std::vector<std::string> Words(std::string_view AText) {
+  std::vector<std::string> R;
+  std::size_t I = 0;
+  while (I < AText.size()) {
+    while (I < AText.size() && std::isspace(static_cast<unsigned char>(AText[I]))) ++I;
+    const std::size_t Start = I;
+    while (I < AText.size() && !std::isspace(static_cast<unsigned char>(AText[I]))) ++I;
+    if (I > Start) R.emplace_back(AText.substr(Start, I - Start));
+  }
+  return R;
+}
+
+bool Contains(const std::vector<std::string>& AList, std::string_view AName) {
+  return std::find(AList.begin(), AList.end(), AName) != AList.end();
+}
+
+// What a binding's input or output does with each part of its message.
+enum TPartRole { prBody, prHeader, prAttachment, prUnsent };
+
+struct TPartRoles {
+  bool Listed = false;                   // the soap:body names its parts
+  std::vector<std::string> Body;         // those
+  std::vector<std::string> Headers;      // parts a soap:header of this message binds
+  std::vector<std::string> Attachments;  // parts a mime:content binds
+
+  TPartRole RoleOf(std::string_view APart) const {
+    if (Listed) {
+      if (Contains(Body, APart)) return prBody;
+      if (Contains(Headers, APart)) return prHeader;
+      return Contains(Attachments, APart) ? prAttachment : prUnsent;
+    }
+    if (Contains(Headers, APart)) return prHeader;
+    return Contains(Attachments, APart) ? prAttachment : prBody;
+  }
+};
+
+TPartRoles PartRoles(pugi::xml_node AMessage, pugi::xml_node ABindingMessage) {
+  TPartRoles R;
+  const std::string_view MessageName = TreeView(AMessage, "name");
+  ForEachBindingChild(ABindingMessage, [&](pugi::xml_node C, std::string_view AKind) {
+    if (AKind == "body" && !R.Listed && TreeAttribute(C, "parts")) {
+      R.Listed = true;
+      R.Body = Words(TreeView(C, "parts"));
+    } else if (AKind == "header" && TreeAttribute(C, "part") &&
+               SameText(LocalName(TreeView(C, "message")), MessageName)) {
+      R.Headers.emplace_back(TreeView(C, "part"));
+    } else if (AKind == "content" && TreeAttribute(C, "part")) {
+      R.Attachments.emplace_back(TreeView(C, "part"));
+    }
+  });
+  return R;
+}
 
 pugi::xml_node AddParam(pugi::xml_node AParent, std::string_view AName, std::string_view AType) {
   pugi::xml_node Param = AParent.append_child("param");
@@ -433,60 +476,75 @@ pugi::xml_node AddParam(pugi::xml_node AParent, std::string_view AName, std::str
   return Param;
 }
 
-}  // namespace
+// Any content at all, which a string cannot carry whole.
+bool IsUntypedName(std::string_view ALocal) { return ALocal == "anyType"; }
 
-namespace {
-
-// The SOAP header elements of a binding's input or output: its own, and
-// those of the MIME parts it is sent in.
-std::vector<pugi::xml_node> SoapHeaders(pugi::xml_node ABindingMessage) {
-  std::vector<pugi::xml_node> R;
-  for (pugi::xml_node H = ABindingMessage.first_child(); H; H = H.next_sibling()) {
-    const std::string_view Name = LocalName(H.name());
-    if (Name == "header") {
-      R.push_back(H);
-    } else if (Name == "multipartRelated") {
-      for (pugi::xml_node Part = H.first_child(); Part; Part = Part.next_sibling()) {
-        if (LocalName(Part.name()) != "part") continue;
-        for (pugi::xml_node C = Part.first_child(); C; C = C.next_sibling()) {
-          if (LocalName(C.name()) == "header") R.push_back(C);
-        }
-      }
-    }
-  }
-  return R;
+// The namespace the declarations of the tree node ANode bind APrefix to.
+std::string TreeNamespaceUri(pugi::xml_node ANode, std::string_view APrefix) {
+  const std::string Name = APrefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(APrefix);
+  return std::string(TreeView(ANode, Name.c_str()));
 }
 
 }  // namespace
 
+void TWSDLHelper::TransformOperation(pugi::xml_node AOperation, const TBindingOperations& ABinding,
+                                     pugi::xml_node ANode) {
+  const std::string_view Name = TreeView(AOperation, "name");
+  SetAttr(ANode, "name", Name);
+  const pugi::xml_node BindingOperation = BindingOperationOf(ABinding, AOperation);
+  const pugi::xml_node SoapOperation =
+      BindingOperation ? FindChildNode(BindingOperation, "operation", "", "") : pugi::xml_node();
+  SetAttr(ANode, "soapAction", TreeView(SoapOperation, "soapAction"));
+  // The operation's style, else its binding's; document when neither says.
+  std::string_view Style = TreeView(SoapOperation, "style");
+  if (Style.empty()) Style = TreeView(FindChildNode(ABinding.Binding, "binding", "", ""), "style");
+
+  const pugi::xml_node Header = ANode.append_child("header");
+  auto BindingChild = [&](std::string_view AName) {
+    return BindingOperation ? FindChildNode(BindingOperation, AName, "", "") : pugi::xml_node();
+  };
+  pugi::xml_node InputNode;
+  if (const pugi::xml_node Input = FindChildNode(AOperation, "input", "", "")) {
+    const pugi::xml_node BindingInput = BindingChild("input");
+    InputNode = ANode.append_child("input");
+    ReadHeaders(BindingInput, Header, false);
+    ReadInputParts({FindMessage(Input), BindingInput, Name, Style == "rpc"}, InputNode);
+  }
+  if (const pugi::xml_node Output = FindChildNode(AOperation, "output", "", "")) {
+    const pugi::xml_node BindingOutput = BindingChild("output");
+    const pugi::xml_node OutputNode = ANode.append_child("output");
+    ReadHeaders(BindingOutput, Header, true);
+    ReadOutputParts({FindMessage(Output), BindingOutput, Name, Style == "rpc"}, OutputNode, InputNode);
+  }
+}
+
 void TWSDLHelper::ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode,
                               bool AOutput) {
   const pugi::xml_node Root = FCombineXML->document_element();
-  for (pugi::xml_node H : SoapHeaders(ABindingMessage)) {
-    if (!TreeAttribute(H, "message")) continue;
+  ForEachBindingChild(ABindingMessage, [&](pugi::xml_node H, std::string_view AKind) {
+    if (AKind != "header" || !TreeAttribute(H, "message")) return;
     const pugi::xml_node Message =
         FindStableChildNode(Root, "message", "name", ExtractLocalName(TreeView(H, "message")));
-    if (!Message) continue;
+    if (!Message) return;
     const pugi::xml_node Part =
         FindChildNode(Message, "part", "name", ExtractLocalName(TreeView(H, "part")));
-    if (!Part) continue;
-    std::string N, Y;
+    if (!Part) return;
+    // A header of an element is that element; one of a type is named after its part.
+    std::string N, Type;
     if (TreeAttribute(Part, "element")) {
       N = ExtractLocalName(TreeView(Part, "element"));
       const pugi::xml_node E = FindElementByName(N);
-      if (!E) continue;
-      Y = TreeView(E, "__type");
+      if (!E) return;
+      Type = TreeView(E, "__type");
     } else if (TreeAttribute(Part, "type")) {
-      // The header element is named after the part, and of the part's type.
       N = TreeView(Part, "name");
-      const pugi::xml_node C = FindTypeNodeByName(ExtractLocalName(TreeView(Part, "type")));
-      Y = !C ? PartTypeName(Part) : std::string(TreeView(C, IsComplexType(C) ? "__name" : "__type"));
+      Type = PartType(Part).Type;
     } else {
-      continue;
+      return;
     }
-    if (AOutput && FindChildNode(AHeaderNode, "param", "name", N)) continue;
-    AddParam(AHeaderNode, N, Y);
-  }
+    if (AOutput && FindChildNode(AHeaderNode, "param", "name", N)) return;
+    AddParam(AHeaderNode, N, Type);
+  });
 }
 
 // The Pascal type of a part whose type names no node of the tree: the
@@ -499,91 +557,195 @@ std::string TWSDLHelper::PartTypeName(pugi::xml_node APart) {
   return MapSchemaType(Namespace, ExtractLocalName(Type), false);
 }
 
-pugi::xml_node TWSDLHelper::TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName) {
-  AName = ExtractLocalName(TreeView(APart, "type"));
-  const pugi::xml_node C = FindTypeNodeByName(AName);
-  // A built-in type (or one of a schema not loaded): the part's own name.
-  if (!C) AddParam(AParams, TreeView(APart, "name"), PartTypeName(APart));
-  return C;
+TWSDLHelper::TPartType TWSDLHelper::PartType(pugi::xml_node APart) const {
+  TPartType R;
+  // A type of the tree by namespace and name, else the first of that name.
+  auto TypeNode = [&](const std::string& ANamespace, const std::string& ALocal) {
+    pugi::xml_node N = FindQualifiedNode("complexType", ANamespace, ALocal);
+    if (!N) N = FindQualifiedNode("simpleType", ANamespace, ALocal);
+    if (!N) N = FindTypeNodeByName(ALocal);
+    const std::string_view Kind = N ? LocalName(N.name()) : std::string_view();
+    return Kind == "complexType" || Kind == "simpleType" ? N : pugi::xml_node();
+  };
+  auto TypeOf = [](pugi::xml_node N) {
+    return TreeView(N, LocalName(N.name()) == "complexType" ? "__name" : "__type");
+  };
+
+  if (const std::string_view Element = TreeView(APart, "element"); !Element.empty()) {
+    const std::string Local = ExtractLocalName(Element);
+    R.Element = FindQualifiedNode("element", LookupNamespaceUri(APart, ExtractPrefix(Element)), Local);
+    if (!R.Element) R.Element = FindElementByName(Local);
+    R.Type = "string";  // an element the schemas do not declare still passes a value
+    if (!R.Element) {
+      R.Untyped = "names element '" + std::string(Element) + "', which none of the schemas read declares";
+      return R;
+    }
+    if (FTree.UntypedElements.contains(R.Element.internal_object())) {
+      R.Untyped = "names element '" + std::string(Element) + "', which has no type";
+      return R;
+    }
+    R.Type = TreeView(R.Element, "__type");
+    R.Node = AnonymousTypeOf(R.Element);
+    if (!R.Node) {
+      const std::string_view Type = TreeView(R.Element, "type");
+      const std::string Prefix = ExtractPrefix(Type);
+      const std::string Namespace = TreeNamespaceUri(R.Element, Prefix);
+      const std::string TypeLocal = ExtractLocalName(Type);
+      R.Node = IsSchemaNamespace(Namespace) ? pugi::xml_node() : TypeNode(Namespace, TypeLocal);
+      if (!R.Node && IsUntypedName(TypeLocal) && (Namespace.empty() || IsSchemaNamespace(Namespace))) {
+        R.Untyped = "names element '" + std::string(Element) + "', of type " + TypeLocal;
+      }
+    }
+    if (R.Node) R.Type = TypeOf(R.Node);
+    return R;
+  }
+  if (const std::string_view Type = TreeView(APart, "type"); !Type.empty()) {
+    const std::string Prefix = ExtractPrefix(Type);
+    const std::string Namespace = LookupNamespaceUri(APart, Prefix);
+    const std::string Local = ExtractLocalName(Type);
+    R.Type = PartTypeName(APart);
+    R.Node = IsSchemaNamespace(Namespace) ? pugi::xml_node() : TypeNode(Namespace, Local);
+    if (R.Node) {
+      R.Type = TypeOf(R.Node);
+    } else if (Namespace.empty() || IsSchemaNamespace(Namespace)) {
+      // a built-in type, as PartTypeName takes it
+      if (IsUntypedName(Local)) R.Untyped = "is of type " + Local;
+    } else if (!IsSoapEncodingNamespace(Namespace)) {
+      R.Untyped = "names type '" + std::string(Type) + "', which none of the schemas read declares";
+    }
+    return R;
+  }
+  R.Type = "string";
+  R.Untyped = "has no type";
+  return R;
 }
 
-void TWSDLHelper::ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput,
-                                 pugi::xml_node ANode) {
-  TInterfaceList Parts;
-  FindNodes(AMessage, "part", Parts);
-  for (pugi::xml_node P : Parts) {
-    FMemory.Take(ParamBytes);
-    std::string N, Y;
-    pugi::xml_node C;
-    if (TreeAttribute(P, "element")) {
-      N = ExtractLocalName(TreeView(P, "element"));
-      const pugi::xml_node E = FindElementByName(N);
-      // An element the schemas do not declare still passes a value.
-      Y = E ? TreeView(E, "__type") : "string";
-      if (E) {
-        C = FindComplexTypeByName(Y);
-        if (C && ABindingInput && FindChildNode(ABindingInput, "header", "part", TreeView(C, "__name"))) {
-          SetAttr(C, "__header", "true");
-        }
-      }
-    } else if (TreeAttribute(P, "type")) {
-      C = TypedPartNode(P, ANode, N);
-      if (!C) continue;
-    } else {
-      continue;  // a part without element or type names nothing to pass
-    }
+bool TWSDLHelper::Unwraps(const TMessageRead& ARead, pugi::xml_node APart, const TPartType& AType) {
+  // Only a wrapper named as the operation is: the run-time writes the
+  // wrapper element of an unwrapped call under the method's name.
+  const pugi::xml_node C = AType.Node;
+  if (ARead.Rpc || !AType.Element || !C || !IsComplexType(C) ||
+      TreeView(AType.Element, "name") != ARead.Operation ||
+      ValidIdentifier(ARead.Operation) != ARead.Operation) {
+    return false;
+  }
+  const pugi::xml_node M = C.first_child();
+  if (!M || M.next_sibling() || LocalName(M.name()) != "element") return false;
+  // Inherited members are the wrapper's as much as its own.
+  const std::string_view Base = TreeView(C, "base");
+  if (!Base.empty() && (ResolvedBase(C) || FindComplexTypeByName(ExtractLocalName(Base)))) return false;
+  if (FTree.Incomplete.contains(C.internal_object()) || SameText(TreeView(C, "mixed"), "true")) {
+    WarnForOperation(APart, ARead.Operation,
+                     "element '" + std::string(TreeView(AType.Element, "name")) +
+                         "' is passed whole, not as its one member '" +
+                         std::string(TreeView(M, "name")) + "': class " +
+                         std::string(TreeView(C, "__name")) + " leaves some of its content out");
+    return false;
+  }
+  return true;
+}
 
-    if (C && IsComplexType(C)) {
-      pugi::xml_node Param = AddParam(ANode, N, TreeView(C, "__name"));
-      if (TreeAttribute(C, "elementFormDefault")) SetAttr(Param, "form", TreeView(C, "elementFormDefault"));
-      if (ChildCount(C) == 1) {
-        const pugi::xml_node M = C.first_child();
-        SetAttr(Param, "name", TreeView(M, "__name"));
-        SetAttr(Param, "type", TreeView(M, "__type"));
-        if (TreeAttribute(M, "form")) SetAttr(Param, "form", TreeView(M, "form"));
-      }
-    } else if (C) {
-      AddParam(ANode, N, TreeView(C, "__type"));
-    } else {
-      AddParam(ANode, N, Y);
-    }
+namespace {
+
+// Where a part's parameter stands: the element's or type's form.
+void SetForm(pugi::xml_node AParam, pugi::xml_node AType) {
+  if (AType && IsComplexType(AType) && TreeAttribute(AType, "elementFormDefault")) {
+    SetAttr(AParam, "form", TreeView(AType, "elementFormDefault"));
   }
 }
 
-void TWSDLHelper::ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode) {
+}  // namespace
+
+void TWSDLHelper::ReadInputParts(const TMessageRead& ARead, pugi::xml_node ANode) {
+  const TPartRoles Roles = PartRoles(ARead.Message, ARead.BindingMessage);
   TInterfaceList Parts;
-  FindNodes(AMessage, "part", Parts);
+  FindNodes(ARead.Message, "part", Parts);
   for (pugi::xml_node P : Parts) {
     FMemory.Take(ParamBytes);
-    std::string N;
-    pugi::xml_node C;
-    if (TreeAttribute(P, "element")) {
-      N = ExtractLocalName(TreeView(P, "element"));
-      const pugi::xml_node E = FindElementByName(N);
-      if (E) C = FindComplexTypeByName(ExtractLocalName(TreeView(E, "type")));
-      // Without a class the result is the element's own type, or a string
-      // when the schemas do not declare the element.
-      if (!C) {
-        AddParam(ANode, N, E ? TreeView(E, "__type") : "string");
-        continue;
-      }
-      if (ChildCount(C) == 1) {
-        const pugi::xml_node M = C.first_child();
-        if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {
-          SetAttr(C, "__array", "True");
-        }
-      }
-    } else if (TreeAttribute(P, "type")) {
-      C = TypedPartNode(P, ANode, N);
-      if (!C) continue;
-    } else {
-      continue;  // a part without element or type names nothing to return
+    const std::string_view PartName = TreeView(P, "name");
+    const TPartType T = PartType(P);
+    if (T.Element && T.Node && IsComplexType(T.Node) && ARead.BindingMessage &&
+        FindChildNode(ARead.BindingMessage, "header", "part", TreeView(T.Node, "__name"))) {
+      SetAttr(T.Node, "__header", "true");
+    }
+    const TPartRole Role = Roles.RoleOf(PartName);
+    if (Role == prAttachment) {
+      WarnForOperation(P, ARead.Operation,
+                       "part '" + std::string(PartName) + "' is a MIME attachment; the unit does not send it");
+    }
+    if (Role != prBody) continue;  // a header goes as a SOAP header, and is declared as one
+    if (!T.Untyped.empty()) {
+      WarnForOperation(P, ARead.Operation,
+                       "part '" + std::string(PartName) + "' " + T.Untyped + "; it is passed as " + T.Type);
     }
 
-    const bool UnwrapMember = ChildCount(C) == 1 && !IsComplexType(C);
-    const std::string T(TreeView(UnwrapMember ? C.first_child() : C, "__name"));
-    // A simple type is not declared: the result has the type it stands for.
-    AddParam(ANode, T, IsComplexType(C) ? T : std::string(TreeView(C, "__type")));
+    pugi::xml_node Param;
+    if (Unwraps(ARead, P, T)) {
+      const pugi::xml_node M = T.Node.first_child();
+      std::string Type(TreeView(M, "__type"));
+      if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {
+        Type = "array of " + Type;
+      }
+      Param = AddParam(ANode, TreeView(M, "name"), Type);
+      SetForm(Param, T.Node);
+      if (TreeAttribute(M, "form")) SetAttr(Param, "form", TreeView(M, "form"));
+    } else {
+      // In rpc style each part is an accessor named after it; in document
+      // style an element part is that element.
+      const std::string Element = ExtractLocalName(TreeView(P, "element"));
+      Param = AddParam(ANode, !ARead.Rpc && !Element.empty() ? Element : std::string(PartName), T.Type);
+      SetForm(Param, T.Node);
+    }
+    SetAttr(Param, "part", PartName);
+  }
+}
+
+void TWSDLHelper::ReadOutputParts(const TMessageRead& ARead, pugi::xml_node ANode,
+                                  pugi::xml_node AInput) {
+  const TPartRoles Roles = PartRoles(ARead.Message, ARead.BindingMessage);
+  TInterfaceList Parts;
+  FindNodes(ARead.Message, "part", Parts);
+  for (pugi::xml_node P : Parts) {
+    FMemory.Take(ParamBytes);
+    const std::string_view PartName = TreeView(P, "name");
+    const TPartRole Role = Roles.RoleOf(PartName);
+    if (Role == prAttachment) {
+      WarnForOperation(P, ARead.Operation,
+                       "part '" + std::string(PartName) +
+                           "' is a MIME attachment; the unit does not receive it");
+    }
+    if (Role != prBody) continue;
+    const TPartType T = PartType(P);
+    if (!T.Untyped.empty()) {
+      WarnForOperation(P, ARead.Operation,
+                       "part '" + std::string(PartName) + "' " + T.Untyped + "; it is returned as " + T.Type);
+    }
+    // A response wrapper whose only member repeats is an array of it.
+    const pugi::xml_node C = T.Node;
+    if (T.Element && C && IsComplexType(C) && C.first_child() && !C.first_child().next_sibling()) {
+      const pugi::xml_node M = C.first_child();
+      if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {
+        SetAttr(C, "__array", "True");
+      }
+    }
+    const std::string Element = ExtractLocalName(TreeView(P, "element"));
+    const std::string Name = !ARead.Rpc && !Element.empty() ? Element : std::string(PartName);
+    const bool Result = !ANode.first_child();
+    const pugi::xml_node Param = AddParam(ANode, Name, T.Type);
+    SetForm(Param, C);
+    SetAttr(Param, "part", PartName);
+    if (Result) continue;
+    // Any part after the first is an out parameter; one the input passes
+    // too (same part, same type) is a var parameter.
+    SetAttr(Param, "mode", "out");
+    for (pugi::xml_node I = AInput.first_child(); I; I = I.next_sibling()) {
+      if (TreeView(I, "part") == PartName && TreeView(I, "name") == Name && TreeView(I, "type") == T.Type &&
+          !TreeAttribute(I, "mode")) {
+        SetAttr(I, "mode", "var");
+        SetAttr(Param, "mode", "var");
+        break;
+      }
+    }
   }
 }
 

@@ -103,16 +103,35 @@ std::string FormPrefix(pugi::xml_node AParam, std::string_view APortForm) {
                                      : "[XmlFormAttribute(sfUnqualified)] ";
 }
 
+// The XML name of a parameter whose identifier is not that name, as an
+// attribute in front of it.
+std::string NamePrefix(std::string_view AXmlName, std::string_view AIdentifier) {
+  if (AXmlName == AIdentifier || AXmlName.empty()) return {};
+  return "[XmlElementAttribute('" + PascalStringText(AXmlName) + "')] ";
+}
+
+// The input's parameters (a var one where the output returns the same part),
+// then the output's parts after the first, as out parameters.
 std::string ParameterText(pugi::xml_node AOperation, std::string_view APortForm) {
-  const std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
+  std::vector<pugi::xml_node> Params = Children(FirstChild(AOperation, "input"), "param");
+  const std::vector<pugi::xml_node> Outputs = Children(FirstChild(AOperation, "output"), "param");
+  for (std::size_t I = 1; I < Outputs.size(); ++I) {
+    if (TreeView(Outputs[I], "mode") == "out") Params.push_back(Outputs[I]);
+  }
   if (Params.empty()) return {};
   TTakenNames Names;  // no two parameters of a method share a name
   std::string R = "(";
   for (std::size_t I = 0; I < Params.size(); ++I) {
     if (I > 0) R += "; ";
     R += FormPrefix(Params[I], APortForm);
-    const std::string Name = ValidIdentifier(TreeView(Params[I], "name"));
-    R += UniqueIdentifier(OrUnnamed(Name), Names);
+    const std::string_view XmlName = TreeView(Params[I], "name");
+    const std::string Name = UniqueIdentifier(OrUnnamed(ValidIdentifier(XmlName)), Names);
+    R += NamePrefix(XmlName, Name);
+    if (const std::string_view Mode = TreeView(Params[I], "mode"); !Mode.empty()) {
+      R += Mode;
+      R += ' ';
+    }
+    R += Name;
     R += ": ";
     R += TreeView(Params[I], "type");
   }
@@ -165,7 +184,7 @@ std::vector<THeader> PortHeaders(const std::vector<TMethod>& AMethods, TNameScop
     for (pugi::xml_node H : Children(FirstChild(M.Operation, "header"), "param")) {
       const std::string_view Name = TreeView(H, "name");
       const auto [It, New] = ByName.try_emplace(SameTextKey(Name), Headers.size());
-      if (New) Headers.push_back({std::string(Name), std::string(TreeView(H, "type"))});
+      if (New) Headers.push_back({std::string(Name), std::string(TreeView(H, "type")), {}, false});
       Headers[It->second].Declared = Headers[It->second].Declared || M.Declared;
     }
   }

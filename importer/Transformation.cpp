@@ -168,10 +168,19 @@ void TWSDLHelper::TransformSchemas() {
   FTree.Names = std::make_shared<TTreeNames>();
   FTree.Optional = FTree.Repeating = false;
   FTree.ImportedNamespaces.reset();
+  FTree.Wrappers.Clear();
+  FTree.WrapperContent = false;
+  FTree.EncodedItems.clear();
+  FTree.EncodedArrays = false;
+  FTree.AnonymousTypes.clear();
+  FTree.AnonymousTypeNodes.clear();
+  FTree.UntypedElements.clear();
+  FTree.Incomplete.clear();
   FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
+    NoteMessageWrappers();
     for (const pugi::xml_node C : CombinedSchemas()) {
       TransformSchema(C);
       if (FOptions.ReleaseImports) ReleaseDocumentOf(C);
@@ -220,6 +229,11 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     if (K != "complexType" && K != "simpleType" && K != "element" && !Definition) continue;
     const pugi::xml_node N = CreateMember(TreeRoot(), K);
     OpenTopLevel(N);
+    // A message wrapper is declared with everything a call may carry in it.
+    const pugi::xml_attribute Name = C.attribute("name");
+    const bool Wrapper =
+        Name && !FTree.Wrappers.Empty() && FTree.Wrappers.Contains(K, Namespace, Name.value());
+    const bool WasWrapper = std::exchange(FTree.WrapperContent, Wrapper);
     if (K == "complexType") {
       TransformComplexType(C, N);
     } else if (K == "simpleType") {
@@ -233,8 +247,8 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     } else {
       TransformAttributeGroup(C, N);
     }
+    FTree.WrapperContent = WasWrapper;
     // Found by namespace and name too: bases and references to definitions.
-    const pugi::xml_attribute Name = C.attribute("name");
     CloseTopLevel(Name && K != "simpleType" && K != "element"
                       ? TSchemaIndex::Key(K, Namespace, Name.value())
                       : std::string());
@@ -399,7 +413,7 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "attributeGroup") {
       if (!C.attribute("ref")) CreateMember(O, "attributeGroup");
       TransformAttributeGroup(C, O);
-    } else if (K == "choice" && FOptions.FullContent) {
+    } else if (K == "choice" && DeclaresAllContent()) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "anyAttribute") {
       WarnSkippedContent(C, O);
@@ -419,7 +433,7 @@ void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
       TransformMemberElement(C, O);
     } else if (K == "attributeGroup") {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "sequence" || K == "all") && FOptions.FullContent) {
+    } else if ((K == "choice" || K == "sequence" || K == "all") && DeclaresAllContent()) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "any" || K == "sequence" || K == "all") {
       WarnSkippedContent(C, O);
@@ -466,7 +480,11 @@ void TWSDLHelper::TransformComplexContent(pugi::xml_node X, pugi::xml_node O) {
     } else if (K == "restriction") {
       TransformRestriction(C, O);
       RecordBase(C, O);
-      if (FOptions.FullContent) TransformRestrictionContent(C, O);
+      if (IsEncodedArray(C)) {
+        TransformEncodedArray(C, O);
+      } else if (DeclaresAllContent()) {
+        TransformRestrictionContent(C, O);
+      }
     } else if (K == "all") {
       TransformAll(C, O);
     } else if (K == "sequence") {
@@ -525,14 +543,22 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     }
   }
   if (!TreeAttribute(E, "type")) SetAttr(E, "type", TreeValue(E, "name"));
+  const bool TopLevel = E.parent() == TreeRoot();
+  bool Typed = X.attribute("type") || X.attribute("substitutionGroup");
   for (pugi::xml_node C = X.first_child(); C; C = C.next_sibling()) {
+    if (Kind(C) == "simpleType") Typed = true;
     if (Kind(C) != "complexType") continue;
+    Typed = true;
     std::string T = TreeValue(E.parent(), "name");
     T += TreeValue(E, "name");
     T += "Field";
     SetAttr(E, "type", T);
     const pugi::xml_node K = CreateMember(TreeRoot(), "complexType");
     SetAttr(K, "name", T);
+    if (TopLevel) {
+      FTree.AnonymousTypes[E.internal_object()] = K;
+      FTree.AnonymousTypeNodes.insert(K.internal_object());
+    }
     OpenTopLevel(K);
     // Its own content is not optional because the element is.
     const bool Optional = std::exchange(FTree.Optional, false);
@@ -542,6 +568,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     FTree.Repeating = Repeating;
     CloseTopLevel();
   }
+  if (TopLevel && !Typed) FTree.UntypedElements.insert(E.internal_object());
 }
 
 void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
@@ -574,7 +601,7 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       TransformGroup(C, O);
     } else if (K == "attributeGroup" && C.attribute("ref")) {
       TransformAttributeGroup(C, O);
-    } else if ((K == "choice" || K == "all") && FOptions.FullContent) {
+    } else if ((K == "choice" || K == "all") && DeclaresAllContent()) {
       TransformOptionalContent(C, O);
     } else if (K == "choice" || K == "all" || K == "group" || K == "attributeGroup" ||
                K == "anyAttribute") {
@@ -612,7 +639,7 @@ void TWSDLHelper::TransformGroup(pugi::xml_node X, pugi::xml_node O) {
       TransformSequence(C, O);
     } else if (K == "all") {
       TransformAll(C, O);
-    } else if (K == "choice" && FOptions.FullContent) {
+    } else if (K == "choice" && DeclaresAllContent()) {
       TransformOptionalContent(C, O);
     } else if (K == "choice") {
       WarnSkippedContent(C, O);
@@ -876,6 +903,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
         }
         // Marks up to W, which still stands behind the copies.
         if (First) MarkOptional(First, W);
+        TakeIncompleteness(Definition, Owner);
         FTree.Optional = WasOptional;
         FTree.Repeating = WasRepeating;
       } else {
@@ -917,6 +945,7 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
     AOwner.append_copy(C);
     Waits = Waits || IsWaiting(C);
   }
+  TakeIncompleteness(ASource, AOwner);
   if (Waits) FTree.Names->Waiting.push_back(AOwner);
 }
 

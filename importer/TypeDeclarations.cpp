@@ -453,7 +453,8 @@ void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
   const pugi::xml_node E = T.first_child();
   const std::string_view ItemName = TreeView(E, "__name");
   const std::string_view ItemType = TreeView(E, "__type");
-  const bool SameNames = SameText(ItemName, ItemType);
+  // The items of a SOAP-encoded array go by their type, whatever they are called.
+  const bool SameNames = SameText(ItemName, ItemType) || Has(T, "__encodedarray");
   if (AClassNames.contains(SameTextKey(ItemType))) {
     AForward.AddOnce(Fmt("  %s = class;", {ItemType}));
     if (!SameNames) {

@@ -121,6 +121,8 @@ struct TWarning {
   std::string Text;
   // The Pascal class the text names ("... of class X"), when it names one.
   std::string ClassName;
+  // The operation the text is about, when it is about one.
+  std::string Operation;
   // "document:line:column: warning: text", as it may be shown (PrintableText)
   std::string ToString() const;
 };
@@ -313,10 +315,13 @@ class TWSDLHelper {
   // "document:line:column" of AAt, or the document alone.
   std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
+  void AddWarning(TWarning AWarning);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
   void WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
                     pugi::xml_node AMember = {});
+  // WarnForOwner with the place and text of AWarning.
+  void WarnForOwner(TWarning AWarning, pugi::xml_node AOwner);
   void WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner);
   void WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType = {});
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
@@ -335,6 +340,13 @@ class TWSDLHelper {
   // FindTypeNodeByName, an element's type taken without its prefix: the type
   // of a member element.
   pugi::xml_node FindMemberTypeNode(std::string_view AName) const;
+  // The first top-level tree node of kind AKind ("element", "complexType",
+  // "simpleType") of that namespace and name; a complex type declared inside
+  // an element is found through the element only (AnonymousTypeOf).
+  pugi::xml_node FindQualifiedNode(std::string_view AKind, std::string_view ANamespace,
+                                   std::string_view ALocal) const;
+  // The complex type declared inside the top-level element AElement, if any.
+  pugi::xml_node AnonymousTypeOf(pugi::xml_node AElement) const;
   static std::string ExtractLocalName(std::string_view AQName);
   static std::string ExtractPrefix(std::string_view AQName);
   static std::string GetTypeNamespace(pugi::xml_node ANode);
@@ -396,7 +408,17 @@ class TWSDLHelper {
   void ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner, std::string_view ARef);
   void NoteDefinitions();
   void ResolveWaitingReferences();
-  // ---- content declared on request (FullContent) ----
+  // ---- content declared on request (FullContent), and for message wrappers ----
+  bool DeclaresAllContent() const { return FOptions.FullContent || FTree.WrapperContent; }
+  // The declarations message parts name, and what their content takes in.
+  void NoteMessageWrappers();
+  // The complex type O (a restriction X of the SOAP encoding's Array) as an
+  // array type of its items.
+  bool IsEncodedArray(pugi::xml_node X) const;
+  void TransformEncodedArray(pugi::xml_node X, pugi::xml_node O);
+  // What a content the tree does not hold whole does to AOwner.
+  void NoteIncomplete(pugi::xml_node AOwner);
+  void TakeIncompleteness(pugi::xml_node ASource, pugi::xml_node AOwner);
   void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
   void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
   void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
@@ -424,6 +446,7 @@ class TWSDLHelper {
   void FinalizeTypes();
   void FinalizeNames();
   void FinalizeComplexTypes();
+  void FinalizeEncodedArrays();
   void FinalizeMember(pugi::xml_node C);
   void NameReferenceMembers(pugi::xml_node N);
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods
@@ -506,13 +529,31 @@ class TWSDLHelper {
                           pugi::xml_node ANode);
   pugi::xml_node FindMessage(pugi::xml_node AReference) const;
   void ReadHeaders(pugi::xml_node ABindingMessage, pugi::xml_node AHeaderNode, bool AOutput);
-  void ReadInputParts(pugi::xml_node AMessage, pugi::xml_node ABindingInput, pugi::xml_node ANode);
-  void ReadOutputParts(pugi::xml_node AMessage, pugi::xml_node ANode);
+  // One message of an operation, as its binding sends it.
+  struct TMessageRead {
+    pugi::xml_node Message;
+    pugi::xml_node BindingMessage;  // the binding operation's input or output
+    std::string_view Operation;     // the operation's name
+    bool Rpc = false;               // each part an accessor named after it
+  };
+  void ReadInputParts(const TMessageRead& ARead, pugi::xml_node ANode);
+  // AInput: the operation's input node, whose parameters a part of the same
+  // name and type makes var.
+  void ReadOutputParts(const TMessageRead& ARead, pugi::xml_node ANode, pugi::xml_node AInput);
   static std::string PartTypeName(pugi::xml_node APart);
-  // A part named by its type: the type's node, with AName its local name. A
-  // type the tree does not hold is added to AParams under the part's own
-  // name at once, and gives no node.
-  pugi::xml_node TypedPartNode(pugi::xml_node APart, pugi::xml_node AParams, std::string& AName);
+  // What a part carries.
+  struct TPartType {
+    pugi::xml_node Element;  // an element part's element
+    pugi::xml_node Node;     // the complex or simple type node, if any
+    std::string Type;        // the Pascal type
+    // Why the type is a guess, as a warning says it ("has no type"); empty
+    // when the part names its type.
+    std::string Untyped;
+  };
+  TPartType PartType(pugi::xml_node APart) const;
+  // Whether the element APart names is passed as the one member of its class.
+  bool Unwraps(const TMessageRead& ARead, pugi::xml_node APart, const TPartType& AType);
+  void WarnForOperation(pugi::xml_node AAt, std::string_view AOperation, std::string AText);
 
   // ---- type declarations ----
   void GenerateTypeDeclarations(TLineBuffer& AInterfaceText, TLineBuffer& AImplementationText,
@@ -622,6 +663,41 @@ class TWSDLHelper {
     pugi::xml_node InheritedFor;
     std::vector<std::pair<std::string, std::string>> Inherited;
     std::vector<std::unique_ptr<TInheritedAttributes>> InheritedModels;
+    // Message wrappers: the elements, types and groups message parts name,
+    // and the bases and groups their content takes in. Their content is
+    // declared whole (as FullContent declares it) while WrapperContent is on.
+    struct TWrappers {
+      // Notes the declaration; false when it was noted already.
+      bool Insert(std::string_view AKind, std::string_view ANamespace, std::string_view ALocal);
+      bool Contains(std::string_view AKind, std::string_view ANamespace, std::string_view ALocal) const;
+      void Clear() { ByName.clear(); }
+      bool Empty() const { return ByName.empty(); }
+      struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+      };
+      // Local name -> kind and namespace of each declaration of that name.
+      std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>, THash,
+                         std::equal_to<>>
+          ByName;
+    };
+    TWrappers Wrappers;
+    bool WrapperContent = false;
+    // The items of SOAP-encoded arrays of types of other schemas, with the
+    // warning each gives when no type of that name is in the tree.
+    struct TEncodedItem {
+      pugi::xml_node Item;
+      TWarning Unknown;
+    };
+    std::vector<TEncodedItem> EncodedItems;
+    bool EncodedArrays = false;
+    // Top-level elements: the complex type declared inside each, and those
+    // declared with no type at all.
+    std::unordered_map<const void*, pugi::xml_node> AnonymousTypes;
+    std::unordered_set<const void*> AnonymousTypeNodes;
+    std::unordered_set<const void*> UntypedElements;
+    // Complex types and groups whose content the tree does not hold whole.
+    std::unordered_set<const void*> Incomplete;
   };
   TTreeBuilder FTree;
 

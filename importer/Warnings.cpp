@@ -82,6 +82,14 @@ struct TWSDLHelper::TSourceMap {
     pugi::xml_node Member;
   };
   std::vector<TPending> Pending;
+  // Where the nodes of copies stood whose originals are let go (those of a
+  // description's messages, port types, bindings and services).
+  struct TPlace {
+    std::string Document;
+    std::size_t Line = 0;
+    std::size_t Column = 0;
+  };
+  std::unordered_map<const void*, TPlace> Places;
   std::set<std::string> Seen;
   std::vector<TWarning> Warnings;
   // The children of each parent asked about, in order: many warnings below
@@ -162,7 +170,39 @@ void TWSDLHelper::RecordSource(const pugi::xml_document& ADoc, TDocumentBytes& A
 }
 
 void TWSDLHelper::ForgetSource(const pugi::xml_document& ADoc) {
-  Sources().Documents.erase(ADoc.root().internal_object());
+  TSourceMap& S = Sources();
+  const void* Root = ADoc.root().internal_object();
+  // The copies of a description's own elements keep the places of their
+  // nodes: a warning about an operation may name them later.
+  for (auto It = S.Copies.begin(); It != S.Copies.end();) {
+    const pugi::xml_node Source = It->second;
+    if (Source.root().internal_object() != Root) {
+      ++It;
+      continue;
+    }
+    const pugi::xml_node Copy(static_cast<pugi::xml_node_struct*>(const_cast<void*>(It->first)));
+    if (LocalName(Source.name()) != "schema") {
+      std::vector<std::pair<pugi::xml_node, pugi::xml_node>> Work{{Copy, Source}};
+      while (!Work.empty()) {
+        const auto [C, O] = Work.back();
+        Work.pop_back();
+        const TWarning W = PositionOf(O);
+        FMemory.Take(128 + W.Document.size());
+        S.Places[C.internal_object()] = {W.Document, W.Line, W.Column};
+        for (pugi::xml_node A = C.first_child(), B = O.first_child(); A && B;
+             A = A.next_sibling(), B = B.next_sibling()) {
+          Work.emplace_back(A, B);
+        }
+      }
+    }
+    It = S.Copies.erase(It);
+  }
+  // Nodes of the document may be asked about no more, and their memory may
+  // hold other nodes later.
+  S.Sources.clear();
+  S.Children.clear();
+  S.Index.clear();
+  S.Documents.erase(Root);
 }
 
 bool TWSDLHelper::IsCopyOrCopied(pugi::xml_node ANode) {
@@ -186,7 +226,11 @@ TWarning TWSDLHelper::PositionOf(pugi::xml_node AAt) {
   TWarning W;
   W.Document = DisplayUri();
   TSourceMap& S = Sources();
-  if (const pugi::xml_node N = S.Original(AAt)) {
+  if (const auto P = S.Places.find(AAt.internal_object()); P != S.Places.end()) {
+    W.Document = P->second.Document;
+    W.Line = P->second.Line;
+    W.Column = P->second.Column;
+  } else if (const pugi::xml_node N = S.Original(AAt)) {
     const TSourceMap::TDocument& D = S.Documents.at(N.root().internal_object());
     std::size_t Offset = static_cast<std::size_t>(N.offset_debug());
     if (N.type() == pugi::node_element && Offset > 0) --Offset;  // the '<' before the name
@@ -205,11 +249,21 @@ std::string TWSDLHelper::PositionText(pugi::xml_node AAt) {
 void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
   TWarning W = PositionOf(AAt);
   W.Text = std::move(AText);
+  AddWarning(std::move(W));
+}
+
+void TWSDLHelper::AddWarning(TWarning W) {
   const auto [Seen, New] = Sources().Seen.insert(W.ToString());
   if (!New) return;
   // The text here, in the warning and in what the front end shows.
   FMemory.Take(3 * Seen->size() + 128);
   Sources().Warnings.push_back(std::move(W));
+}
+
+void TWSDLHelper::WarnForOwner(TWarning AWarning, pugi::xml_node AOwner) {
+  const std::size_t Before = Sources().Warnings.size();
+  AddWarning(std::move(AWarning));
+  if (Sources().Warnings.size() > Before) Sources().Pending.push_back({Before, AOwner, {}});
 }
 
 void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,
@@ -219,10 +273,19 @@ void TWSDLHelper::WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::s
   if (Sources().Warnings.size() > Before) Sources().Pending.push_back({Before, AOwner, AMember});
 }
 
+void TWSDLHelper::WarnForOperation(pugi::xml_node AAt, std::string_view AOperation,
+                                   std::string AText) {
+  const std::size_t Before = Sources().Warnings.size();
+  Warn(AAt, "operation '" + std::string(AOperation) + "': " + std::move(AText));
+  if (Sources().Warnings.size() > Before) Sources().Warnings.back().Operation = AOperation;
+}
+
 void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner) {
   const std::string Construct = AConstruct.name();
   const std::string_view Kind = LocalName(Construct);
   const std::string Owner(OwnerMark);
+  // Attributes it allows or not, the owner holds what a call must carry.
+  if (Kind != "anyAttribute") NoteIncomplete(AOwner);
   if (Kind == "any") {
     WarnForOwner(AConstruct, AOwner,
                  Construct + " skipped; " + Owner + " has no field for the elements it allows");
@@ -273,6 +336,8 @@ void TWSDLHelper::WarnUnresolved(pugi::xml_node AReference, std::string_view ARe
   const std::string Construct = AReference.name();
   const std::string_view Kind = LocalName(Construct);
   const std::string Owner(OwnerMark);
+  // An element stands in as a string; the members of a group do not.
+  if (Kind != "element") NoteIncomplete(AOwner);
   std::string Text = Construct + " reference '" + std::string(ARef) + "' resolves to nothing; ";
   if (Kind == "element") {
     Text += "field '" + std::string(MemberNameMark) + "' of " + Owner + " is declared as " +

@@ -8,6 +8,16 @@ namespace tessel {
 
 const char* const XmlSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
 
+bool IsSchemaNamespace(std::string_view ANamespace) {
+  return ANamespace == XmlSchemaNamespace || ANamespace == "http://www.w3.org/2000/10/XMLSchema" ||
+         ANamespace == "http://www.w3.org/1999/XMLSchema";
+}
+
+bool IsSoapEncodingNamespace(std::string_view ANamespace) {
+  return ANamespace == "http://schemas.xmlsoap.org/soap/encoding/" ||
+         ANamespace == "http://www.w3.org/2003/05/soap-encoding";
+}
+
 namespace {
 
 TSchemaTypeArray BuildTable() {

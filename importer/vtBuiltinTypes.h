@@ -18,6 +18,11 @@ using TSchemaTypeArray = std::vector<TSchemaTypeEntry>;
 
 extern const char* const XmlSchemaNamespace;
 
+// The namespace of XML Schema, or of one of its drafts (1999, 2000/10).
+bool IsSchemaNamespace(std::string_view ANamespace);
+// The namespace of the SOAP 1.1 or the SOAP 1.2 encoding.
+bool IsSoapEncodingNamespace(std::string_view ANamespace);
+
 // The read-only table, in lookup order.
 const TSchemaTypeArray& SchemaTypes();
 

@@ -297,17 +297,21 @@ TEST(ServiceExtraction, OperationsParamsAndHeaders) {
                  <operation name="Rpc"/>)"),
          OperationTree);
   X.Run();
+  // Get's wrapper is named as the operation and has one member: unwrapped.
+  // Its other part is no header of this message, so a parameter too. Rpc's
+  // binding states no style: document, its type parts named after the parts;
+  // a part without a type is a string.
   const char* const Expected =
       R"(<port name="P11" location="http://h/11" binding="B11" elementFormDefault="unqualified" type="PT">)"
       R"(<operation name="Get" soapAction="urn:t/Get">)"
       R"(<header><param name="Auth" type="Auth"/><param name="Trace" type="Trace"/></header>)"
-      R"(<input><param name="city" type="string" form="unqualified"/><param name="user" type="string"/></input>)"
-      R"(<output><param name="GetResponseField" type="GetResponseField"/></output></operation>)"
+      R"(<input><param name="city" type="string" form="unqualified" part="parameters"/><param name="Auth" type="Auth" part="auth"/></input>)"
+      R"(<output><param name="GetResponse" type="GetResponseField" part="parameters"/></output></operation>)"
       R"(<operation name="Pair" soapAction=""><header/>)"
-      R"(<input><param name="Pair" type="PairField" form="qualified"/></input></operation>)"
+      R"(<input><param name="Pair" type="PairField" form="qualified" part="parameters"/></input></operation>)"
       R"(<operation name="Rpc" soapAction=""><header/>)"
-      R"(<input><param name="city" type="string"/><param name="Code" type="string"/></input>)"
-      R"(<output><param name="Flag" type="string"/></output></operation>)"
+      R"(<input><param name="city" type="string" part="city"/><param name="code" type="string" part="code"/><param name="odd" type="string" part="odd"/></input>)"
+      R"(<output><param name="Flag" type="string" part="Flag"/></output></operation>)"
       R"(<operation name="Lost" soapAction=""><header/><input/></operation></port>)";
   EXPECT_EQ(TreeText(X.Services().child("service").child("port")), Expected);
 

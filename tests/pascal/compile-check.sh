@@ -6,7 +6,8 @@
 #
 # Free Pascal 3.2 has no custom attributes, so lines that hold only an
 # attribute ("    [XmlElementAttribute('x',True)]") become empty lines and the
-# inline parameter prefixes "[XmlFormAttribute(sfQualified)] " are removed; a
+# inline parameter prefixes "[XmlFormAttribute(sfQualified)] " and
+# "[XmlElementAttribute('xml-name')] " are removed; a
 # malformed attribute line is left alone, so the compiler rejects it. Two words
 # that only Free Pascal reserves in Delphi mode, otherwise and bitpacked, are
 # respelled, and so are identifiers longer than Free Pascal takes; what only
@@ -59,6 +60,7 @@ for unit in "$@"; do
   esac
   sed -E -e "s/$attribute_line//" \
     -e 's/\[XmlFormAttribute\(sf(Qualified|Unqualified)\)\] //g' \
+    -e "s/\\[XmlElementAttribute\\($text\\)\\] //g" \
     -e 's/\b(otherwise|bitpacked)\b/\1_fpc/gI' "$work/long.pas" >"$work/$name.pas"
   (cd "$work" && fpc -Mdelphi -vew -Se50 -Cn -O- -g- -Fu"$tmp/stubs-out" -FU"$work" "$name.pas") \
     >"$work/fpc.log" 2>&1

@@ -27,10 +27,10 @@ type
   // ************************************************************************ //
   MailSoap = interface(IInvokable)
   ['{D304F9B6-78C5-5D12-9F5F-949B634EDAC2}']
-    procedure Send(Body: string); stdcall;
-    procedure Draft(Body: string); stdcall;
-    procedure Archive(Body: string); stdcall;
-    procedure Purge(Body: string); stdcall;
+    procedure Send(Message: MessageField); stdcall;
+    procedure Draft(Message: MessageField); stdcall;
+    procedure Archive(Message: MessageField); stdcall;
+    procedure Purge(Message: MessageField); stdcall;
   end;
 
 function GetMailSoap(Addr: string; VTSERVICE: TvtService): MailSoap;

@@ -52,10 +52,10 @@ type
   // ************************************************************************ //
   CatalogSoap = interface(IInvokable)
   ['{72C65251-3F96-5B34-9CA0-10C2F7A01F96}']
-    function GetNames(Text: string): GetNamesResponseField; stdcall;
-    function GetItems(Text: string): GetItemsResponseField; stdcall;
-    function GetFirst(Text: string): GetFirstResponseField; stdcall;
-    function GetPage(Text: string): GetPageResponseField; stdcall;
+    function GetNames(Query: QueryField): GetNamesResponseField; stdcall;
+    function GetItems(Query: QueryField): GetItemsResponseField; stdcall;
+    function GetFirst(Query: QueryField): GetFirstResponseField; stdcall;
+    function GetPage(Query: QueryField): GetPageResponseField; stdcall;
   end;
 
 function GetCatalogSoap(Addr: string; VTSERVICE: TvtService): CatalogSoap;

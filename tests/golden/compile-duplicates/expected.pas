@@ -55,7 +55,7 @@ type
   // ************************************************************************ //
   item3 = interface(IInvokable)
   ['{B8EE5351-F39C-5B16-BCF0-11F9F6731BDD}']
-    function Find(id: integer; Id2: integer): FindResponseField; stdcall;
+    function Find(ByShelf: ByShelfField; ByRow: ByRowField): FindResponseField; stdcall;
   end;
 
 function Getitem3(Addr: string; VTSERVICE: TvtService): item3;

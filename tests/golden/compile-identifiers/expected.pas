@@ -56,7 +56,7 @@ type
   Orders_Port = interface(IInvokable)
   ['{F8006CA8-F074-59E3-A7A1-9E0559D0E9A9}']
     [SoapHeaderAttribute('client-id','string')]
-    function get_order([XmlFormAttribute(sfUnqualified)] get_order: get_orderField; [XmlFormAttribute(sfUnqualified)] client_id: string): get_orderResponseField; stdcall;
+    function get_order([XmlElementAttribute('get-order')] get_order: get_orderField): get_orderResponseField; stdcall;
     function GetHeader_client_id : string; stdcall;
     procedure SetHeader_client_id(Value : string); stdcall;
     property client_id: string read GetHeader_client_id write SetHeader_client_id;

@@ -23,7 +23,7 @@ type
   CalcPort = interface(IInvokable)
   ['{FEAC2CD6-F747-51B3-B0EC-D013FC8F13A1}']
     function Add([XmlFormAttribute(sfUnqualified)] a: integer; [XmlFormAttribute(sfUnqualified)] b: Int64): Int64; stdcall;
-    function Total([XmlFormAttribute(sfUnqualified)] Missing: string): Double; stdcall;
+    function Total([XmlFormAttribute(sfUnqualified)] request: string): Double; stdcall;
     function GetMode([XmlFormAttribute(sfUnqualified)] a: integer; [XmlFormAttribute(sfUnqualified)] b: Int64): string; stdcall;
     function Echo([XmlFormAttribute(sfUnqualified)] a: integer; [XmlFormAttribute(sfUnqualified)] b: Int64): string; stdcall;
   end;

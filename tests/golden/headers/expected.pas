@@ -55,7 +55,7 @@ type
   ['{C5E909B2-EB6C-50CF-AB0C-59A87FD3BF72}']
     [SoapHeaderAttribute('Session',Session)]
     [SoapHeaderAttribute('Auth',Auth)]
-    procedure Login(User: string; Token: string); stdcall;
+    procedure Login(User: string); stdcall;
     [SoapHeaderAttribute('Session',Session)]
     procedure Logout; stdcall;
     [SoapHeaderAttribute('Trace',TraceField)]

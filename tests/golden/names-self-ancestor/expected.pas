@@ -12,15 +12,11 @@ uses
   vtSOAPClient, vtNullable, vtAttribute;
 
 type
-  array_ = class;
+  array_ = array of string;
   Narrowed = class;
   Widened = class;
   Ping = class;
   Pong = class;
-
-  [XmlTypeAttribute('array')]
-  array_ = class
-  end;
 
   Narrowed = class
   end;
@@ -28,6 +24,7 @@ type
   Widened = class
     [XmlElementAttribute('Label')]
     Label_: string;
+    [XmlElementAttribute('Items')]
     Items: array_;
     destructor Destroy; override;
   end;
@@ -52,7 +49,7 @@ uses SysUtils;
 { Widened }
 destructor Widened.Destroy;
 begin
-  FreeAndNil(Items);
+  SetLength(Items,0);
   inherited;
 end;
 

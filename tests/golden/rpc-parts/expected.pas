@@ -29,7 +29,7 @@ type
   GeometryPort = interface(IInvokable)
   ['{01A2B38E-6510-5DA0-A91D-4EFA1391EA2D}']
     function Add([XmlFormAttribute(sfUnqualified)] a: integer; [XmlFormAttribute(sfUnqualified)] b: integer): integer; stdcall;
-    function Move([XmlFormAttribute(sfUnqualified)] Point: Point; [XmlFormAttribute(sfUnqualified)] Unit_: string): Point; stdcall;
+    function Move([XmlFormAttribute(sfUnqualified)] from: Point; [XmlFormAttribute(sfUnqualified)] [XmlElementAttribute('unit')] unit_: string): Point; stdcall;
   end;
 
 function GetGeometryPort(Addr: string; VTSERVICE: TvtService): GeometryPort;
