@@ -70,6 +70,8 @@ void TImportRun::Exec(const std::function<void()>& ASteps) {
   Loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!Done) {
     FProgress->show();
+    // Above the windows of its owner that are up already (Find).
+    FProgress->raise();
     while (!Done) Loop.exec();
     FProgress->hide();
   }
@@ -87,6 +89,13 @@ QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADo
     if (Message == QLatin1String("Can not find \"definitions\" tag.")) {
       return QStringLiteral("%1: %2 A WSDL 1.1 service description or an XML Schema was expected.")
           .arg(ShownText(ADocument), Message);
+    }
+    // A server whose certificate comes from a private CA: how to trust it.
+    if (Message.contains(QLatin1String("SSL certificate problem")) ||
+        Message.contains(QLatin1String("certificate did not verify"))) {
+      return Message + QStringLiteral(
+                           " To trust the server's CA, name its file under TLS on the importer's second page, "
+                           "or in SSL_CERT_FILE.");
     }
     return Message;
   } catch (...) {

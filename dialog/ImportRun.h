@@ -57,7 +57,8 @@ class TImportRun : public QObject {
 
 // An import's error as the front ends show it: the engine's message, with the
 // document (ADocument, as it may be shown) and what was expected added where
-// the engine's text says neither; on one line, as ShownText gives it.
+// the engine's text says neither, and how to trust a certificate that did not
+// verify; on one line, as ShownText gives it.
 QString ImportErrorText(const std::exception_ptr& AError, const std::string& ADocument);
 
 // Text that came from a service description or a server (a name, a location,
