@@ -543,10 +543,9 @@ void TMainForm::GoToWarning(QTreeWidgetItem* AItem) {
     PlaceCursor(Found.capturedStart(1));
     FStatusLine->showMessage(
         Fields.size() == 1
-            ? QStringLiteral("Field %1 of class %2 is declared with simple type '%3'.").arg(Field, Class, Type)
-            : QStringLiteral("Field %1 of class %2 is declared with simple type '%3' (%4 of %5; choose the "
-                             "warning again for the next).")
-                  .arg(Field, Class, Type)
+            ? QStringLiteral("%1.%2 is of simple type '%3'.").arg(Class, Field, Type)
+            : QStringLiteral("%1.%2 is of simple type '%3' (%4 of %5; choose again for the next).")
+                  .arg(Class, Field, Type)
                   .arg(I + 1)
                   .arg(Fields.size()),
         8000);

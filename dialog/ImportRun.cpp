@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <thread>
 
 TImportRun::TImportRun(tessel::TWSDLHelper& AHelper, QWidget* AOwner, Qt::WindowModality AModality)
@@ -43,6 +44,18 @@ void TImportRun::Building() {
 
 void TImportRun::Cancel() { FProgress->reject(); }
 
+// Low in its owner's window, centred: the top, where a find window stands,
+// stays in view.
+void TImportRun::PlaceProgress() {
+  const QWidget* Owner = FProgress->parentWidget();
+  if (!Owner || FProgress->testAttribute(Qt::WA_Moved)) return;
+  FProgress->adjustSize();
+  const QRect Area = Owner->window()->frameGeometry();
+  const int Height = FProgress->height() + (Owner->window()->frameGeometry().height() - Owner->window()->height());
+  const int Top = std::max(Area.top(), Area.bottom() - Height - Area.height() / 8);
+  FProgress->move(Area.center().x() - FProgress->width() / 2, Top);
+}
+
 void TImportRun::Exec(const std::function<void()>& ASteps) {
   struct TRunning {
     bool& Flag;
@@ -69,6 +82,7 @@ void TImportRun::Exec(const std::function<void()>& ASteps) {
   Delay.start(ProgressDelayMs);
   Loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!Done) {
+    PlaceProgress();
     FProgress->show();
     // Above the windows of its owner that are up already (Find).
     FProgress->raise();

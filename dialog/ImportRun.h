@@ -49,6 +49,8 @@ class TImportRun : public QObject {
   void BuildingUnit();
 
  private:
+  void PlaceProgress();
+
   tessel::TWSDLHelper& FHelper;
   std::atomic<bool> FCancel{false};
   bool FRunning = false;

@@ -214,7 +214,7 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   // Parents before their children: a child is placed in its parent's new size.
   for (QWidget* Page : {Panel1, Panel2, Panel3}) Anchor(Page, akLeft | akTop | akRight | akBottom);
   for (QWidget* Wide : std::initializer_list<QWidget*>{GroupBox3, cbWSDLName, lLocationMissing, rgWSDLTypes, gbTLS,
-                                                        eCaFile, lInsecureWarning, eFilter}) {
+                                                        eCaFile, lInsecureWarning}) {
     Anchor(Wide, akLeft | akTop | akRight);
   }
   Anchor(bOpen, akTop | akRight);

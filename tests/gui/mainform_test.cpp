@@ -1308,12 +1308,9 @@ void TMainFormTest::simpleTypeWarningsGoToTheirFields() {
     Lines << Cursor.block().text().mid(Cursor.positionInBlock()) + " | " + W.Form.StatusLine()->currentMessage();
   }
   QCOMPARE(Lines, QStringList({
-                      "Lines: string; | Field Lines of class Order is declared with simple type 'Codes' (1 of 2; "
-                      "choose the warning again for the next).",
-                      "More: string; | Field More of class Other is declared with simple type 'Codes' (2 of 2; "
-                      "choose the warning again for the next).",
-                      "Lines: string; | Field Lines of class Order is declared with simple type 'Codes' (1 of 2; "
-                      "choose the warning again for the next).",
+                      "Lines: string; | Order.Lines is of simple type 'Codes' (1 of 2; choose again for the next).",
+                      "More: string; | Other.More is of simple type 'Codes' (2 of 2; choose again for the next).",
+                      "Lines: string; | Order.Lines is of simple type 'Codes' (1 of 2; choose again for the next).",
                   }));
 }
 
