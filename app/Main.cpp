@@ -343,6 +343,7 @@ void TMainForm::OpenLocation(const QString& ALocation) {
   if (Importing() || !ConfirmDiscard()) return;
   TImportRequest Request;
   Request.Settings.Location = TVTSOAPImporter::LocationOf(ALocation);
+  Request.Settings.TimeoutSeconds = StoredTimeoutSeconds();
   Import(Request);
 }
 

@@ -164,7 +164,7 @@ TVTSOAPImporter::TVTSOAPImporter(QWidget* AOwner) : QDialog(AOwner) {
   lTimeout = Place(new QLabel(QStringLiteral("&Timeout"), Panel2), "lTimeout", 16, 216, 120, 16);
   seTimeout = Place(new QSpinBox(Panel2), "seTimeout", 140, 212, 80, 21);
   seTimeout->setRange(1, 99999);
-  seTimeout->setValue(StoredValue(TimeoutKey, 300).toInt());
+  seTimeout->setValue(static_cast<int>(StoredTimeoutSeconds()));
   lTimeout->setBuddy(seTimeout);
   lTimeoutNote = Place(new QLabel(QStringLiteral("seconds for each download, and for reading all documents"),
                                   Panel2),
@@ -495,6 +495,8 @@ QStringList TVTSOAPImporter::Operations() const {
   }
   return R;
 }
+
+long StoredTimeoutSeconds() { return std::clamp(StoredValue(TimeoutKey, 300).toInt(), 1, 99999); }
 
 void ApplyImportSettings(const TImportSettings& ASettings, tessel::TWSDLHelper& AHelper) {
   AHelper.SetUsername(ASettings.Username.toStdString());

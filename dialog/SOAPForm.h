@@ -50,6 +50,9 @@ struct TImportSettings {
 // loading is the caller's step).
 void ApplyImportSettings(const TImportSettings& ASettings, tessel::TWSDLHelper& AHelper);
 
+// The timeout the dialog keeps from one run to the next (300 at first).
+long StoredTimeoutSeconds();
+
 // What ShowModal returns.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 

@@ -709,6 +709,7 @@ void TSOAPFormTest::tlsAndTimeoutReachTheImporter() {
   QCOMPARE(Helper.Retrieval().TimeoutSeconds, 42L);
   TVTSOAPImporter Next;
   QCOMPARE(Next.TimeoutSeconds(), 42L);
+  QCOMPARE(StoredTimeoutSeconds(), 42L);  // what an import started without the dialog takes
   QVERIFY(!Next.Insecure());
   StoreValue("importer/timeout", 300);
 }

@@ -80,6 +80,13 @@ struct THost {
   }
 };
 
+// A server of the weather example's files.
+tessel::TestServer::Options WeatherServer() {
+  tessel::TestServer::Options Options;
+  Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
+  return Options;
+}
+
 // The wizard's progress window (a window of the library's own), once it is up.
 QWidget* ShownProgress() {
   for (QWidget* W : QApplication::topLevelWidgets()) {
@@ -163,9 +170,7 @@ class HostWindowTest : public QObject {
   // A server that never answers: the host stays live, the progress window
   // names the document, and Cancel stops the transfer and creates nothing.
   void slowImportShowsProgressAndCancelStopsIt() {
-    tessel::TestServer::Options Options;
-    Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
-    tessel::TestServer Server(Options);
+    tessel::TestServer Server(WeatherServer());
     const QString Url = QString::fromStdString(Server.Url("/hang"));
     THost H;
     int Ticks = 0;
@@ -239,9 +244,7 @@ class HostWindowTest : public QObject {
 
   // A server that wants a user name and password gets them asked for.
   void aServerAskingForCredentialsGetsThemAskedFor() {
-    tessel::TestServer::Options Options;
-    Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
-    tessel::TestServer Server(Options);
+    tessel::TestServer Server(WeatherServer());
     const QString Url = QString::fromStdString(Server.Url("/auth/basic/WeatherService.wsdl"));
     THost H;
     QStringList Seen;
