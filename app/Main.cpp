@@ -1,11 +1,15 @@
 #include "Main.h"
 
+#include "Credentials.h"
+#include "ElidedLabel.h"
 #include "FindDialog.h"
 #include "ImportProgress.h"
 #include "ImportRun.h"
 #include "MonospaceFont.h"
 #include "PascalEditor.h"
 #include "SOAPForm.h"
+#include "StoredSettings.h"
+#include "UnitName.h"
 #include "uAboutBox.h"
 
 #include <QCloseEvent>
@@ -31,6 +35,8 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -48,6 +54,14 @@ struct TImportResult {
 namespace {
 
 constexpr int WarningClassRole = Qt::UserRole + 1;
+// A simple type's warning: the type, its fields as "Class.Field", and which
+// of them the next choice goes to.
+constexpr int WarningTypeRole = Qt::UserRole + 2;
+constexpr int WarningFieldsRole = Qt::UserRole + 3;
+constexpr int WarningNextFieldRole = Qt::UserRole + 4;
+
+const QString WarningsHeightKey = QStringLiteral("main/warningsHeight");
+const QString SaveFolderKey = QStringLiteral("main/folder");
 
 // On the worker: the importer's steps, then the text area's document, which
 // takes a large unit as long again to build as the import did.
@@ -124,7 +138,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
   FStatusLine->setFixedHeight(23);
   setStatusBar(FStatusLine);
   // A hint shown by the status line covers it for a while; then it is back.
-  FImportStatus = new QLabel(FStatusLine);
+  FImportStatus = new tessel::widgets::TElidedLabel(FStatusLine);
   FImportStatus->setObjectName(QStringLiteral("ImportStatus"));
   FStatusLine->addWidget(FImportStatus, 1);
   FWarningsButton = new QPushButton(FStatusLine);
@@ -180,6 +194,8 @@ void TMainForm::CreateMenus() {
   File1->setObjectName(QStringLiteral("File1"));
   FOpenAction = Item(File1, "FileOpenItem", QStringLiteral("&Open..."), QStringLiteral("Open an existing file"),
                      &TMainForm::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+  FStopAction = Item(File1, "FileStopItem", QStringLiteral("S&top Import"), QStringLiteral("Stop the running import"),
+                     &TMainForm::StopImport, QKeySequence(Qt::Key_Escape));
   FSaveAction = Item(File1, "FileSaveItem", QStringLiteral("&Save"), QStringLiteral("Save current file"),
                      &TMainForm::FileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
   FSaveAsAction = Item(File1, "FileSaveAsItem", QStringLiteral("Save &As..."),
@@ -215,7 +231,9 @@ void TMainForm::CreateMenus() {
   Warnings->setStatusTip(QStringLiteral("Show what the unit leaves out or could not resolve"));
   Warnings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
   connect(Warnings, &QAction::triggered, this, [this](bool AShown) {
-    if (AShown) FWarningsList->setFocus();
+    if (!AShown) return;
+    SizeWarningsPanel();
+    FWarningsList->setFocus();
   });
   View1->addAction(Warnings);
 
@@ -242,11 +260,45 @@ void TMainForm::CreateWarningsPanel() {
   FWarningsList->header()->setStretchLastSection(false);
   FWarningsList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FWarningsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  connect(FWarningsList, &QTreeWidget::itemActivated, this, &TMainForm::SelectWarnedClass);
+  connect(FWarningsList, &QTreeWidget::itemActivated, this, &TMainForm::GoToWarning);
+  // Going to a warning puts the cursor there; selecting is asked for apart.
+  auto* GoTo = new QAction(QStringLiteral("&Go to Declaration"), FWarningsList);
+  GoTo->setObjectName(QStringLiteral("GoToDeclarationItem"));
+  connect(GoTo, &QAction::triggered, this, [this] { GoToWarning(FWarningsList->currentItem()); });
+  FSelectDeclarationAction = new QAction(QStringLiteral("&Select Declaration"), FWarningsList);
+  FSelectDeclarationAction->setObjectName(QStringLiteral("SelectDeclarationItem"));
+  FSelectDeclarationAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return));
+  FSelectDeclarationAction->setShortcutContext(Qt::WidgetShortcut);
+  connect(FSelectDeclarationAction, &QAction::triggered, this,
+          [this] { SelectWarnedClass(FWarningsList->currentItem()); });
+  FWarningsList->addAction(GoTo);
+  FWarningsList->addAction(FSelectDeclarationAction);
+  FWarningsList->setContextMenuPolicy(Qt::ActionsContextMenu);
   FWarningsPanel->setWidget(FWarningsList);
   addDockWidget(Qt::BottomDockWidgetArea, FWarningsPanel);
   FWarningsPanel->hide();
+  FWarningsPanel->installEventFilter(this);
   setTabOrder(mOutput, FWarningsList);
+}
+
+// Opens at about a quarter of the window's height, or at the height the user
+// gave it last (never more than two thirds, so that the unit stays in view).
+void TMainForm::SizeWarningsPanel() {
+  const int Room = FWarningsPanel->height() + centralWidget()->height();
+  const int Stored = StoredValue(WarningsHeightKey, 0).toInt();
+  const int Height = std::clamp(Stored > 0 ? Stored : Room / 4, 60, std::max(60, Room * 2 / 3));
+  FWarningsPanelHeight = Height;
+  resizeDocks({FWarningsPanel}, {Height}, Qt::Vertical);
+}
+
+// A height other than the one it was opened at is the user's: kept.
+bool TMainForm::eventFilter(QObject* AObject, QEvent* AEvent) {
+  if (AObject == FWarningsPanel && AEvent->type() == QEvent::Resize && FWarningsPanel->isVisible() &&
+      !FWarningsPanel->isFloating() && std::abs(FWarningsPanel->height() - FWarningsPanelHeight) > 2) {
+    FWarningsPanelHeight = FWarningsPanel->height();
+    StoreValue(WarningsHeightKey, FWarningsPanelHeight);
+  }
+  return QMainWindow::eventFilter(AObject, AEvent);
 }
 
 QPlainTextEdit* TMainForm::Output() const { return mOutput; }
@@ -278,9 +330,7 @@ void TMainForm::FileOpen() {
   TImportRequest Request;
   {
     auto Dialog = std::make_unique<TVTSOAPImporter>(this);
-    Dialog->SetWsdlUrl(FLastRequest.Settings.Location);
-    Dialog->SetUsername(FLastRequest.Settings.Username);
-    Dialog->SetProxy(FLastRequest.Settings.Proxy);
+    Dialog->SetSettings(FLastRequest.Settings);
     Dialog->OnPrepareImporter = [this](tessel::TWSDLHelper& AHelper) { AHelper.SetDebugMode(DebugSwitch); };
     if (Dialog->ShowModal() != mrOk) return;
     Request.Settings = Dialog->Settings();
@@ -293,25 +343,29 @@ void TMainForm::OpenLocation(const QString& ALocation) {
   if (Importing() || !ConfirmDiscard()) return;
   TImportRequest Request;
   Request.Settings.Location = TVTSOAPImporter::LocationOf(ALocation);
+  Request.Settings.TimeoutSeconds = StoredTimeoutSeconds();
   Import(Request);
 }
 
 void TMainForm::Import(const TImportRequest& ARequest) {
-  FLastRequest = ARequest;
-  FLastRequest.Settings.Password.clear();
-  FLastRequest.Settings.Operations.clear();
-  FLastRequest.Importer.reset();
-  const std::string Location = ARequest.Settings.Location.toStdString();
+  TImportRequest Request = ARequest;
+  const std::string Location = Request.Settings.Location.toStdString();
   const std::string Shown = tessel::RedactLocation(Location);
   TImportResult Result;
   bool Cancelled = false;
-  {
-    const bool Loaded = ARequest.Importer != nullptr;
+  // A server that asks for credentials gets them asked for, and the import runs again.
+  for (;;) {
+    // What the next File > Open starts with: all but the password and "do not verify".
+    FLastRequest.Settings = Request.Settings;
+    FLastRequest.Settings.Password.clear();
+    FLastRequest.Settings.Insecure = false;
+    Result = TImportResult();
+    const bool Loaded = Request.Importer != nullptr;
     const std::shared_ptr<tessel::TWSDLHelper> Importer =
-        Loaded ? ARequest.Importer : std::make_shared<tessel::TWSDLHelper>();
+        Loaded ? std::move(Request.Importer) : std::make_shared<tessel::TWSDLHelper>();
     tessel::TWSDLHelper& Helper = *Importer;
     Helper.SetDebugMode(DebugSwitch);
-    ApplyImportSettings(ARequest.Settings, Helper);
+    ApplyImportSettings(Request.Settings, Helper);
     TImportRun Run(Helper, this, Qt::NonModal);
     Run.ProgressDelayMs = ProgressDelayMs;
     connect(&Run, &TImportRun::DocumentLoading, this, [this](const QString& ADocument) {
@@ -326,11 +380,18 @@ void TMainForm::Import(const TImportRequest& ARequest) {
     Run.Exec([&] { RunImportSteps(Helper, Location, Loaded, Run, Font, thread(), Result); });
     SetImporting(nullptr);
     Cancelled = Run.Cancelled();
+    std::string Asking;
+    if (Cancelled || FCloseWhenImported || !AsksForCredentials(Result.Error, Location, &Asking)) break;
+    QString User = Request.Settings.Username, Password;
+    FImportStatus->setText(QStringLiteral("Import waits for a user name and password"));
+    if (!AskForCredentials(this, ShownText(tessel::RedactLocation(Asking)), !User.isEmpty(), User, Password)) break;
+    Request.Settings.Username = User;
+    Request.Settings.Password = Password;
   }
   if (Cancelled) {
-    // Everything stays as it was, as after a failure while loading.
+    // Everything stays as it was, as after a failure while loading; the
+    // count stays with the warnings listed.
     FImportStatus->setText(QStringLiteral("Import cancelled"));
-    FWarningsButton->hide();
   } else {
     ShowResult(Result);
   }
@@ -352,11 +413,12 @@ void TMainForm::ShowResult(TImportResult& AResult) {
       mOutput->clear();
     }
     mOutput->document()->setModified(false);
+    FUnitSaved = false;
+    FSaveFailed = false;
     SetWarnings(std::move(AResult.Warnings));
   }
   if (AResult.Error) {
     FImportStatus->setText(QStringLiteral("Import failed"));
-    if (!AResult.Transformed) FWarningsButton->hide();
   } else {
     FImportStatus->clear();
   }
@@ -372,8 +434,13 @@ void TMainForm::SetImporting(TImportRun* ARun) {
   UpdateActions();
 }
 
+void TMainForm::StopImport() {
+  if (FRun) FRun->Cancel();
+}
+
 void TMainForm::UpdateActions() {
   FOpenAction->setEnabled(!Importing());
+  FStopAction->setEnabled(Importing());
   FSaveAction->setEnabled(!Importing() && FHasUnit);
   FSaveAsAction->setEnabled(!Importing() && FHasUnit);
 }
@@ -397,15 +464,96 @@ void TMainForm::SetWarnings(std::vector<tessel::TWarning> AWarnings) {
     Item->setTextAlignment(1, Qt::AlignRight);
     Item->setTextAlignment(2, Qt::AlignRight);
     Item->setData(0, WarningClassRole, Q(W.ClassName));
+    if (!W.SimpleType.empty()) {
+      QStringList Fields;
+      for (const tessel::TWarning::TField& F : W.Fields) Fields << Q(F.ClassName) + u'.' + Q(F.FieldName);
+      Item->setData(0, WarningTypeRole, ShownText(W.SimpleType));
+      Item->setData(0, WarningFieldsRole, Fields);
+      Item->setData(0, WarningNextFieldRole, 0);
+    }
     Items << Item;
   }
   FWarningsList->addTopLevelItems(Items);
 }
 
 void TMainForm::ShowWarnings() {
+  const bool Opening = !FWarningsPanel->isVisible();
   FWarningsPanel->show();
   FWarningsPanel->raise();
+  if (Opening) SizeWarningsPanel();
   FWarningsList->setFocus();
+}
+
+bool TMainForm::FindClass(const QString& AText, const QString& AClass, qsizetype& AStart, qsizetype& AEnd) const {
+  const QString Name = QRegularExpression::escape(AClass);
+  const QRegularExpressionMatch Found =
+      QRegularExpression(QStringLiteral("^  %1 = class\\b(?!;)").arg(Name), QRegularExpression::MultilineOption)
+          .match(AText);
+  if (!Found.hasMatch()) return false;
+  AStart = Found.capturedStart();
+  const qsizetype End = AText.indexOf(QStringLiteral("\n  end;"), AStart);
+  AEnd = End < 0 ? Found.capturedEnd() : End + 7;
+  return true;
+}
+
+// The cursor at APosition (with the text from AAnchor selected when given),
+// in the middle of the view, and the keyboard there.
+void TMainForm::PlaceCursor(qsizetype APosition, qsizetype AAnchor) {
+  QTextCursor Cursor = mOutput->textCursor();
+  Cursor.setPosition(static_cast<int>(AAnchor < 0 ? APosition : AAnchor));
+  Cursor.setPosition(static_cast<int>(APosition), AAnchor < 0 ? QTextCursor::MoveAnchor : QTextCursor::KeepAnchor);
+  mOutput->setTextCursor(Cursor);
+  mOutput->centerCursor();
+  mOutput->setFocus();
+}
+
+void TMainForm::GoToWarning(QTreeWidgetItem* AItem) {
+  if (!AItem) return;
+  const QString Text = OutputText();
+  const QString Type = AItem->data(0, WarningTypeRole).toString();
+  if (Type.isEmpty()) {
+    const QString Class = AItem->data(0, WarningClassRole).toString();
+    qsizetype Start = 0, End = 0;
+    if (Class.isEmpty()) return;
+    if (!FindClass(Text, Class, Start, End)) {
+      FStatusLine->showMessage(QStringLiteral("Class %1 is not declared in the text").arg(Class), 5000);
+      return;
+    }
+    PlaceCursor(Start + 2);
+    return;
+  }
+  // A simple type: the fields declared with it, the next one at each choice.
+  const QStringList Fields = AItem->data(0, WarningFieldsRole).toStringList();
+  if (Fields.isEmpty()) {
+    FStatusLine->showMessage(
+        QStringLiteral("No field of the unit is declared with simple type '%1': nothing uses it.").arg(Type), 8000);
+    return;
+  }
+  const int First = AItem->data(0, WarningNextFieldRole).toInt() % Fields.size();
+  for (int Step = 0; Step < Fields.size(); ++Step) {
+    const int I = (First + Step) % Fields.size();
+    const QString Class = Fields[I].section(u'.', 0, 0), Field = Fields[I].section(u'.', 1);
+    qsizetype Start = 0, End = 0;
+    if (!FindClass(Text, Class, Start, End)) continue;
+    const QRegularExpressionMatch Found =
+        QRegularExpression(QStringLiteral("^ +(%1)\\s*:").arg(QRegularExpression::escape(Field)),
+                           QRegularExpression::MultilineOption)
+            .match(Text, Start);
+    if (!Found.hasMatch() || Found.capturedStart() > End) continue;
+    AItem->setData(0, WarningNextFieldRole, I + 1);
+    PlaceCursor(Found.capturedStart(1));
+    FStatusLine->showMessage(
+        Fields.size() == 1
+            ? QStringLiteral("%1.%2 is of simple type '%3'.").arg(Class, Field, Type)
+            : QStringLiteral("%1.%2 is of simple type '%3' (%4 of %5; choose again for the next).")
+                  .arg(Class, Field, Type)
+                  .arg(I + 1)
+                  .arg(Fields.size()),
+        8000);
+    return;
+  }
+  FStatusLine->showMessage(
+      QStringLiteral("The fields declared with simple type '%1' are not in the text any more.").arg(Type), 8000);
 }
 
 // Selects the declaration of the class the warning names, from its line to
@@ -413,35 +561,30 @@ void TMainForm::ShowWarnings() {
 void TMainForm::SelectWarnedClass(QTreeWidgetItem* AItem) {
   const QString Class = AItem ? AItem->data(0, WarningClassRole).toString() : QString();
   if (Class.isEmpty()) return;
-  const QString Text = OutputText();
-  const QString Name = QRegularExpression::escape(Class);
-  QRegularExpressionMatch Found =
-      QRegularExpression(QStringLiteral("^  %1 = class\\b(?!;)").arg(Name), QRegularExpression::MultilineOption)
-          .match(Text);
-  if (!Found.hasMatch()) {
+  qsizetype Start = 0, End = 0;
+  if (!FindClass(OutputText(), Class, Start, End)) {
     FStatusLine->showMessage(QStringLiteral("Class %1 is not declared in the text").arg(Class), 5000);
     return;
   }
-  const qsizetype Start = Found.capturedStart();
-  qsizetype End = Text.indexOf(QStringLiteral("\n  end;"), Start);
-  End = End < 0 ? Found.capturedEnd() : End + 7;
-  QTextCursor Cursor = mOutput->textCursor();
-  Cursor.setPosition(static_cast<int>(End));
-  Cursor.setPosition(static_cast<int>(Start), QTextCursor::KeepAnchor);
-  mOutput->setTextCursor(Cursor);
-  mOutput->centerCursor();
-  mOutput->setFocus();
+  PlaceCursor(Start, End);
 }
 
 // ---- closing and unsaved edits ------------------------------------------------------
 
-bool TMainForm::ConfirmDiscard() {
-  if (!FHasUnit || !mOutput->document()->isModified()) return true;
+bool TMainForm::ConfirmDiscard(bool ALeaving) {
+  if (!FHasUnit) return true;
+  const bool Modified = mOutput->document()->isModified();
+  if (!Modified && (!ALeaving || FUnitSaved)) return true;
   QMessageBox Box(QMessageBox::Warning, QString::fromLatin1(MainCaption),
-                  QStringLiteral("Do you want to save the changes you made to %1?").arg(UnitFileName()),
+                  Modified ? QStringLiteral("Do you want to save the changes you made to %1?").arg(UnitFileName())
+                           : QStringLiteral("%1 has not been saved. Do you want to save it?").arg(UnitFileName()),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   Box.setObjectName(QStringLiteral("SaveChanges"));
-  Box.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+  Box.setInformativeText(Modified ? QStringLiteral("Your changes will be lost if you don't save them.")
+                                  : QStringLiteral("The imported unit will be lost if you don't save it."));
+  Box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+  Box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+  Box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
   Box.setDefaultButton(QMessageBox::Save);
   switch (Box.exec()) {
     case QMessageBox::Save: return Save();
@@ -458,7 +601,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent) {
     AEvent->ignore();
     return;
   }
-  if (!ConfirmDiscard()) {
+  if (!ConfirmDiscard(true)) {
     AEvent->ignore();
     return;
   }
@@ -525,18 +668,49 @@ void TMainForm::FileSaveAs() { SaveAs(); }
 
 bool TMainForm::Save() {
   if (!FHasUnit || Importing()) return false;
-  if (CurrentFileName.isEmpty()) return SaveAs();
+  // A file that could not be written last time is not tried again unasked.
+  if (CurrentFileName.isEmpty() || FSaveFailed) return SaveAs();
   return WriteOutput(CurrentFileName);
 }
 
 bool TMainForm::SaveAs() {
   if (!FHasUnit || Importing()) return false;
+  FSaveDialog->setDirectory(StartFolder(CurrentFileName, SaveFolderKey));
   FSaveDialog->selectFile(CurrentFileName.isEmpty() ? UnitFileName() : CurrentFileName);
   if (FSaveDialog->exec() != QDialog::Accepted) return false;
   const QString Chosen = ChosenFile();
   if (Chosen.isEmpty()) return false;
+  StoreValue(SaveFolderKey, QFileInfo(Chosen).absolutePath());
+  if (!MatchUnitToFile(Chosen)) return false;
   CurrentFileName = Chosen;
   return WriteOutput(CurrentFileName);
+}
+
+bool TMainForm::MatchUnitToFile(const QString& AFileName) {
+  const QString Name = QFileInfo(AFileName).completeBaseName();
+  const TUnitLine Line = FindUnitLine(OutputText());
+  if (Line.Start < 0 || Line.Name == Name) return true;
+  if (!IsUnitName(Name)) {
+    QMessageBox Box(QMessageBox::Warning, QString::fromLatin1(MainCaption),
+                    QStringLiteral("\"%1\" is not a valid unit name: a unit saved as %2 does not compile.")
+                        .arg(Name, QFileInfo(AFileName).fileName()),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    Box.setObjectName(QStringLiteral("InvalidUnitName"));
+    Box.setInformativeText(QStringLiteral("A unit name is made of letters, digits and \"_\", does not begin "
+                                          "with a digit and is no reserved word; dots may join such names. "
+                                          "Saved anyway, the unit keeps the name %1.")
+                               .arg(Line.Name));
+    Box.button(QMessageBox::Save)->setText(QStringLiteral("&Save Anyway"));
+    Box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+    Box.setDefaultButton(QMessageBox::Cancel);
+    return Box.exec() == QMessageBox::Save;
+  }
+  // One edit, which Undo takes back.
+  QTextCursor Cursor(mOutput->document());
+  Cursor.setPosition(static_cast<int>(Line.Start));
+  Cursor.setPosition(static_cast<int>(Line.Start + Line.Name.size()), QTextCursor::KeepAnchor);
+  Cursor.insertText(Name);
+  return true;
 }
 
 // UTF-8 without a byte-order mark, CR LF line ends: an unedited import is
@@ -549,10 +723,13 @@ bool TMainForm::WriteOutput(const QString& AFileName) {
     tessel::WriteFileAtomically(QFile::encodeName(AFileName).toStdString(),
                                 std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
   } catch (const std::exception& E) {
+    FSaveFailed = true;
     UpdateTitle();
     ShowError(QString::fromUtf8(E.what()));
     return false;
   }
+  FSaveFailed = false;
+  FUnitSaved = true;
   mOutput->document()->setModified(false);
   UpdateTitle();
   return true;
@@ -562,9 +739,31 @@ bool TMainForm::WriteOutput(const QString& AFileName) {
 
 void TMainForm::Find1Click() {
   FSelPos = 0;
+  PlaceFindDialog();
   FFindDialog->show();
   FFindDialog->raise();
   FFindDialog->activateWindow();
+}
+
+// The first time, at the top right of the window, over the unit: where it
+// leaves the text's start and the progress window of an import in view.
+void TMainForm::PlaceFindDialog() {
+  if (FFindDialogPlaced) return;
+  FFindDialogPlaced = true;
+  FFindDialog->adjustSize();
+  const QRect Area(mOutput->mapToGlobal(QPoint(0, 0)), mOutput->size());
+  QPoint At(Area.right() - FFindDialog->frameGeometry().width() - 24, Area.top() + 8);
+  if (const QScreen* Screen = screen()) {
+    const QRect Room = Screen->availableGeometry();
+    At.setX(std::clamp(At.x(), Room.left(), std::max(Room.left(), Room.right() - FFindDialog->frameGeometry().width())));
+    At.setY(std::clamp(At.y(), Room.top(), std::max(Room.top(), Room.bottom() - FFindDialog->frameGeometry().height())));
+  }
+  FFindDialog->move(At);
+}
+
+void TMainForm::ShowFindStatus(const QString& AText) {
+  FFindDialog->SetStatus(AText);
+  if (!AText.isEmpty()) FStatusLine->showMessage(AText, 5000);
 }
 
 void TMainForm::FindNext() {
@@ -576,24 +775,34 @@ void TMainForm::FindNext() {
   FindDialogFind();
 }
 
+// From the last match on (from the top after Find), past the end to the top
+// again; how it went is said in the find dialog and the status line.
 void TMainForm::FindDialogFind() {
   const QString S = FFindDialog->FindText();
   if (FSelPos == 0) FFindDialog->SetFindNextFlag(false);
   const bool FindNext = FFindDialog->FindNextFlag();
+  const Qt::CaseSensitivity Case = FFindDialog->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const QString Text = OutputText();
   // Offset: 1-based position in Text where the searched part starts.
   const qsizetype Offset = FindNext ? S.size() + FSelPos : 1;
-  const qsizetype Found = S.isEmpty() ? -1 : Text.indexOf(S, Offset - 1, Qt::CaseSensitive);
-  const qsizetype P = Found < 0 ? 0 : Found - (Offset - 1) + 1;
-  FSelPos = P;
-  if (P == 0) {
-    const QString Lead = FindNext ? QStringLiteral("There are no further occurences of ") : QStringLiteral("Could not find ");
-    ShowError(Lead + u'"' + S + QStringLiteral("\" ."));
+  qsizetype Found = S.isEmpty() ? -1 : Text.indexOf(S, Offset - 1, Case);
+  QString Status;
+  if (Found < 0 && FindNext && !S.isEmpty()) {
+    Found = Text.indexOf(S, 0, Case);
+    if (Found >= 0) {
+      Status = Found + 1 == FSelPos ? QStringLiteral("\"%1\" occurs only here.").arg(S)
+                                    : QStringLiteral("Reached the end of the unit; continued from the top.");
+    }
+  }
+  if (Found < 0) {
+    FSelPos = 0;
+    ShowFindStatus(QStringLiteral("Could not find \"%1\".").arg(S));
     // The next key typed goes on with the search, not into the unit.
     FFindDialog->FocusFindText();
     return;
   }
-  FSelPos = P + Offset - 1;
+  ShowFindStatus(Status);
+  FSelPos = Found + 1;
   QTextCursor Cursor = mOutput->textCursor();
   Cursor.setPosition(static_cast<int>(FSelPos - 1));
   Cursor.setPosition(static_cast<int>(FSelPos - 1 + S.size()), QTextCursor::KeepAnchor);

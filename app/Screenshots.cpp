@@ -80,6 +80,9 @@ int main(int argc, char* argv[]) {
     Saved &= Save(Dialog, Folder, "dialog-page1.png");
     Click(Dialog, "bNext");
     Saved &= Save(Dialog, Folder, "dialog-page2.png");
+    Click(Dialog, "bNext");  // reads the description and lists its operations
+    Saved &= Save(Dialog, Folder, "dialog-page3.png");
+    Click(Dialog, "bBack");
     Click(Dialog, "bBack");
     Click(Dialog, "Button1");
   });
@@ -90,9 +93,8 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "tessel_screenshots: %s\n", qPrintable(Error));
       Saved = false;
     }
-    // The warnings panel open, the class of the second warning chosen in it.
+    // The warnings panel open, the second warning chosen in it: the cursor on its class.
     MainForm.WarningsButton()->click();
-    MainForm.resizeDocks({MainForm.WarningsPanel()}, {110}, Qt::Vertical);
     QTreeWidget* Warnings = MainForm.WarningsList();
     if (Warnings->topLevelItemCount() > 1) {
       Warnings->setCurrentItem(Warnings->topLevelItem(1));
@@ -100,7 +102,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication::processEvents();
     Saved &= Save(&MainForm, Folder, "main-window.png");
-    QApplication::quit();
+    // Not quit(): that closes the window, which asks about the unsaved unit.
+    QApplication::exit(0);
   });
   Application.exec();
   return Saved ? 0 : 1;

@@ -17,13 +17,24 @@ constexpr char HelpText[] =
     "description (a WSDL 1.1 document or an XML Schema; a file path or an http/https\n"
     "URL), imports it with the schemas it imports and shows the Object Pascal client\n"
     "unit; File > Save writes the unit to a .pas file. LOCATION (a file path, a\n"
-    "file:// URL or an http/https URL) is imported at start.\n"
+    "file:// URL or an http/https URL) is imported at start. A server that asks for\n"
+    "a user name and password gets them asked for; the password is never kept.\n"
     "\n"
     "Options:\n"
     "  -debug, /debug  write the tessel_c...xml and tessel_d...xml snapshots of each\n"
     "                  import into the current folder (any letter case)\n"
     "  --help          print this help and exit\n"
-    "  --version       print the version and exit\n";
+    "  --version       print the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  CURL_CA_BUNDLE, else SSL_CERT_FILE and SSL_CERT_DIR\n"
+    "                  the CA certificates trusted instead of the system's, as curl\n"
+    "                  reads them; the importer's TLS section adds a CA file to them\n"
+    "  http_proxy, https_proxy, all_proxy, no_proxy\n"
+    "                  the proxy, as curl reads them, unless the importer names one\n"
+    "\n"
+    "The importer's timeout and size, the warnings panel's height and the folders\n"
+    "last chosen are kept in ~/.config/tessel/tessel.conf (never a password).\n";
 
 // --help and --version are answered on standard output, without a window
 // (and without a display).

@@ -328,7 +328,10 @@ int main(int argc, char** argv) {
                "environment variable TESSEL_PASSWORD)");
   App.add_flag("--debug", O.Debug,
                "Write the tessel_c and tessel_d snapshots into the current folder");
-  App.add_option("--cacert", O.CaFile, "Trust the certificates of this CA file as well")
+  App.add_option("--cacert", O.CaFile,
+                 "Trust the certificates of this CA file as well, besides the system's store, or "
+                 "the one the environment names as for curl: CURL_CA_BUNDLE (a file), else "
+                 "SSL_CERT_FILE (a file) and SSL_CERT_DIR (a folder of hashed certificates)")
       ->check(CLI::ExistingFile);
   App.add_flag("--insecure", O.Insecure, "Do not verify TLS certificates");
   App.add_option("--proxy", O.Proxy,

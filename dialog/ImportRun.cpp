@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <thread>
 
 TImportRun::TImportRun(tessel::TWSDLHelper& AHelper, QWidget* AOwner, Qt::WindowModality AModality)
@@ -43,6 +44,18 @@ void TImportRun::Building() {
 
 void TImportRun::Cancel() { FProgress->reject(); }
 
+// Low in its owner's window, centred: the top, where a find window stands,
+// stays in view.
+void TImportRun::PlaceProgress() {
+  const QWidget* Owner = FProgress->parentWidget();
+  if (!Owner || FProgress->testAttribute(Qt::WA_Moved)) return;
+  FProgress->adjustSize();
+  const QRect Area = Owner->window()->frameGeometry();
+  const int Height = FProgress->height() + (Owner->window()->frameGeometry().height() - Owner->window()->height());
+  const int Top = std::max(Area.top(), Area.bottom() - Height - Area.height() / 8);
+  FProgress->move(Area.center().x() - FProgress->width() / 2, Top);
+}
+
 void TImportRun::Exec(const std::function<void()>& ASteps) {
   struct TRunning {
     bool& Flag;
@@ -69,7 +82,10 @@ void TImportRun::Exec(const std::function<void()>& ASteps) {
   Delay.start(ProgressDelayMs);
   Loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!Done) {
+    PlaceProgress();
     FProgress->show();
+    // Above the windows of its owner that are up already (Find).
+    FProgress->raise();
     while (!Done) Loop.exec();
     FProgress->hide();
   }
@@ -86,6 +102,13 @@ QString ImportErrorText(const std::exception_ptr& AError) {
     const QString Message = ShownText(E.what());
     if (Message.endsWith(QLatin1String(": Can not find \"definitions\" tag."))) {
       return Message + QStringLiteral(" A WSDL 1.1 service description or an XML Schema was expected.");
+    }
+    // A server whose certificate comes from a private CA: how to trust it.
+    if (Message.contains(QLatin1String("SSL certificate problem")) ||
+        Message.contains(QLatin1String("certificate did not verify"))) {
+      return Message + QStringLiteral(
+                           " To trust the server's CA, name its file under TLS on the importer's second page, "
+                           "or in SSL_CERT_FILE.");
     }
     return Message;
   } catch (...) {

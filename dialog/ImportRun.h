@@ -49,6 +49,8 @@ class TImportRun : public QObject {
   void BuildingUnit();
 
  private:
+  void PlaceProgress();
+
   tessel::TWSDLHelper& FHelper;
   std::atomic<bool> FCancel{false};
   bool FRunning = false;
@@ -57,7 +59,8 @@ class TImportRun : public QObject {
 
 // An import's error as the front ends show it: the engine's message (which
 // names the document), with what was expected added where it says what was
-// not found; on one line, as ShownText gives it.
+// not found, and how to trust a certificate that did not verify; on one line,
+// as ShownText gives it.
 QString ImportErrorText(const std::exception_ptr& AError);
 
 // Text that came from a service description or a server (a name, a location,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tessel {
 class TWSDLHelper;
@@ -19,8 +20,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 // What the dialog asks of one import; both front ends hand it to their
 // importer with ApplyImportSettings.
@@ -34,26 +37,39 @@ struct TImportSettings {
   // The operations the unit declares; empty: all.
   QStringList Operations;
   bool FullContent = false;
+  // A CA file trusted besides the system's store, and whether certificates
+  // go unchecked.
+  QString CaFile;
+  bool Insecure = false;
+  // For each download, and for reading all documents.
+  long TimeoutSeconds = 300;
 };
 
-// Gives AHelper the credentials, proxy, operations, content switch and user
-// SOAP version of ASettings (not the location: loading is the caller's step).
+// Gives AHelper the credentials, proxy, TLS settings, timeout, operations,
+// content switch and user SOAP version of ASettings (not the location:
+// loading is the caller's step).
 void ApplyImportSettings(const TImportSettings& ASettings, tessel::TWSDLHelper& AHelper);
+
+// The timeout the dialog keeps from one run to the next (300 at first).
+long StoredTimeoutSeconds();
 
 // What ShowModal returns.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // A modal dialog of three pages: page 1 the location and credentials, page 2
-// the SOAP version, page 3 the operations, listed once the description is
-// read. It only collects values; read them through the accessors after
-// ShowModal returned mrOk.
+// the SOAP version, the content switch, TLS and the timeout, page 3 the
+// operations, listed once the description is read. It only collects values;
+// read them through the accessors after ShowModal returned mrOk. It can be
+// made larger (the controls stretch as their anchors say); its size, the
+// chooser's folder and the timeout are kept for the next run.
 class TVTSOAPImporter : public QDialog {
   Q_OBJECT
 
  public:
   explicit TVTSOAPImporter(QWidget* AOwner = nullptr);
 
-  // Runs the dialog modally, centred on the screen. Closing the window is mrCancel.
+  // Runs the dialog modally, centred on the screen, at the size it had last
+  // time. Closing the window is mrCancel.
   int ShowModal();
 
   // The location with every leading and trailing character of code 32 or
@@ -68,8 +84,13 @@ class TVTSOAPImporter : public QDialog {
   bool FullContent() const;
   // The proxy for retrieval (http://, https:// or socks5://), trimmed like WsdlUrl.
   QString Proxy() const;
+  // The CA file trusted besides the system's store, trimmed like WsdlUrl.
+  QString CaFile() const;
+  bool Insecure() const;
+  long TimeoutSeconds() const;
   // The operations checked on page 3; empty when all of them are, or when
-  // the list was not filled for what pages 1 and 2 name (every operation).
+  // the list was not filled for what pages 1 and 2 name (every operation),
+  // unless the location is the one whose operations SetSettings gave.
   QStringList Operations() const;
   // All of the above that an import takes.
   TImportSettings Settings() const;
@@ -85,6 +106,11 @@ class TVTSOAPImporter : public QDialog {
   void SetWsdlUrl(const QString& AValue);
   void SetUsername(const QString& AValue);
   void SetProxy(const QString& AValue);
+  // All that the last import was given, but the password, the timeout (the
+  // dialog's own) and "do not verify" (asked for each time): the SOAP
+  // version, the content switch and, while the location stays the same, the
+  // operations chosen.
+  void SetSettings(const TImportSettings& ASettings);
 
   // Removes every leading and trailing character whose code is 32 or below.
   static QString TrimControls(const QString& AText);
@@ -95,14 +121,29 @@ class TVTSOAPImporter : public QDialog {
   // Closes with OK only when a location is given; otherwise says so on page 1.
   void accept() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* AEvent) override;
+
  private slots:
   void bNextClick();
   void bBackClick();
   void bOpenClick();
+  void bCaFileClick();
 
  private:
+  // The sides of its parent a control keeps its distance to; with both
+  // sides of a direction, it stretches.
+  enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+  struct TAnchored {
+    QWidget* Control;
+    QRect Designed;
+    QSize Parent;
+    int Anchors;
+  };
+  void Anchor(QWidget* AControl, int AAnchors);
   void FormCreate();
   void ShowPage(int APage);
+  void FilterOperations();
   // Reads the description (unless read for what page 1 names) and lists its
   // operations, keeping what was unchecked before.
   // False when the reading was cancelled.
@@ -118,6 +159,10 @@ class TVTSOAPImporter : public QDialog {
   QStringList FImporterKey;
   QString FReadError;
   bool FListed = false;
+  // The operations the last import of FRestoredLocation declared.
+  QString FRestoredLocation;
+  QStringList FRestoredOperations;
+  std::vector<TAnchored> FAnchors;
 
   QFrame* Panel1;
   QFrame* Panel2;
@@ -140,10 +185,21 @@ class TVTSOAPImporter : public QDialog {
   QFrame* Panel3;
   QGroupBox* gbOperations;
   QListWidget* lbOperations;
-  QLabel* lOperationsNote;
+  QPlainTextEdit* lOperationsNote;
   QPushButton* bCheckAll;
   QPushButton* bCheckNone;
   QCheckBox* chkFullContent;
+  QGroupBox* gbTLS;
+  QLabel* lCaFile;
+  QLineEdit* eCaFile;
+  QPushButton* bCaFile;
+  QCheckBox* chkInsecure;
+  QLabel* lInsecureWarning;
+  QLabel* lTimeout;
+  QSpinBox* seTimeout;
+  QLabel* lTimeoutNote;
+  QLabel* lFilter;
+  QLineEdit* eFilter;
   QPushButton* bBack;
   QPushButton* bNext;
   QPushButton* Button1;

@@ -1,5 +1,6 @@
 #include "SoapWizard.h"
 
+#include "Credentials.h"
 #include "ImportRun.h"
 #include "PrintableText.h"
 #include "SOAPCreator.h"
@@ -28,44 +29,66 @@ void TVTSOAPWizard::Execute() {
     throw Exception("The importer dialog needs the IDE's running widget application.");
   }
   auto Dialog = std::make_unique<TVTSOAPImporter>(nullptr);
+  Dialog->SetSettings(FLastSettings);
   if (Dialog->ShowModal() != mrOk) return;
 
-  TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
-  const TImportSettings Settings = Dialog->Settings();
+  TImportSettings Settings = Dialog->Settings();
   const std::string Location = Settings.Location.toStdString();
+  auto Remember = [this, &Settings] {
+    FLastSettings = Settings;
+    FLastSettings.Password.clear();
+    FLastSettings.Insecure = false;
+  };
+  Remember();
   // The description the dialog read to list its operations is not read again.
-  const std::shared_ptr<TWSDLHelper> Loaded = Dialog->TakeImporter();
-  if (Loaded) Creator->SetLoaded(Location, Loaded);
-  TWSDLHelper& Helper = Creator->WsdlHelper();
-  // Typed credentials and proxy are used, as in the desktop program.
-  ApplyImportSettings(Settings, Helper);
+  std::shared_ptr<TWSDLHelper> Loaded = Dialog->TakeImporter();
   Dialog.reset();
 
-  // On a worker, so that the IDE stays painted; its progress window stops it.
-  {
-    TImportRun Run(Helper, nullptr, Qt::ApplicationModal);
-    try {
-      Run.Exec([&] {
-        if (!Loaded) Creator->SetWsdlUrl(Location);
-        Run.Building();
-        if (!Loaded) Helper.Combine();
-        Helper.TransformSchemas();
-      });
-    } catch (...) {
+  // A server that asks for credentials gets them asked for, and is read again.
+  for (;;) {
+    TInterfacePtr<TVTSOAPModuleCreator> Creator = MakeInterfaced<TVTSOAPModuleCreator>();
+    if (Loaded) Creator->SetLoaded(Location, Loaded);
+    TWSDLHelper& Helper = Creator->WsdlHelper();
+    // Typed credentials and proxy are used, as in the desktop program.
+    ApplyImportSettings(Settings, Helper);
+    // On a worker, so that the IDE stays painted; its progress window stops it.
+    {
+      TImportRun Run(Helper, nullptr, Qt::ApplicationModal);
+      try {
+        Run.Exec([&] {
+          if (!Loaded) Creator->SetWsdlUrl(Location);
+          Run.Building();
+          if (!Loaded) Helper.Combine();
+          Helper.TransformSchemas();
+        });
+      } catch (...) {
+        if (Run.Cancelled()) return;
+        const std::exception_ptr Error = std::current_exception();
+        std::string Asking;
+        QString User = Settings.Username, Password;
+        if (AsksForCredentials(Error, Location, &Asking) &&
+            AskForCredentials(nullptr, ShownText(RedactLocation(Asking)), !User.isEmpty(), User, Password)) {
+          Settings.Username = User;
+          Settings.Password = Password;
+          Remember();
+          Loaded.reset();
+          continue;
+        }
+        throw Exception(ImportErrorText(Error).toStdString());
+      }
       if (Run.Cancelled()) return;
-      throw Exception(ImportErrorText(std::current_exception()).toStdString());
     }
-    if (Run.Cancelled()) return;
-  }
 
-  IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
-  // What the new unit leaves out, one line each where the IDE lists messages.
-  TInterfacePtr<IOTAMessageServices> Messages;
-  if (Supports(IDEServices(), Messages)) {
-    for (const TWarning& W : Helper.Warnings()) {
-      Messages->AddToolMessage(PrintableText(W.Document), PrintableText(W.Text), "warning",
-                               static_cast<int>(W.Line), static_cast<int>(W.Column));
+    IDEService<IOTAModuleServices>("module")->CreateModule(TInterfacePtr<IOTACreator>(Creator));
+    // What the new unit leaves out, one line each where the IDE lists messages.
+    TInterfacePtr<IOTAMessageServices> Messages;
+    if (Supports(IDEServices(), Messages)) {
+      for (const TWarning& W : Helper.Warnings()) {
+        Messages->AddToolMessage(PrintableText(W.Document), PrintableText(W.Text), "warning",
+                                 static_cast<int>(W.Line), static_cast<int>(W.Column));
+      }
     }
+    return;
   }
 }
 

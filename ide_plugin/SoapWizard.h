@@ -1,6 +1,7 @@
 // The wizard the IDE lists in its gallery of new items.
 #pragma once
 
+#include "SOAPForm.h"
 #include "ToolsAPI/ToolsAPI.h"
 
 #include <string>
@@ -34,6 +35,11 @@ class TVTSOAPWizard : public ToolsAPI::TNotifierObject,
   std::string GetPersonality() override;
   // IOTAProjectWizard100
   bool IsVisible(const ToolsAPI::TInterfacePtr<ToolsAPI::IOTAProject>& Project) override;
+
+ private:
+  // What the next run's dialog starts with, for as long as the IDE keeps the
+  // wizard: what the last run was given, but the password and "do not verify".
+  TImportSettings FLastSettings;
 };
 
 }  // namespace tessel

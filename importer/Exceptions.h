@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessel {
 
@@ -19,6 +20,20 @@ class Exception : public std::runtime_error {
 class ECancelled : public Exception {
  public:
   using Exception::Exception;
+};
+
+// The server answered 401 for a document of the location's own host: the
+// credentials it wants were not given, or not accepted. A front end may ask
+// for them and import again; they are sent to ALocation's host only.
+class EAuthenticationRequired : public Exception {
+ public:
+  EAuthenticationRequired(const std::string& AMessage, std::string ALocation)
+      : Exception(AMessage), FLocation(std::move(ALocation)) {}
+  // The document's address as requested, without credentials.
+  const std::string& Location() const { return FLocation; }
+
+ private:
+  std::string FLocation;
 };
 
 }  // namespace tessel

@@ -121,6 +121,9 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
   } catch (const ECancelled&) {
     throw;
+  } catch (const EAuthenticationRequired& E) {
+    if (IsRoot) throw;
+    throw EAuthenticationRequired(E.what() + ImportedBy(), E.Location());
   } catch (const Exception& E) {
     if (IsRoot) throw;
     throw Exception(E.what() + ImportedBy());

@@ -469,6 +469,42 @@ void SetCaBundle(CURL* ACurl, CURLoption ABlobOption, CURLoption AFileOption,
   }
 }
 
+// The store trusted before any extra CA file: the system's, or the one the
+// environment names as curl's own users name it: CURL_CA_BUNDLE, else
+// SSL_CERT_FILE and SSL_CERT_DIR. An empty part is libcurl's own.
+struct TCaStore {
+  std::string File;
+  std::string Folder;
+};
+
+TCaStore SystemCaStore(const TRetrievalSettings& ASettings) {
+  auto Variable = [](const char* AName) -> std::string {
+    const char* Value = std::getenv(AName);
+    return Value ? Value : "";
+  };
+  TCaStore Store;
+  Store.File = Variable("CURL_CA_BUNDLE");
+  if (Store.File.empty()) {
+    Store.File = Variable("SSL_CERT_FILE");
+    Store.Folder = Variable("SSL_CERT_DIR");
+  }
+  if (!ASettings.SystemCaFile.empty()) Store.File = ASettings.SystemCaFile;
+  return Store;
+}
+
+// The store, and AExtra's certificates besides it; AOptions: the bundle in
+// memory, the bundle's file, the folder.
+void SetCaStore(CURL* ACurl, const TCaStore& AStore, const std::string& AExtra, CURLoption ABlobOption,
+                CURLoption AFileOption, CURLoption AFolderOption) {
+  if (!AExtra.empty()) {
+    SetCaBundle(ACurl, ABlobOption, AFileOption, AStore.File, AExtra);
+  } else if (!AStore.File.empty()) {
+    SetOption(ACurl, AFileOption, AStore.File.c_str());
+  }
+  // A TLS library without folders of certificates keeps to the bundle.
+  if (!AStore.Folder.empty()) Curl().EasySetopt(ACurl, AFolderOption, AStore.Folder.c_str());
+}
+
 void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSettings& ASettings) {
   // Not set at all when there is none: curl then honours no_proxy alone.
   if (AProxy.empty()) return;
@@ -482,12 +518,8 @@ void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSett
     SetOption(ACurl, CURLOPT_PROXYUSERNAME, Proxy.User.c_str());
     SetOption(ACurl, CURLOPT_PROXYPASSWORD, Password.c_str());
   }
-  if (!ASettings.ProxyCaFile.empty()) {
-    SetCaBundle(ACurl, CURLOPT_PROXY_CAINFO_BLOB, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile,
-                ASettings.ProxyCaFile);
-  } else if (!ASettings.SystemCaFile.empty()) {
-    SetOption(ACurl, CURLOPT_PROXY_CAINFO, ASettings.SystemCaFile.c_str());
-  }
+  SetCaStore(ACurl, SystemCaStore(ASettings), ASettings.ProxyCaFile, CURLOPT_PROXY_CAINFO_BLOB,
+             CURLOPT_PROXY_CAINFO, CURLOPT_PROXY_CAPATH);
   SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYPEER, ASettings.ProxyInsecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYHOST, ASettings.ProxyInsecure ? 0L : 2L);
 }
@@ -515,11 +547,8 @@ void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserNam
   // Every encoding this libcurl decodes (gzip and deflate at least).
   SetOption(ACurl, CURLOPT_ACCEPT_ENCODING, "");
   ConfigureProxy(ACurl, ProxyFor(AUrl, ASettings), ASettings);
-  if (!ASettings.CaFile.empty()) {
-    SetCaBundle(ACurl, CURLOPT_CAINFO_BLOB, CURLOPT_CAINFO, ASettings.SystemCaFile, ASettings.CaFile);
-  } else if (!ASettings.SystemCaFile.empty()) {
-    SetOption(ACurl, CURLOPT_CAINFO, ASettings.SystemCaFile.c_str());
-  }
+  SetCaStore(ACurl, SystemCaStore(ASettings), ASettings.CaFile, CURLOPT_CAINFO_BLOB, CURLOPT_CAINFO,
+             CURLOPT_CAPATH);
   SetOption(ACurl, CURLOPT_SSL_VERIFYPEER, ASettings.Insecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_SSL_VERIFYHOST, ASettings.Insecure ? 0L : 2L);
   SetOption(ACurl, CURLOPT_CONNECTTIMEOUT,
@@ -607,13 +636,15 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   }
   long Status = 0;
   Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
-  if (Status < 200 || Status >= 300) {
-    throw Exception(DocName + ": " +
-                    StatusFailure(Handle.get(), Status, Transfer, Url, !User.empty()));
-  }
   const char* Effective = nullptr;
   Api->EasyGetinfo(Handle.get(), CURLINFO_EFFECTIVE_URL, &Effective);
   const std::string Final = Effective ? Effective : Url;
+  if (Status < 200 || Status >= 300) {
+    std::string Text = DocName + ": " + StatusFailure(Handle.get(), Status, Transfer, Url, !User.empty());
+    // Credentials help only where they are sent: the host they were given for.
+    if (Status == 401 && UrlOrigin(Final) == UrlOrigin(Url)) throw EAuthenticationRequired(Text, Url);
+    throw Exception(Text);
+  }
   if (IsHtmlPage(MediaType(Handle.get()), Transfer.Body)) {
     std::string Text = DocName + ": the server returned an HTML page instead of a service description";
     if (Final != Url) Text += " (at " + RedactLocation(Final) + ", after a redirect)";

@@ -91,7 +91,9 @@ struct TRetrievalSettings {
   std::string ProxyPassword;     // for a proxy user given without a password
   std::string ProxyCaFile;       // CA file trusted besides the system's store, for an https:// proxy
   bool ProxyInsecure = false;    // switch verification of an https:// proxy off
-  std::string SystemCaFile;      // the system's CA bundle; empty: the one libcurl names
+  // The system's CA bundle; empty: the one the environment names as for curl
+  // (CURL_CA_BUNDLE, else SSL_CERT_FILE, with the folder SSL_CERT_DIR), else libcurl's.
+  std::string SystemCaFile;
   long ConnectTimeoutSeconds = 30;
   // Each transfer; an importer also gives up once its transfers together have
   // taken this long (0: no limit).

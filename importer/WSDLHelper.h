@@ -123,6 +123,14 @@ struct TWarning {
   std::string ClassName;
   // The operation the text is about, when it is about one.
   std::string Operation;
+  // For a simple type the unit writes as another type: its name, and the
+  // fields declared with it (Pascal class and field names), in unit order.
+  struct TField {
+    std::string ClassName;
+    std::string FieldName;
+  };
+  std::string SimpleType;
+  std::vector<TField> Fields;
   // "document:line:column: warning: text", as it may be shown (PrintableText)
   std::string ToString() const;
 };
@@ -327,6 +335,7 @@ class TWSDLHelper {
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
                       pugi::xml_node AMember = {});
   void FinishWarnings();
+  void FindSimpleTypeFields();
   // Drops the warnings AWhich picks.
   void ForgetWarnings(const std::function<bool(const TWarning&)>& AWhich);
 

@@ -350,8 +350,39 @@ void TWSDLHelper::WarnUnresolved(pugi::xml_node AReference, std::string_view ARe
   WarnForOwner(AReference, AOwner, std::move(Text), AMember);
 }
 
+// The fields of each simple type that warnings name: the members of classes
+// whose type is that simple type's name and that the unit declares with its
+// type. One walk over the classes for all of them.
+void TWSDLHelper::FindSimpleTypeFields() {
+  std::unordered_map<std::string, std::vector<const TSourceMap::TPending*>> Wanted;
+  for (const TSourceMap::TPending& P : FSources->Pending) {
+    if (P.Owner || std::string_view(P.Member.name()) != "simpleType") continue;
+    TWarning& W = Sources().Warnings[P.Index];
+    W.SimpleType = TreeAttribute(P.Member, "name").value();
+    if (!W.SimpleType.empty()) Wanted[W.SimpleType].push_back(&P);
+  }
+  if (Wanted.empty()) return;
+  for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
+    if (std::string_view(N.name()) != "complexType") continue;
+    for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
+      const auto Found = Wanted.find(std::string(LocalName(TreeAttribute(C, "type").value())));
+      if (Found == Wanted.end()) continue;
+      for (const TSourceMap::TPending* P : Found->second) {
+        // A class of that name (of another namespace) is not the simple type.
+        if (std::string_view(TreeAttribute(C, "__type").value()) != TreeAttribute(P->Member, "__type").value()) {
+          continue;
+        }
+        TWarning& W = Sources().Warnings[P->Index];
+        W.Fields.push_back({TreeAttribute(N, "__name").value(), TreeAttribute(C, "__name").value()});
+        FMemory.Take(W.Fields.back().ClassName.size() + W.Fields.back().FieldName.size() + 64);
+      }
+    }
+  }
+}
+
 void TWSDLHelper::FinishWarnings() {
   if (!FSources) return;
+  FindSimpleTypeFields();
   for (const TSourceMap::TPending& P : FSources->Pending) {
     const std::string_view Kind = P.Owner.name();
     std::string Owner;

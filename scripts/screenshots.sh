@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/*.png from the real program's windows:
-# the importer dialog's two pages and the main window after importing
+# the importer dialog's three pages and the main window after importing
 # examples/orders/OrderService.wsdl (a small service whose import has warnings),
 # with the warnings panel open.
 #
@@ -22,6 +22,9 @@ mkdir -p "$out"
 # Built in a folder of its own so that a failed run leaves the old pictures.
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# What the program keeps between runs (sizes, folders) is the user's own:
+# the pictures are drawn with none of it.
+export XDG_CONFIG_HOME="$tmp/config"
 # The unit's header shows the location: keep it short and the same everywhere.
 cd "$root"
 run=("$build/app/tessel_screenshots" "$tmp" "examples/orders/OrderService.wsdl")
@@ -30,7 +33,7 @@ if [ "${SCREENSHOTS_XVFB:-0}" = 1 ]; then
 else
   QT_QPA_PLATFORM=offscreen "${run[@]}"
 fi
-for name in main-window dialog-page1 dialog-page2; do
+for name in main-window dialog-page1 dialog-page2 dialog-page3; do
   mv -f "$tmp/$name.png" "$out/$name.png"
   echo "wrote docs/screenshots/$name.png"
 done

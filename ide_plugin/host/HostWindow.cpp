@@ -3,12 +3,14 @@
 #include "MonospaceFont.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
@@ -75,7 +77,9 @@ THostWindow::THostWindow(TIDEServices& AServices, const QString& ALibrary, QWidg
   QAction* Run = File->addAction(tr("&New Item"), this, &THostWindow::RunSelected);
   Run->setStatusTip(tr("Runs the wizard chosen in the gallery"));
   QAction* Save = File->addAction(tr("Save Module &As..."), this, &THostWindow::SaveModuleAs);
-  Save->setShortcut(QKeySequence::SaveAs);
+  Save->setObjectName(QStringLiteral("SaveModuleAsItem"));
+  // The platform's Save As key is not set on every desktop.
+  Save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   File->addSeparator();
   File->addAction(tr("E&xit"), this, &QWidget::close);
   statusBar();
@@ -135,7 +139,12 @@ void THostWindow::AddModule(const TNewModule& AModule) {
                                    static_cast<qsizetype>(AModule.Source.size()));
   Editor->setPlainText(Text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
   Editor->setProperty("FileName", Q(AModule.FileName));
-  const int Tab = FModules->addTab(Editor, Q(AModule.FileName) + QStringLiteral(" *"));
+  // New and unnamed: not saved until it is.
+  Editor->document()->setModified(true);
+  const int Tab = FModules->addTab(Editor, QString());
+  connect(Editor, &QPlainTextEdit::modificationChanged, this,
+          [this, Editor] { UpdateTabText(FModules->indexOf(Editor)); });
+  UpdateTabText(Tab);
   FModules->setCurrentIndex(Tab);
   statusBar()->showMessage(tr("New unsaved module %1").arg(Q(AModule.FileName)));
 }
@@ -152,22 +161,80 @@ void THostWindow::AddMessage(const TMessage& AMessage) {
   FMessages->show();
 }
 
-void THostWindow::SaveModuleAs() {
-  auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->currentWidget());
+void THostWindow::UpdateTabText(int ATab) {
+  auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->widget(ATab));
   if (!Editor) return;
+  const QString Name = QFileInfo(Editor->property("FileName").toString()).fileName();
+  FModules->setTabText(ATab, Editor->document()->isModified() ? Name + QStringLiteral(" *") : Name);
+}
+
+bool THostWindow::SaveModuleAs() {
+  auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->currentWidget());
+  if (!Editor) return false;
   const QString Name = QFileDialog::getSaveFileName(
       this, tr("Save Module As"), Editor->property("FileName").toString(),
       tr("Pascal units (*.pas);;All files (*)"));
-  if (Name.isEmpty()) return;
+  if (Name.isEmpty()) return false;
   QSaveFile File(Name);
   QByteArray Bytes = Editor->toPlainText().toUtf8();
   Bytes.replace("\r\n", "\n").replace("\n", "\r\n");
   if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
     QMessageBox::critical(this, tr("Save Module As"),
                           tr("Cannot write %1: %2").arg(Name, File.errorString()));
+    return false;
+  }
+  Editor->setProperty("FileName", Name);
+  Editor->document()->setModified(false);
+  UpdateTabText(FModules->currentIndex());
+  return true;
+}
+
+void THostWindow::closeEvent(QCloseEvent* AEvent) {
+  QList<QPlainTextEdit*> Unsaved;
+  QStringList Names;
+  for (int I = 0; I < FModules->count(); ++I) {
+    auto* Editor = qobject_cast<QPlainTextEdit*>(FModules->widget(I));
+    if (Editor && Editor->document()->isModified()) {
+      Unsaved << Editor;
+      Names << QFileInfo(Editor->property("FileName").toString()).fileName();
+    }
+  }
+  if (Unsaved.isEmpty()) {
+    QMainWindow::closeEvent(AEvent);
     return;
   }
-  FModules->setTabText(FModules->currentIndex(), QFileInfo(Name).fileName());
+  QMessageBox Box(QMessageBox::Warning, windowTitle(),
+                  Unsaved.size() == 1 ? tr("The module %1 is not saved. Save it before closing?").arg(Names.first())
+                                      : tr("%1 modules are not saved: %2. Save them before closing?")
+                                            .arg(Unsaved.size())
+                                            .arg(Names.join(QStringLiteral(", "))),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  Box.setObjectName(QStringLiteral("SaveModules"));
+  Box.setInformativeText(tr("What is not saved is lost."));
+  Box.button(QMessageBox::Save)->setText(tr("&Save"));
+  Box.button(QMessageBox::Discard)->setText(tr("&Discard"));
+  Box.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
+  Box.setDefaultButton(QMessageBox::Save);
+  const int Answer = Box.exec();
+  if (Answer == QMessageBox::Discard) {
+    QMainWindow::closeEvent(AEvent);
+    return;
+  }
+  if (Answer == QMessageBox::Save) {
+    bool Saved = true;
+    for (QPlainTextEdit* Editor : Unsaved) {
+      FModules->setCurrentWidget(Editor);
+      if (!SaveModuleAs()) {
+        Saved = false;
+        break;
+      }
+    }
+    if (Saved) {
+      QMainWindow::closeEvent(AEvent);
+      return;
+    }
+  }
+  AEvent->ignore();
 }
 
 }  // namespace tessel::host

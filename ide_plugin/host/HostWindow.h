@@ -1,6 +1,6 @@
 // The host's window: the gallery of the loaded library's wizards, the
-// modules they created, each in an editor tab until it is saved, and the
-// messages they added.
+// modules they created, each in an editor tab ("*" while it is not saved),
+// and the messages they added.
 #pragma once
 
 #include "IDEServices.h"
@@ -28,10 +28,17 @@ class THostWindow : public QMainWindow {
   // Lists a message; the list is shown once it has one.
   void AddMessage(const TMessage& AMessage);
 
+ protected:
+  // Asks first when a module is not saved (Save / Discard / Cancel).
+  void closeEvent(QCloseEvent* AEvent) override;
+
  private:
   void RunWizard(QTreeWidgetItem* AItem);
   void RunSelected();
-  void SaveModuleAs();
+  // The module in the current tab, saved under a name the user chooses;
+  // false when cancelled or not written.
+  bool SaveModuleAs();
+  void UpdateTabText(int ATab);
 
   TIDEServices& FServices;
   QTreeWidget* FGallery;

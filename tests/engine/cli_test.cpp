@@ -430,6 +430,23 @@ TEST(CommandLine, TheProxysPasswordComesFromTheEnvironment) {
   EXPECT_NE(Asked.find(ViaEnvironment + "\n"), std::string::npos) << Asked;
 }
 
+// A private CA is trusted as curl's users name it: in the environment.
+TEST(CommandLine, TheEnvironmentNamesTheTrustedCertificates) {
+  TempDir D;
+  D.Write("Small.xsd", SmallSchema());
+  const TTestCertificate Cert = MakeTestCertificate(D.Path(), "loopback", "IP:127.0.0.1");
+  TestServer Server({D.Path().string(), "127.0.0.1", Cert});
+  const std::string Url = Server.Url("/Small.xsd");
+  const std::string None = "-u SSL_CERT_FILE -u SSL_CERT_DIR -u CURL_CA_BUNDLE ";
+  std::string Out, Err;
+  EXPECT_EQ(Import(D, "-o - " + Url, &Out, &Err, None), 1);
+  EXPECT_NE(Err.find("certificate"), std::string::npos) << Err;
+  for (const std::string Variable : {"SSL_CERT_FILE", "CURL_CA_BUNDLE"}) {
+    EXPECT_EQ(Import(D, "-o - " + Url, &Out, &Err, None + Variable + "='" + Cert.CertFile + "'"), 0)
+        << Variable << Err;
+  }
+}
+
 // Names and locations from a document reach standard error with their control
 // characters escaped, one message a line; the unit's comments have blanks.
 TEST(CommandLine, TextsFromTheInputStayText) {

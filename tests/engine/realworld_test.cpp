@@ -272,6 +272,33 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
                                                "Order", "Order", "Order", "Order", "Special"}));
 }
 
+// A simple type the unit writes as string names the fields declared with it,
+// so that a front end can show them.
+TEST(Warnings, ASimpleTypesWarningNamesTheFieldsOfThatType) {
+  TempDir D;
+  D.Write("codes.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:c="urn:c" targetNamespace="urn:c">
+  <xs:simpleType name="Codes"><xs:list itemType="xs:int"/></xs:simpleType>
+  <xs:simpleType name="Unused"><xs:union memberTypes="xs:int xs:date"/></xs:simpleType>
+  <xs:complexType name="Order"><xs:sequence>
+    <xs:element name="Lines" type="c:Codes"/>
+    <xs:element name="type" type="c:Codes"/>
+    <xs:element name="Count" type="xs:int"/>
+  </xs:sequence><xs:attribute name="tags" type="c:Codes"/></xs:complexType>
+  <xs:complexType name="Other"><xs:sequence><xs:element name="More" type="Codes"/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "codes.xsd").string());
+  H.Combine();
+  H.TransformSchemas();
+  std::vector<std::string> Found;
+  for (const TWarning& W : H.Warnings()) {
+    std::string Line = W.SimpleType + ":";
+    for (const TWarning::TField& F : W.Fields) Line += " " + F.ClassName + "." + F.FieldName;
+    Found.push_back(Line);
+  }
+  EXPECT_EQ(Found, (std::vector<std::string>{"Codes: Order.Lines Order.type_ Order.tags Other.More", "Unused:"}));
+}
+
 TEST(Warnings, ABareSchemaAndADescriptionsOwnSchemaPointIntoTheirDocuments) {
   TempDir D;
   D.Write("bare.xsd", "<?xml version=\"1.0\"?>\n<!-- types -->\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"

@@ -266,6 +266,42 @@ TEST_F(Retrieval, AuthenticationIsAnsweredWithTheGivenCredentials) {
   }
 }
 
+// A 401 of the location's own host is told apart, so that a front end can
+// ask for credentials; one from another host, where they are never sent, is not.
+TEST_F(Retrieval, AnAnswerAskingForCredentialsIsToldApart) {
+  const std::string Url = Local->Url("/auth/basic/svc/root.wsdl");
+  for (const std::string& Password : {std::string(), std::string("wrong")}) {
+    try {
+      std::string Body;
+      DownloadUri(Url, Body, Password.empty() ? "" : User, Password, Quick());
+      ADD_FAILURE() << "no credentials were asked for";
+    } catch (const EAuthenticationRequired& E) {
+      EXPECT_EQ(std::string(E.what()), Url + ": HTTP/1.1 401 Unauthorized");
+      EXPECT_EQ(E.Location(), Url);
+    }
+  }
+  const std::string Start = Local->Url("/redirect?to=" + PercentEncode(Other->Url("/auth/basic/svc/root.wsdl")));
+  std::string Body;
+  EXPECT_THROW(
+      try { DownloadUri(Start, Body, User, Secret, Quick()); } catch (const EAuthenticationRequired&) {
+        ADD_FAILURE() << "another host's 401 was taken for the location's";
+      },
+      Exception);
+
+  // An imported document of the root's host that asks for them says so too.
+  Files->Write("auth/root.wsdl", Wsdl(Schema("urn:root", "<xs:import schemaLocation=\"/auth/basic/svc/sub/a.xsd\"/>")));
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  try {
+    H.LoadWSDL(Local->Url("/auth/root.wsdl"));
+    ADD_FAILURE() << "no credentials were asked for";
+  } catch (const EAuthenticationRequired& E) {
+    EXPECT_EQ(E.Location(), Local->Url("/auth/basic/svc/sub/a.xsd"));
+    EXPECT_NE(std::string(E.what()).find("(imported by " + Local->Url("/auth/root.wsdl") + ":"), std::string::npos)
+        << E.what();
+  }
+}
+
 TEST_F(Retrieval, FailuresNameTheDocumentAndTheCause) {
   struct Case {
     std::string Path;
@@ -663,6 +699,44 @@ class TEnvironment {
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
+
+// The environment names the store as it does for curl: CURL_CA_BUNDLE, else
+// SSL_CERT_FILE and SSL_CERT_DIR; an extra CA file adds to it.
+TEST_F(RetrievalTls, TheEnvironmentNamesTheStoreAsForCurl) {
+  const std::filesystem::path Folder = Files->Path() / "certs/hashed";
+  std::filesystem::create_directories(Folder);
+  std::filesystem::copy_file(Good.CertFile, Folder / "loopback.pem");
+  ASSERT_EQ(std::system(("openssl rehash " + Folder.string() + " 2>/dev/null").c_str()), 0);
+  const std::string G = Good.CertFile, F = Foreign.CertFile, Dir = Folder.string();
+  struct Case {
+    const char *Bundle, *File, *Folder;
+    std::string CaFile;
+    bool Trusted;
+  };
+  const Case Cases[] = {
+      {G.c_str(), nullptr, nullptr, "", true},
+      {nullptr, G.c_str(), nullptr, "", true},
+      {nullptr, nullptr, Dir.c_str(), "", true},
+      {nullptr, F.c_str(), nullptr, "", false},
+      {F.c_str(), G.c_str(), Dir.c_str(), "", false},  // CURL_CA_BUNDLE before the other two
+      {nullptr, F.c_str(), nullptr, G, true},
+      {F.c_str(), nullptr, nullptr, G, true},
+  };
+  const std::string Url = Trusted->Url("/svc/root.wsdl");
+  for (const Case& C : Cases) {
+    const TEnvironment Environment{{"CURL_CA_BUNDLE", C.Bundle}, {"SSL_CERT_FILE", C.File}, {"SSL_CERT_DIR", C.Folder}};
+    TRetrievalSettings S = Quick();
+    S.CaFile = C.CaFile;
+    const std::string Message = FailureOf(Url, S);
+    SCOPED_TRACE(std::string(C.Bundle ? C.Bundle : "-") + " " + (C.File ? C.File : "-") + " " +
+                 (C.Folder ? C.Folder : "-") + " " + C.CaFile);
+    if (C.Trusted) {
+      EXPECT_EQ(Message, "no failure");
+    } else {
+      EXPECT_TRUE(Message.starts_with(Url + ": TLS failure: ")) << Message;
+    }
+  }
+}
 
 class RetrievalProxy : public ::testing::Test {
  protected:

@@ -1,4 +1,6 @@
 // The desktop program's main window, driven through its real widgets.
+#include "Credentials.h"
+#include "ElidedLabel.h"
 #include "FindDialog.h"
 #include "GuiTest.h"
 #include "ImportProgress.h"
@@ -6,6 +8,7 @@
 #include "PascalEditor.h"
 #include "PascalHighlighter.h"
 #include "SOAPForm.h"
+#include "StoredSettings.h"
 #include "TestServer.h"
 #include "TestSupport.h"
 #include "uAboutBox.h"
@@ -90,6 +93,7 @@ QTextCharFormat FormatAt(QPlainTextEdit* AEditor, int APosition) {
 }
 
 struct TWindow {
+  tessel::TModalWatchdog Watchdog;
   TMainForm Form;
   QStringList Errors;
   int SaveDialogs = 0;
@@ -130,16 +134,23 @@ struct TWindow {
   }
 
   // Types into the find dialog and presses Find Next; returns the selection
-  // as "start" or the message shown.
-  QString FindNext(const QString& AText) {
+  // as "start", followed by what the dialog says, or what it says alone when
+  // nothing was found.
+  QString FindNext(const QString& AText, bool AMatchCase = false) {
     auto* Dialog = Form.FindDialog();
     Dialog->findChild<QLineEdit*>("eFindText")->setText(AText);
+    Dialog->findChild<QCheckBox*>("chkMatchCase")->setChecked(AMatchCase);
     const qsizetype Before = Errors.size();
     QTest::mouseClick(Dialog->findChild<QPushButton*>("bFindNext"), Qt::LeftButton);
-    if (Errors.size() > Before) return Errors.last();
+    if (Errors.size() > Before) return "message box: " + Errors.last();
+    const QString Status = Dialog->Status();
+    if (!Status.isEmpty() && Form.StatusLine()->currentMessage() != Status) return "not in the status line: " + Status;
+    if (Status.startsWith("Could not find")) return Status;
     const QTextCursor Cursor = Form.Output()->textCursor();
-    if (Cursor.selectedText() != AText) return QStringLiteral("wrong selection: ") + Cursor.selectedText();
-    return QString::number(Cursor.selectionStart());
+    if (Cursor.selectedText().compare(AText, AMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0) {
+      return QStringLiteral("wrong selection: ") + Cursor.selectedText();
+    }
+    return (QString::number(Cursor.selectionStart()) + " " + Status).trimmed();
   }
 
   // The progress window of the running import, once it is shown.
@@ -213,6 +224,17 @@ class TMainFormTest : public QObject {
   void warningsAreCountedAndListed();
   void textsFromTheInputStayText();
   void chosenOperationsAreImportedFromOneReading();
+  void statusLineNeverWidensTheWindow();
+  void saveAsNamesTheUnitAfterItsFile();
+  void simpleTypeWarningsGoToTheirFields();
+  void warningsPanelOpensAtAQuarterAndKeepsItsHeight();
+  void escapeStopsTheImport();
+  void findStaysClearOfTheProgressWindow();
+  void leavingAnUnsavedUnitAsks_data();
+  void leavingAnUnsavedUnitAsks();
+  void credentialsAreAskedForAndNotKept();
+  void aPrivateCaIsTrustedFromTheDialog();
+  void lastChoicesComeBackForTheSameLocation();
 
  private:
   QTemporaryDir FDir;
@@ -402,7 +424,8 @@ void TMainFormTest::importShowsUnitAndSavesItsBytes() {
   QVERIFY(!W.Form.Importing());
   QVERIFY(W.Form.ImportStatus()->text().isEmpty());
 
-  const QString Target = FDir.filePath("saved-unit.pas");
+  QVERIFY(QDir().mkpath(FDir.filePath("saved")));
+  const QString Target = FDir.filePath("saved/WeatherService.pas");
   QCOMPARE(W.Save(&TMainForm::FileSave, Target), std::optional<QString>("WeatherService.pas"));
   QCOMPARE(W.Form.CurrentFileName, Target);
   const QByteArray Saved = ReadBytes(Target);
@@ -595,7 +618,7 @@ void TMainFormTest::unsavedEditsAreProtected() {
   QFETCH(bool, goesOn);
   QFETCH(bool, saved);
   const QString Location = Copy("edits");
-  const QString Target = FDir.filePath(QStringLiteral("edits-%1-%2.pas").arg(action).arg(answer));
+  const QString Target = FDir.filePath(QStringLiteral("Edits_%1_%2.pas").arg(action).arg(answer));
   TWindow W;
   W.Import(Location);
 
@@ -635,7 +658,7 @@ void TMainFormTest::unsavedEditsAreProtected() {
 
 void TMainFormTest::saveAsksOnceAfterEachImport() {
   const QString Location = Copy("saving");
-  const QString First = FDir.filePath("first.pas"), Second = FDir.filePath("second.pas");
+  const QString First = FDir.filePath("First.pas"), Second = FDir.filePath("Second.pas");
   TWindow W;
   W.Import(Location);
   QCOMPARE(W.Save(&TMainForm::FileSave, First), std::optional<QString>("WeatherService.pas"));
@@ -647,11 +670,11 @@ void TMainFormTest::saveAsksOnceAfterEachImport() {
   QVERIFY(ReadBytes(First).endsWith("end.\r\n\r\n// typed by hand"));
 
   // A cancelled Save As changes nothing; a confirmed one becomes the target.
-  QCOMPARE(W.Save(&TMainForm::FileSaveAs, QString()), std::optional<QString>("first.pas"));
+  QCOMPARE(W.Save(&TMainForm::FileSaveAs, QString()), std::optional<QString>("First.pas"));
   QCOMPARE(W.Form.CurrentFileName, First);
   QVERIFY(W.Save(&TMainForm::FileSaveAs, Second).has_value());
   QCOMPARE(W.Form.CurrentFileName, Second);
-  QCOMPARE(ReadBytes(Second), ReadBytes(First));
+  QCOMPARE(ReadBytes(Second), ReadBytes(First).replace("\nunit First;", "\nunit Second;"));
   W.Form.Output()->appendPlainText("more");
   QCOMPARE(W.Save(&TMainForm::FileSave, "unused"), std::nullopt);
   QVERIFY(ReadBytes(Second).endsWith("\r\nmore"));
@@ -671,10 +694,10 @@ void TMainFormTest::saveAsProposesTheUnitAndAddsItsExtension() {
   const QString Typed = FDir.filePath("NoExtension");
   QCOMPARE(W.Save(&TMainForm::FileSaveAs, Typed), std::optional<QString>("WeatherService.pas"));
   QCOMPARE(W.Form.CurrentFileName, Typed + ".pas");
-  QVERIFY(ReadBytes(Typed + ".pas").contains("unit WeatherService;"));
+  QVERIFY(ReadBytes(Typed + ".pas").contains("\r\nunit NoExtension;\r\n"));
   QVERIFY(!QFile::exists(Typed));
 
-  const QString Dotted = FDir.filePath("unit.v2");
+  const QString Dotted = FDir.filePath("Orders.v2");
   W.Save(&TMainForm::FileSaveAs, Dotted);
   QCOMPARE(W.Form.CurrentFileName, Dotted);
 }
@@ -722,35 +745,52 @@ void TMainFormTest::nothingToSaveBeforeAnyImport() {
 void TMainFormTest::saveErrorKeepsChosenFile() {
   TWindow W;
   W.Import(Copy("save error"));
-  const QString Target = FDir.filePath("no-such-folder/unit.pas");
+  const QString Target = FDir.filePath("no-such-folder/Lost.pas");
   W.Save(&TMainForm::FileSave, Target);
   QCOMPARE(W.Errors.size(), 1);
   QVERIFY2(W.Errors.first().contains(Target), qPrintable(W.Errors.first()));
   QCOMPARE(W.Form.CurrentFileName, Target);
   QVERIFY(!QFile::exists(Target));
   QVERIFY(QDir(FDir.filePath("no-such-folder")).isEmpty() || !QDir(FDir.filePath("no-such-folder")).exists());
+
+  // Save does not try that file again unasked: it asks, proposing it.
+  const QString Found = FDir.filePath("Found.pas");
+  QVERIFY(W.Save(&TMainForm::FileSave, Found).value_or("").endsWith("Lost.pas"));
+  QCOMPARE(W.Errors.size(), 1);
+  QCOMPARE(W.Form.CurrentFileName, Found);
+  QVERIFY(ReadBytes(Found).contains("\r\nunit Found;\r\n"));
+  // Written once, it is the target again.
+  W.Form.Output()->appendPlainText("// more");
+  QCOMPARE(W.Save(&TMainForm::FileSave, QString()), std::nullopt);
+  QVERIFY(ReadBytes(Found).endsWith("// more"));
 }
 
 void TMainFormTest::find_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("search");
-  // One entry per press of Find Next: the selection's start, a message, or
-  // "reopen" for Edit > Find between presses.
+  QTest::addColumn<bool>("matchCase");
+  // One entry per press of Find Next: the selection's start with what the
+  // dialog says, or what it says alone, or "reopen" for Edit > Find between presses.
   QTest::addColumn<QStringList>("presses");
-  const QString Further = "There are no further occurences of \"abc\" .";
-  QTest::newRow("twice, then none, then again")
-      << "abc xyz abc\n" << "abc" << QStringList{"0", "8", Further, "0", "8"};
-  QTest::newRow("not at all") << "xyz" << "abc" << QStringList{"Could not find \"abc\" .", "Could not find \"abc\" ."};
-  QTest::newRow("case-sensitive") << "ABC Abc abc" << "abc" << QStringList{"8", Further};
-  QTest::newRow("no other case") << "ABC" << "abc" << QStringList{"Could not find \"abc\" ."};
-  QTest::newRow("across lines") << "one\r\ntwo abc\nabc" << "abc" << QStringList{"8", "12", Further};
-  QTest::newRow("Edit > Find starts at the top") << "abc abc" << "abc" << QStringList{"0", "reopen", "0", "4"};
-  QTest::newRow("overlapping") << "aaaa" << "aa" << QStringList{"0", "2", "There are no further occurences of \"aa\" ."};
+  const QString Top = "Reached the end of the unit; continued from the top.";
+  QTest::newRow("twice, then from the top")
+      << "abc xyz abc\n" << "abc" << false << QStringList{"0", "8", "0 " + Top, "8"};
+  QTest::newRow("not at all") << "xyz" << "abc" << false
+                              << QStringList{"Could not find \"abc\".", "Could not find \"abc\"."};
+  QTest::newRow("any letter case") << "ABC Abc abc" << "abc" << false << QStringList{"0", "4", "8", "0 " + Top};
+  QTest::newRow("match case") << "ABC Abc abc" << "abc" << true
+                              << QStringList{"8", "8 \"abc\" occurs only here."};
+  QTest::newRow("no other case") << "ABC" << "abc" << true << QStringList{"Could not find \"abc\"."};
+  QTest::newRow("across lines") << "one\r\ntwo abc\nabc" << "abc" << false << QStringList{"8", "12", "8 " + Top};
+  QTest::newRow("Edit > Find starts at the top") << "abc abc" << "abc" << false
+                                                 << QStringList{"0", "reopen", "0", "4"};
+  QTest::newRow("overlapping") << "aaaa" << "aa" << false << QStringList{"0", "2", "0 " + Top};
 }
 
 void TMainFormTest::find() {
   QFETCH(QString, text);
   QFETCH(QString, search);
+  QFETCH(bool, matchCase);
   QFETCH(QStringList, presses);
   TWindow W;
   W.Form.Output()->setPlainText(text);
@@ -762,32 +802,38 @@ void TMainFormTest::find() {
       W.Form.Find1Click();
       continue;
     }
-    QCOMPARE(W.FindNext(search), Expected);
+    QCOMPARE(W.FindNext(search, matchCase), Expected);
   }
   QVERIFY(W.Form.FindDialog()->isVisible());
 }
 
+// A miss is said in the find dialog and the status line, without a message
+// box: the focus stays in the search text, and typing goes on there.
 void TMainFormTest::missedFindLeavesTheFocusInTheFindBox() {
   TWindow W;
-  W.Form.OnErrorMessage = nullptr;  // the real message box, which takes the focus while it is up
+  W.Form.OnErrorMessage = nullptr;  // the real message box, were there one
   W.Import(Copy("find focus"));
   const QString Unit = W.Text();
   W.Form.Find1Click();
   QVERIFY(QTest::qWaitForWindowActive(W.Form.FindDialog()));
   auto* FindText = W.Form.FindDialog()->findChild<QLineEdit*>("eFindText");
   QTest::keyClicks(FindText, "NoSuchText");
-  QString Shown;
-  auto Answer = WhenModal<QMessageBox>([&](QMessageBox* ABox) {
-    Shown = ABox->text();
-    ABox->button(QMessageBox::Ok)->click();
+  bool Boxed = false;
+  auto Box = WhenModal<QMessageBox>([&](QMessageBox* ABox) {
+    Boxed = true;
+    ABox->close();
   });
   QTest::keyClick(FindText, Qt::Key_Return);
-  QCOMPARE(Shown, QString("Could not find \"NoSuchText\" ."));
+  QCOMPARE(W.Form.FindDialog()->Status(), QString("Could not find \"NoSuchText\"."));
+  QCOMPARE(W.Form.StatusLine()->currentMessage(), QString("Could not find \"NoSuchText\"."));
+  QTest::qWait(50);
+  QVERIFY(!Boxed);
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FindText));
   // What is typed next replaces the search text, not the unit.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), "unit");
   QCOMPARE(FindText->text(), QString("unit"));
+  QCOMPARE(W.Form.FindDialog()->Status(), QString());
   QCOMPARE(W.Text(), Unit);
 }
 
@@ -802,7 +848,9 @@ void TMainFormTest::findNextKey() {
   QTest::keyClick(W.Form.Output(), Qt::Key_F3);
   QCOMPARE(W.Form.Output()->textCursor().selectionStart(), 8);
   QTest::keyClick(W.Form.Output(), Qt::Key_F3);
-  QCOMPARE(W.Errors, QStringList{"There are no further occurences of \"abc\" ."});
+  QCOMPARE(W.Form.Output()->textCursor().selectionStart(), 0);
+  QCOMPARE(W.Form.StatusLine()->currentMessage(), QString("Reached the end of the unit; continued from the top."));
+  QCOMPARE(W.Errors, QStringList());
 }
 
 void TMainFormTest::highlightingAndLineNumbers() {
@@ -875,10 +923,15 @@ void TMainFormTest::webImportUsesCredentials() {
     };
   };
   TWindow W;
-  W.Import(Url, Credentials("alice", "wrong"));
+  {
+    // Refused, they are asked for again; cancelled, the refusal is what is said.
+    auto Refuse = WhenModal<TCredentialsDialog>([](TCredentialsDialog* ADialog) { ADialog->reject(); });
+    W.Import(Url, Credentials("alice", "wrong"));
+  }
   QCOMPARE(W.Errors.size(), 1);
   QVERIFY(W.Text().isEmpty());
   QVERIFY(!W.Errors.first().contains("wrong"));
+  QVERIFY2(W.Errors.first().endsWith("401 Unauthorized"), qPrintable(W.Errors.first()));
 
   W.Import(Url, Credentials("alice", "s3cret"));
   QCOMPARE(W.Errors.size(), 1);
@@ -922,9 +975,17 @@ void TMainFormTest::cancelStopsTransfer() {
   QCOMPARE(W.Text(), Before);
   QCOMPARE(W.Form.CurrentUnitName, QString("choice"));
   QVERIFY(!W.Form.Importing());
-  // The status line tells what happened; the count was the previous import's.
+  // The status line tells what happened; the unit and its warnings, listed
+  // and counted, are still the previous import's.
   QCOMPARE(W.Form.ImportStatus()->text(), QString("Import cancelled"));
-  QVERIFY(!W.Form.WarningsButton()->isVisible());
+  QVERIFY(W.Form.WarningsButton()->isVisible());
+  QCOMPARE(W.Form.WarningsButton()->text(), QString("3 warnings"));
+  QCOMPARE(W.Form.WarningsList()->topLevelItemCount(), 3);
+  // So after a failure to read.
+  W.Import(FDir.filePath("missing.wsdl"));
+  QCOMPARE(W.Errors.size(), 1);
+  QCOMPARE(W.Form.WarningsButton()->text(), QString("3 warnings"));
+  QCOMPARE(W.Form.WarningsList()->topLevelItemCount(), 3);
 }
 
 void TMainFormTest::windowStaysUsableWhileImporting() {
@@ -1063,12 +1124,29 @@ void TMainFormTest::warningsAreCountedAndListed() {
     }
   }
 
-  // Choosing a warning selects the class it names, from its line to its end.
-  emit List->itemActivated(List->topLevelItem(1), 0);
-  QCOMPARE(W.Form.Output()->textCursor().selectedText(), QString("  U = class\u2029  end;"));
+  // Choosing a warning (Enter) puts the cursor on the class it names; Enter
+  // again in the unit makes a line break and takes nothing away.
+  List->setCurrentItem(List->topLevelItem(1));
+  QTest::keyClick(List, Qt::Key_Return);
+  QTextCursor Cursor = W.Form.Output()->textCursor();
+  QVERIFY(!Cursor.hasSelection());
+  QCOMPARE(Cursor.block().text(), QString("  U = class"));
+  QCOMPARE(Cursor.positionInBlock(), 2);
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.Form.Output()));
-  emit List->itemActivated(List->topLevelItem(2), 0);  // names no class: the selection stays
+  const QString Before = W.Text();
+  QTest::keyClick(W.Form.Output(), Qt::Key_Return);
+  QCOMPARE(W.Text().size(), Before.size() + 1);
+  QVERIFY(W.Text().contains("  \nU = class\n  end;"));
+  W.Form.EditUndo();
+  // The class's lines selected only on request.
+  W.Form.SelectDeclarationAction()->trigger();
   QCOMPARE(W.Form.Output()->textCursor().selectedText(), QString("  U = class\u2029  end;"));
+  QVERIFY(List->actions().contains(W.Form.SelectDeclarationAction()));
+  // A simple type no field uses: the status line says so; the cursor stays.
+  emit List->itemActivated(List->topLevelItem(2), 0);
+  QCOMPARE(W.Form.Output()->textCursor().selectedText(), QString("  U = class\u2029  end;"));
+  QCOMPARE(W.Form.StatusLine()->currentMessage(),
+           QString("No field of the unit is declared with simple type 'Codes': nothing uses it."));
 
   W.Import(Copy("no-warnings"));
   QVERIFY(!W.Form.WarningsButton()->isVisible());
@@ -1129,6 +1207,331 @@ void TMainFormTest::chosenOperationsAreImportedFromOneReading() {
   tessel::DownloadUri(Server.Url("/recorded/weather"), Recorded, "", "");
   QCOMPARE(QString::fromStdString(Recorded),
            QString("/log/weather/WeatherService.wsdl\n/log/weather/WeatherTypes.xsd\n"));
+}
+
+// A long location is elided in the middle of the status line; the window
+// keeps its width.
+void TMainFormTest::statusLineNeverWidensTheWindow() {
+  tessel::TestServer Server(WeatherServer());
+  const QString Url = QString::fromStdString(Server.Url("/hang?" + std::string(400, 'q')));
+  TWindow W;
+  W.Form.ProgressDelayMs = 0;
+  const int Width = W.Form.width();
+  QString Full, Shown, Tip;
+  int During = 0;
+  auto Cancel = W.WhenProgress([&](TImportProgress* AProgress) {
+    QTRY_VERIFY(W.Form.ImportStatus()->text().contains("reading"));
+    QApplication::processEvents();
+    Full = W.Form.ImportStatus()->text();
+    Shown = W.Form.ImportStatus()->ShownText();
+    Tip = W.Form.ImportStatus()->toolTip();
+    During = W.Form.width();
+    AProgress->findChild<QPushButton*>("bCancel")->click();
+  });
+  W.Import(Url);
+  QCOMPARE(Full, QString::fromUtf8("Importing\u2026 reading ") + Url);
+  QVERIFY2(Shown.contains(QChar(0x2026)) && Shown.size() < Full.size(), qPrintable(Shown));
+  QVERIFY(Shown.startsWith(QString::fromUtf8("Importing\u2026 reading http://")));
+  QCOMPARE(Tip, Full);
+  QCOMPARE(During, Width);
+  QCOMPARE(W.Form.width(), Width);
+  QVERIFY(W.Form.minimumSizeHint().width() < Width);
+}
+
+// Save As writes the unit under the name of its new file, as Delphi wants;
+// a file name no unit can have is said so before anything is written.
+void TMainFormTest::saveAsNamesTheUnitAfterItsFile() {
+  TWindow W;
+  W.Import(Copy("renamed"));
+  QVERIFY(QDir().mkpath(FDir.filePath("renamed/out")));
+  const QString Mine = FDir.filePath("renamed/out/MyOrders.pas");
+  W.Save(&TMainForm::FileSaveAs, Mine);
+  QVERIFY(ReadBytes(Mine).contains("\r\nunit MyOrders;\r\n"));
+  QVERIFY(W.Text().contains("\nunit MyOrders;\n"));
+  QCOMPARE(W.Form.windowTitle(), "MyOrders.pas" + Caption);
+  // One edit, which Undo takes back.
+  W.Form.EditUndo();
+  QVERIFY(W.Text().contains("\nunit WeatherService;\n"));
+  QCOMPARE(W.Form.windowTitle(), "MyOrders.pas*" + Caption);
+  // Dots join names.
+  const QString Dotted = FDir.filePath("renamed/out/Shop.Orders.pas");
+  W.Save(&TMainForm::FileSaveAs, Dotted);
+  QVERIFY(ReadBytes(Dotted).contains("\r\nunit Shop.Orders;\r\n"));
+
+  for (const bool SaveAnyway : {false, true}) {
+    const QString Bad = FDir.filePath("renamed/out/my-orders.pas");
+    QString Said;
+    auto Answer = WhenUp<QMessageBox>(
+        [] {
+          auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          return Box && Box->objectName() == "InvalidUnitName" ? Box : nullptr;
+        },
+        [&](QMessageBox* ABox) {
+          Said = ABox->text();
+          ABox->button(SaveAnyway ? QMessageBox::Save : QMessageBox::Cancel)->click();
+        });
+    W.Save(&TMainForm::FileSaveAs, Bad);
+    QCOMPARE(Said, QString("\"my-orders\" is not a valid unit name: a unit saved as my-orders.pas does not compile."));
+    QCOMPARE(QFile::exists(Bad), SaveAnyway);
+    QCOMPARE(W.Form.CurrentFileName, SaveAnyway ? Bad : Dotted);
+  }
+  QVERIFY(ReadBytes(FDir.filePath("renamed/out/my-orders.pas")).contains("\r\nunit Shop.Orders;\r\n"));
+
+  // The next Save As starts in the folder saved into last, in a later run too.
+  TWindow Later;
+  Later.Import(Copy("renamed later"));
+  QString Folder;
+  auto Look = WhenModal<QFileDialog>([&](QFileDialog* ADialog) {
+    Folder = ADialog->directory().absolutePath();
+    ADialog->reject();
+  });
+  Later.Form.FileSaveAs();
+  QCOMPARE(Folder, QDir(FDir.filePath("renamed/out")).absolutePath());
+}
+
+// A simple type the unit writes as string: choosing its warning goes to the
+// fields declared with it, the next one each time.
+void TMainFormTest::simpleTypeWarningsGoToTheirFields() {
+  const QString Schema = FDir.filePath("codes.xsd");
+  WriteBytes(Schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="Codes"><xs:list itemType="xs:int"/></xs:simpleType>
+  <xs:complexType name="Order"><xs:sequence><xs:element name="Lines" type="Codes"/></xs:sequence></xs:complexType>
+  <xs:complexType name="Other"><xs:sequence><xs:element name="More" type="Codes"/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  TWindow W;
+  W.Import(Schema);
+  QTreeWidget* List = W.Form.WarningsList();
+  QCOMPARE(List->topLevelItemCount(), 1);
+  QStringList Lines;
+  for (int I = 0; I < 3; ++I) {
+    emit List->itemActivated(List->topLevelItem(0), 0);
+    const QTextCursor Cursor = W.Form.Output()->textCursor();
+    QVERIFY(!Cursor.hasSelection());
+    Lines << Cursor.block().text().mid(Cursor.positionInBlock()) + " | " + W.Form.StatusLine()->currentMessage();
+  }
+  QCOMPARE(Lines, QStringList({
+                      "Lines: string; | Order.Lines is of simple type 'Codes' (1 of 2; choose again for the next).",
+                      "More: string; | Other.More is of simple type 'Codes' (2 of 2; choose again for the next).",
+                      "Lines: string; | Order.Lines is of simple type 'Codes' (1 of 2; choose again for the next).",
+                  }));
+}
+
+void TMainFormTest::warningsPanelOpensAtAQuarterAndKeepsItsHeight() {
+  const QString Schema = WriteSchemaWithWarnings();
+  StoreValue("main/warningsHeight", 0);
+  int Kept = 0;
+  {
+    TWindow W;
+    W.Form.resize(800, 640);
+    W.Import(Schema);
+    W.Form.WarningsButton()->click();
+    QVERIFY(W.Form.WarningsPanel()->isVisible());
+    const int Room = W.Form.WarningsPanel()->height() + W.Form.centralWidget()->height();
+    QTRY_VERIFY2(std::abs(W.Form.WarningsPanel()->height() - Room / 4) <= 12,
+                 qPrintable(QStringLiteral("%1 of %2").arg(W.Form.WarningsPanel()->height()).arg(Room)));
+    // Made taller by the user, it opens so tall from then on.
+    W.Form.resizeDocks({W.Form.WarningsPanel()}, {300}, Qt::Vertical);
+    QTRY_VERIFY(std::abs(W.Form.WarningsPanel()->height() - 300) <= 12);
+    Kept = W.Form.WarningsPanel()->height();
+  }
+  TWindow W;
+  W.Form.resize(800, 640);
+  W.Import(Schema);
+  QTest::keyClick(&W.Form, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  QTRY_COMPARE(W.Form.WarningsPanel()->height(), Kept);
+  StoreValue("main/warningsHeight", 0);
+}
+
+void TMainFormTest::escapeStopsTheImport() {
+  tessel::TestServer Server(WeatherServer());
+  TWindow W;
+  W.Form.ProgressDelayMs = 0;
+  auto* Stop = W.Form.findChild<QAction*>("FileStopItem");
+  QVERIFY(!Stop->isEnabled());
+  bool Enabled = false;
+  auto Escape = W.WhenProgress([&](TImportProgress*) {
+    Enabled = Stop->isEnabled();
+    // The user goes back to the main window, and presses Escape there.
+    QApplication::setActiveWindow(&W.Form);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&W.Form));
+    QTest::keyClick(W.Form.Output(), Qt::Key_Escape);
+  });
+  W.Import(QString::fromStdString(Server.Url("/hang")));
+  QVERIFY(Enabled);
+  QVERIFY(!W.Form.Importing());
+  QCOMPARE(W.Form.ImportStatus()->text(), QString("Import cancelled"));
+  QCOMPARE(W.Errors, QStringList());
+}
+
+// Find, opened before an import, and the import's progress window are both
+// in view: Find at the top right, the progress window in the middle, raised.
+void TMainFormTest::findStaysClearOfTheProgressWindow() {
+  tessel::TestServer Server(WeatherServer());
+  TWindow W;
+  W.Form.ProgressDelayMs = 0;
+  W.Form.Find1Click();
+  QRect Find, Progress, Window = W.Form.frameGeometry();
+  auto Look = W.WhenProgress([&](TImportProgress* AProgress) {
+    QTest::qWait(20);
+    Find = W.Form.FindDialog()->frameGeometry();
+    Progress = AProgress->frameGeometry();
+    AProgress->findChild<QPushButton*>("bCancel")->click();
+  });
+  W.Import(QString::fromStdString(Server.Url("/hang")));
+  QVERIFY(!Progress.isEmpty());
+  QVERIFY2(!Find.intersects(Progress), qPrintable(QStringLiteral("find %1,%2 %3x%4, progress %5,%6 %7x%8")
+                                                       .arg(Find.x()).arg(Find.y()).arg(Find.width()).arg(Find.height())
+                                                       .arg(Progress.x()).arg(Progress.y())
+                                                       .arg(Progress.width()).arg(Progress.height())));
+  QVERIFY(Window.contains(Find.topRight() - QPoint(1, 0)) || Find.right() <= W.Form.screen()->geometry().right());
+}
+
+void TMainFormTest::leavingAnUnsavedUnitAsks_data() {
+  QTest::addColumn<bool>("saveFirst");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("never saved, cancel") << false << int(QMessageBox::Cancel) << false;
+  QTest::newRow("never saved, discard") << false << int(QMessageBox::Discard) << true;
+  QTest::newRow("never saved, save") << false << int(QMessageBox::Save) << true;
+  QTest::newRow("saved") << true << int(QMessageBox::Cancel) << true;
+}
+
+// A unit imported and never saved is not lost on exit without a question;
+// one in its file is.
+void TMainFormTest::leavingAnUnsavedUnitAsks() {
+  QFETCH(bool, saveFirst);
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  TWindow W;
+  W.Import(Copy("leaving"));
+  const QString Target = FDir.filePath("Leaving.pas");
+  QFile::remove(Target);
+  if (saveFirst) W.Save(&TMainForm::FileSave, Target);
+  QString Asked;
+  auto Answer = WhenModal<QMessageBox>([&](QMessageBox* ABox) {
+    Asked = ABox->text();
+    QCOMPARE(ABox->button(QMessageBox::Save)->text(), QString("&Save"));
+    QCOMPARE(ABox->button(QMessageBox::Discard)->text(), QString("&Discard"));
+    QCOMPARE(ABox->button(QMessageBox::Cancel)->text(), QString("&Cancel"));
+    ABox->button(QMessageBox::StandardButton(answer))->click();
+  });
+  auto SaveAs = WhenModal<QFileDialog>([&](QFileDialog* ADialog) { AnswerFileDialog(ADialog, Target); });
+  W.Form.FileExit();
+  QCOMPARE(Asked, saveFirst ? QString() : QString("WeatherService.pas has not been saved. Do you want to save it?"));
+  QCOMPARE(!W.Form.isVisible(), closes);
+  QCOMPARE(QFile::exists(Target), saveFirst || answer == QMessageBox::Save);
+}
+
+// A server that asks for a user name and password gets them asked for; a
+// refusal asks again; the password is never kept.
+void TMainFormTest::credentialsAreAskedForAndNotKept() {
+  tessel::TestServer Server(WeatherServer());
+  const QString Url = QString::fromStdString(Server.Url("/auth/basic/WeatherService.wsdl"));
+  TWindow W;
+  QStringList Messages;
+  int Round = 0;
+  QTimer Poll;
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    auto* Dialog = qobject_cast<TCredentialsDialog*>(QApplication::activeModalWidget());
+    if (!Dialog || !Dialog->isVisible()) return;
+    Messages << Dialog->findChild<QLabel*>("lMessage")->text() + " " + Dialog->findChild<QLabel*>("lLocation")->text();
+    Dialog->findChild<QLineEdit*>("eUsername")->setText("alice");
+    Dialog->findChild<QLineEdit*>("ePassword")->setText(++Round == 1 ? "wrong" : "s3cret");
+    Dialog->accept();
+  });
+  Poll.start(10);
+  W.Form.OpenLocation(Url);  // tessel URL, as a desktop entry starts it
+  Poll.stop();
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("unit WeatherService;"));
+  QCOMPARE(Messages, QStringList({"The server asks for a user name and password for: " + Url,
+                                  "The server did not accept the user name and password for: " + Url}));
+
+  // The next File > Open starts with the user name only.
+  QString User, Password;
+  auto Look = WhenModal<TVTSOAPImporter>([&](TVTSOAPImporter* ADialog) {
+    User = ADialog->Username();
+    Password = ADialog->Password();
+    ADialog->reject();
+  });
+  W.Form.FileOpen();
+  QCOMPARE(User, QString("alice"));
+  QCOMPARE(Password, QString());
+  QFile Stored(QDir::home().filePath(".config/tessel/tessel.conf"));
+  if (Stored.open(QIODevice::ReadOnly)) QVERIFY(!Stored.readAll().contains("s3cret"));
+
+  // The dialog's operations page reads with what is asked for, and the import goes on with it.
+  Round = 1;
+  Poll.start(10);
+  W.Import(Url, [](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QLineEdit*>("eUsername")->clear();
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    QCOMPARE(ADialog->findChild<QListWidget*>("lbOperations")->count(), 2);
+  });
+  Poll.stop();
+  QCOMPARE(W.Errors, QStringList());
+  QCOMPARE(Round, 2);
+}
+
+// A server whose certificate comes from a private CA: the error says where
+// to name the CA; named in the dialog's TLS section, it is trusted; "do not
+// verify" fetches without checking.
+void TMainFormTest::aPrivateCaIsTrustedFromTheDialog() {
+  QTemporaryDir Certs;
+  const tessel::TTestCertificate Cert =
+      tessel::MakeTestCertificate(Certs.path().toStdString(), "loopback", "IP:127.0.0.1");
+  tessel::TestServer::Options Options = WeatherServer();
+  Options.Certificate = Cert;
+  tessel::TestServer Server(Options);
+  const QString Url = QString::fromStdString(Server.Url("/WeatherService.wsdl"));
+  TWindow W;
+  W.Import(Url);
+  QCOMPARE(W.Errors.size(), 1);
+  QVERIFY2(W.Errors.first().contains("certificate") &&
+               W.Errors.first().endsWith("name its file under TLS on the importer's second page, or in SSL_CERT_FILE."),
+           qPrintable(W.Errors.first()));
+  W.Import(Url, [&](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QLineEdit*>("eCaFile")->setText(QString::fromStdString(Cert.CertFile));
+  });
+  QCOMPARE(W.Errors.size(), 1);
+  QVERIFY(W.Text().contains("unit WeatherService;"));
+  W.Import(Url, [&](TVTSOAPImporter* ADialog) {
+    QCOMPARE(ADialog->CaFile(), QString::fromStdString(Cert.CertFile));  // kept for the session
+    ADialog->findChild<QLineEdit*>("eCaFile")->clear();
+    ADialog->findChild<QCheckBox*>("chkInsecure")->setChecked(true);
+  });
+  QCOMPARE(W.Errors.size(), 1);
+  // "Do not verify" is asked for each time.
+  auto Look = WhenModal<TVTSOAPImporter>([](TVTSOAPImporter* ADialog) {
+    QVERIFY(!ADialog->Insecure());
+    ADialog->reject();
+  });
+  W.Form.FileOpen();
+}
+
+// File > Open starts with the SOAP version, the content switch and the
+// operations of the last import of that location.
+void TMainFormTest::lastChoicesComeBackForTheSameLocation() {
+  const QString Shop = QStringLiteral(TESSEL_SOURCE_DIR "/tests/golden/operation-subset/shop.wsdl");
+  TWindow W;
+  W.Import(Shop, [](TVTSOAPImporter* ADialog) {
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    ADialog->findChild<QCheckBox*>("chkFullContent")->setChecked(true);
+    ADialog->findChild<QPushButton*>("bNext")->click();
+    ADialog->findChild<QPushButton*>("bCheckNone")->click();
+    ADialog->findChild<QListWidget*>("lbOperations")->findItems("Ping", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+  });
+  QCOMPARE(W.Errors, QStringList());
+  QVERIFY(W.Text().contains("function Ping("));
+  QVERIFY(!W.Text().contains("function GetOrder("));
+  // Again, OK at once: the same unit.
+  const QString First = WithoutRunDetails(W.Text().toUtf8());
+  W.Import(Shop, [](TVTSOAPImporter* ADialog) {
+    QVERIFY(ADialog->FullContent());
+    QCOMPARE(ADialog->Operations(), QStringList{"Ping"});
+  });
+  QCOMPARE(WithoutRunDetails(W.Text().toUtf8()), First);
 }
 
 TESSEL_GUI_TEST_MAIN(TMainFormTest)

@@ -1,17 +1,23 @@
 // The importer dialog, driven through its real widgets.
 #include "GuiTest.h"
 #include "SOAPForm.h"
+#include "StoredSettings.h"
 #include "WSDLHelper.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +88,12 @@ class TSOAPFormTest : public QObject {
   void useSoapVersion();
   void fullContentIsTickedOnPage2();
   void fileChooserReplacesOrKeepsLocation();
+  void pagesTurnByKeyboard();
+  void aLargerDialogStretchesItsControls();
+  void operationsPageFiltersAndChecksWhatItShows();
+  void aLongErrorWrapsWithinThePage();
+  void lastChoicesComeBack();
+  void tlsAndTimeoutReachTheImporter();
   void operationsAreListedOnceTheDescriptionIsRead();
   void noCheckedOperationIsRefused();
   void operationsAreForgottenWhenTheSourceChanges();
@@ -105,12 +117,18 @@ void TSOAPFormTest::initialLayout_data() {
   QTest::newRow("rbSOAP11") << "rbSOAP11" << "Process only SOAP 1.&1 Protocol" << "rgWSDLTypes";
   QTest::newRow("rbSOAP12") << "rbSOAP12" << "Process only SOAP 1.&2 Protocol" << "rgWSDLTypes";
   QTest::newRow("chkFullContent") << "chkFullContent"
-                                  << "Declare all content as fields (choices, nested groups)" << "Panel2";
+                                  << "Declare all content as &fields (choices, nested groups)" << "Panel2";
+  QTest::newRow("gbTLS") << "gbTLS" << "TLS" << "Panel2";
+  QTest::newRow("lCaFile") << "lCaFile" << "CA fil&e" << "gbTLS";
+  QTest::newRow("bCaFile") << "bCaFile" << "..." << "gbTLS";
+  QTest::newRow("chkInsecure") << "chkInsecure" << "&Do not verify certificates" << "gbTLS";
+  QTest::newRow("lTimeout") << "lTimeout" << "&Timeout" << "Panel2";
+  QTest::newRow("lFilter") << "lFilter" << "&Filter" << "gbOperations";
   QTest::newRow("gbOperations") << "gbOperations" << "Operations to &import" << "Panel3";
   QTest::newRow("bCheckAll") << "bCheckAll" << "Check &all" << "gbOperations";
   QTest::newRow("bCheckNone") << "bCheckNone" << "Check &none" << "gbOperations";
-  QTest::newRow("bBack") << "bBack" << "<< Back" << "VTSOAPImporter";
-  QTest::newRow("bNext") << "bNext" << "Next >>" << "VTSOAPImporter";
+  QTest::newRow("bBack") << "bBack" << "<< &Back" << "VTSOAPImporter";
+  QTest::newRow("bNext") << "bNext" << "&Next >>" << "VTSOAPImporter";
   QTest::newRow("Button1") << "Button1" << "&OK" << "VTSOAPImporter";
   QTest::newRow("Button2") << "Button2" << "&Cancel" << "VTSOAPImporter";
   QTest::newRow("grpOptions") << "grpOptions" << "Options" << "VTSOAPImporter";
@@ -137,7 +155,9 @@ void TSOAPFormTest::initialState() {
   Dialog.show();
   QCOMPARE(Dialog.windowTitle(), QString("ZovideDize, WSDL Importer"));
   QCOMPARE(Dialog.size(), QSize(605, 284));
-  QCOMPARE(Dialog.minimumSize(), Dialog.maximumSize());
+  // The designed size is the smallest; it can be made larger.
+  QCOMPARE(Dialog.minimumSize(), QSize(605, 284));
+  QVERIFY(Dialog.maximumSize().width() > 605 && Dialog.maximumSize().height() > 284);
   QCOMPARE(Dialog.font().pointSize(), 8);
   QVERIFY(Control<QWidget>(Dialog, "Panel1")->isVisible());
   QVERIFY(!Control<QWidget>(Dialog, "Panel2")->isVisible());
@@ -163,6 +183,9 @@ void TSOAPFormTest::initialState() {
   QVERIFY(!Control<QRadioButton>(Dialog, "rbSOAP12")->isChecked());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkFullContent")->isChecked());
   QCOMPARE(Dialog.FullContent(), false);
+  QVERIFY(Control<QLineEdit>(Dialog, "eCaFile")->text().isEmpty());
+  QVERIFY(!Control<QCheckBox>(Dialog, "chkInsecure")->isChecked());
+  QCOMPARE(Dialog.TimeoutSeconds(), 300L);
   QVERIFY(!Control<QGroupBox>(Dialog, "grpOptions")->isVisible());
   QVERIFY(!Control<QCheckBox>(Dialog, "chkStringDataType")->isChecked());
   QCOMPARE(Dialog.UseStringDataType(), false);
@@ -192,7 +215,7 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
   QVERIFY(Page3->isVisible());
   QVERIFY(!Next->isEnabled());
   QVERIFY(Back->isEnabled());
-  QVERIFY(Control<QLabel>(Dialog, "lOperationsNote")->text().contains("svc.wsdl"));
+  QVERIFY(Control<QPlainTextEdit>(Dialog, "lOperationsNote")->toPlainText().contains("svc.wsdl"));
 
   QTest::mouseClick(Back, Qt::LeftButton);
   QVERIFY(Page2->isVisible());
@@ -212,10 +235,10 @@ void TSOAPFormTest::pagesSwitchAndKeepValues() {
 void TSOAPFormTest::tabOrder() {
   TVTSOAPImporter Dialog;
   // As the controls stand: each page from top to bottom, then the buttons left to right.
-  const QStringList Expected{"cbWSDLName", "bOpen",          "eUsername",    "ePassword", "Edit4",
-                             "rbAuto",     "rbSOAP11",       "rbSOAP12",     "chkFullContent",
-                             "lbOperations", "bCheckAll",    "bCheckNone",   "bBack",     "bNext",
-                             "Button1",    "Button2"};
+  const QStringList Expected{"cbWSDLName", "bOpen",     "eUsername",  "ePassword",    "Edit4",     "rbAuto",
+                             "rbSOAP11",   "rbSOAP12",  "chkFullContent", "eCaFile",    "bCaFile",   "chkInsecure",
+                             "seTimeout",  "eFilter",   "lbOperations", "bCheckAll",  "bCheckNone", "bBack",
+                             "bNext",      "Button1",   "Button2"};
   QStringList Seen;
   QWidget* W = Control<QWidget>(Dialog, "cbWSDLName");
   do {
@@ -249,6 +272,10 @@ void TSOAPFormTest::mnemonicsMoveFocus_data() {
   QTest::newRow("SOAP 1.1") << int(Qt::Key_1) << true << "rbSOAP11";
   QTest::newRow("SOAP 1.2") << int(Qt::Key_2) << true << "rbSOAP12";
   QTest::newRow("Automatic") << int(Qt::Key_A) << true << "rbAuto";
+  QTest::newRow("Full content") << int(Qt::Key_F) << true << "chkFullContent";
+  QTest::newRow("CA file") << int(Qt::Key_E) << true << "eCaFile";
+  QTest::newRow("Do not verify") << int(Qt::Key_D) << true << "chkInsecure";
+  QTest::newRow("Timeout") << int(Qt::Key_T) << true << "seTimeout";
 }
 
 void TSOAPFormTest::mnemonicsMoveFocus() {
@@ -268,8 +295,8 @@ void TSOAPFormTest::mnemonicsMoveFocus() {
   QTest::keyClick(&Dialog, Qt::Key(key), Qt::AltModifier);
   QVERIFY(QApplication::focusWidget());
   QCOMPARE(QApplication::focusWidget()->objectName(), focused);
-  // A radio button's mnemonic chooses it too.
-  if (page2) QTRY_VERIFY(Control<QRadioButton>(Dialog, focused.toLatin1().constData())->isChecked());
+  // A radio button's or check box's mnemonic chooses it too.
+  if (auto* Button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) QTRY_VERIFY(Button->isChecked());
 }
 
 void TSOAPFormTest::modalResults_data() {
@@ -473,6 +500,218 @@ void TSOAPFormTest::fileChooserReplacesOrKeepsLocation() {
   }
   QCOMPARE(Location->text(), File);
   QVERIFY(!Dialog.findChild<QFileDialog*>());
+
+  // Service descriptions and schemas offered first; the next chooser starts
+  // in the folder last chosen from, also in a dialog of a later run.
+  TVTSOAPImporter Later;
+  Later.show();
+  QStringList Filters;
+  QString Folder;
+  {
+    auto Look = tessel::WhenModal<QFileDialog>([&](QFileDialog* AChooser) {
+      Filters = AChooser->nameFilters();
+      Folder = AChooser->directory().absolutePath();
+      AChooser->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>(Later, "bOpen"), Qt::LeftButton);
+  }
+  QCOMPARE(Filters.value(0), QString("Service descriptions (*.wsdl *.xsd *.xml)"));
+  QVERIFY(Filters.contains("All files (*)"));
+  QCOMPARE(Folder, QDir(Dir.path()).absolutePath());
+  {
+    auto Look = tessel::WhenModal<QFileDialog>([&](QFileDialog* AChooser) {
+      Filters = AChooser->nameFilters();
+      AChooser->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>(Later, "bCaFile"), Qt::LeftButton);
+  }
+  QCOMPARE(Filters.value(0), QString("Certificates (*.pem *.crt *.cer)"));
+}
+
+// Alt+N and Alt+B turn the pages; the focus goes onto the page, so that Space
+// or a second Enter acts on it rather than turning another page.
+void TSOAPFormTest::pagesTurnByKeyboard() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Page1 = Control<QWidget>(Dialog, "Panel1");
+  auto* Page2 = Control<QWidget>(Dialog, "Panel2");
+  auto* Page3 = Control<QWidget>(Dialog, "Panel3");
+  const int Got = RunModal(Dialog, [&] {
+    QApplication::setActiveWindow(&Dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+    QTest::keyClick(&Dialog, Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(Page2->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("rbAuto"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(Page2->isVisible());
+    QTest::keyClick(&Dialog, Qt::Key_B, Qt::AltModifier);
+    QTRY_VERIFY(Page1->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cbWSDLName"));
+
+    // Space on Next, twice: one page on.
+    Control<QPushButton>(Dialog, "bNext")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(Page2->isVisible());
+    QTest::keyClick(&Dialog, Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(Page3->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbOperations"));
+    // Next is off here: Alt+N is "Check none".
+    QTest::keyClick(&Dialog, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(Listed(Dialog),
+                 QStringList({"-CancelOrder", "-GetOrder", "-ListProducts", "-Ping", "-PlaceOrder"}));
+    QVERIFY(Page3->isVisible());
+    Dialog.reject();
+  });
+  QCOMPARE(Got, int(mrCancel));
+}
+
+// Made larger, the dialog gives the room to the location, the operations
+// list and the note below it; the buttons keep to the bottom right.
+void TSOAPFormTest::aLargerDialogStretchesItsControls() {
+  TVTSOAPImporter Dialog;
+  Dialog.show();
+  Dialog.resize(905, 584);
+  QTRY_COMPARE(Dialog.size(), QSize(905, 584));
+  QCOMPARE(Control<QLineEdit>(Dialog, "cbWSDLName")->width(), 853);
+  QCOMPARE(Control<QPushButton>(Dialog, "bOpen")->geometry(), QRect(871, 44, 24, 21));
+  QCOMPARE(Control<QListWidget>(Dialog, "lbOperations")->size(), QSize(869, 418));
+  QCOMPARE(Control<QWidget>(Dialog, "lOperationsNote")->geometry(), QRect(16, 497, 869, 44));
+  QCOMPARE(Control<QPushButton>(Dialog, "bCheckNone")->geometry().topLeft(), QPoint(96, 470));
+  QCOMPARE(Control<QPushButton>(Dialog, "Button2")->geometry(), QRect(826, 556, 75, 25));
+  QCOMPARE(Control<QPushButton>(Dialog, "bBack")->geometry().topLeft(), QPoint(582, 556));
+  Dialog.resize(605, 284);
+  QTRY_COMPARE(Control<QPushButton>(Dialog, "Button2")->geometry(), QRect(526, 256, 75, 25));
+  Dialog.resize(300, 100);
+  QCOMPARE(Dialog.size(), QSize(605, 284));
+}
+
+void TSOAPFormTest::operationsPageFiltersAndChecksWhatItShows() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Shop);
+  auto* Note = Control<QPlainTextEdit>(Dialog, "lOperationsNote");
+  auto* Filter = Control<QLineEdit>(Dialog, "eFilter");
+  auto* List = Control<QListWidget>(Dialog, "lbOperations");
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QTest::keyClicks(Filter, "ORDER");
+    QStringList Shown;
+    for (int I = 0; I < List->count(); ++I) {
+      if (!List->item(I)->isHidden()) Shown << List->item(I)->text();
+    }
+    QCOMPARE(Shown, QStringList({"CancelOrder", "GetOrder", "PlaceOrder"}));
+    QVERIFY2(Note->toPlainText().endsWith("The filter shows 3 of them."), qPrintable(Note->toPlainText()));
+    Control<QPushButton>(Dialog, "bCheckNone")->click();
+    Filter->clear();
+    QCOMPARE(Listed(Dialog), QStringList({"-CancelOrder", "-GetOrder", "ListProducts", "Ping", "-PlaceOrder"}));
+    QCOMPARE(Note->toPlainText(), QString("2 of 5 operations checked: the unit declares them and the types they reach."));
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  QCOMPARE(Dialog.Operations(), QStringList({"ListProducts", "Ping"}));
+
+  // One operation is one, not "all 1".
+  QTemporaryDir Dir;
+  QFile Fixture(QStringLiteral(TESSEL_SOURCE_DIR "/tests/gui/fixtures/TwoVersions.wsdl"));
+  QVERIFY(Fixture.open(QIODevice::ReadOnly));
+  QFile Clock(Dir.filePath("Clock.wsdl"));
+  QVERIFY(Clock.open(QIODevice::WriteOnly));
+  QByteArray Text = Fixture.readAll().replace("binding=\"tns:ClockSoap12\"", "binding=\"tns:ClockSoap\"");
+  Clock.write(Text.replace("<soap12:address location=\"http://example.com/clock12\"/>", ""));
+  Clock.close();
+  TVTSOAPImporter One;
+  One.SetWsdlUrl(Clock.fileName());
+  RunModal(One, [&] {
+    Control<QPushButton>(One, "bNext")->click();
+    Control<QPushButton>(One, "bNext")->click();
+    QCOMPARE(Control<QPlainTextEdit>(One, "lOperationsNote")->toPlainText(),
+             QString("Its one operation is checked: the unit declares every type."));
+    One.reject();
+  });
+}
+
+// A message with a long location (no blanks to break at) wraps within the
+// page rather than running off its right edge.
+void TSOAPFormTest::aLongErrorWrapsWithinThePage() {
+  QTemporaryDir Dir;
+  const QString Missing = Dir.filePath(QString(180, u'x') + "/svc.wsdl");
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl(Missing);
+  auto* Note = Control<QPlainTextEdit>(Dialog, "lOperationsNote");
+  RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QVERIFY(Note->toPlainText().contains(Missing));
+    QTRY_VERIFY(Note->document()->firstBlock().layout()->lineCount() > 1);
+    for (int I = 0; I < Note->document()->firstBlock().layout()->lineCount(); ++I) {
+      QVERIFY(Note->document()->firstBlock().layout()->lineAt(I).naturalTextWidth() <= Note->viewport()->width());
+    }
+    Dialog.reject();
+  });
+}
+
+// What the last import was given comes back, but the password and "do not
+// verify"; the operations chosen, while the location stays the same.
+void TSOAPFormTest::lastChoicesComeBack() {
+  TImportSettings Last;
+  Last.Location = Shop;
+  Last.Username = "me";
+  Last.Password = "secret";
+  Last.Proxy = "http://proxy:3128";
+  Last.SoapVersion = 1;
+  Last.FullContent = true;
+  Last.Operations = QStringList{"GetOrder", "Ping"};
+  Last.CaFile = "/srv/ca.pem";
+  Last.Insecure = true;
+  TVTSOAPImporter Dialog;
+  Dialog.SetSettings(Last);
+  QCOMPARE(Dialog.WsdlUrl(), Shop);
+  QCOMPARE(Dialog.Username(), QString("me"));
+  QCOMPARE(Dialog.Password(), QString());
+  QCOMPARE(Dialog.Proxy(), QString("http://proxy:3128"));
+  QCOMPARE(int(Dialog.UseSoapVersion()), 1);
+  QVERIFY(Dialog.FullContent());
+  QCOMPARE(Dialog.CaFile(), QString("/srv/ca.pem"));
+  QVERIFY(!Dialog.Insecure());
+  QCOMPARE(Dialog.Operations(), QStringList({"GetOrder", "Ping"}));  // OK on page 1 keeps them
+  RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QCOMPARE(Listed(Dialog), QStringList({"-CancelOrder", "GetOrder", "-ListProducts", "Ping", "-PlaceOrder"}));
+    Dialog.reject();
+  });
+  Control<QLineEdit>(Dialog, "cbWSDLName")->setText(QStringLiteral(TESSEL_SOURCE_DIR "/tests/gui/fixtures/TwoVersions.wsdl"));
+  QCOMPARE(Dialog.Operations(), QStringList());
+}
+
+// The TLS section: a CA file, and "do not verify" with its warning; the
+// timeout, kept for the next run.
+void TSOAPFormTest::tlsAndTimeoutReachTheImporter() {
+  TVTSOAPImporter Dialog;
+  Dialog.SetWsdlUrl("svc.wsdl");
+  auto* Warning = Control<QLabel>(Dialog, "lInsecureWarning");
+  const int Got = RunModal(Dialog, [&] {
+    Control<QPushButton>(Dialog, "bNext")->click();
+    QVERIFY(!Warning->isVisible());
+    Control<QLineEdit>(Dialog, "eCaFile")->setText(" /srv/private-ca.pem ");
+    QTest::mouseClick(Control<QCheckBox>(Dialog, "chkInsecure"), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(Warning->isVisible());
+    QVERIFY(Warning->text().contains("can change what is imported"));
+    Control<QSpinBox>(Dialog, "seTimeout")->setValue(42);
+    Control<QPushButton>(Dialog, "Button1")->click();
+  });
+  QCOMPARE(Got, int(mrOk));
+  tessel::TWSDLHelper Helper;
+  ApplyImportSettings(Dialog.Settings(), Helper);
+  QCOMPARE(QString::fromStdString(Helper.Retrieval().CaFile), QString("/srv/private-ca.pem"));
+  QVERIFY(Helper.Retrieval().Insecure);
+  QCOMPARE(Helper.Retrieval().TimeoutSeconds, 42L);
+  TVTSOAPImporter Next;
+  QCOMPARE(Next.TimeoutSeconds(), 42L);
+  QCOMPARE(StoredTimeoutSeconds(), 42L);  // what an import started without the dialog takes
+  QVERIFY(!Next.Insecure());
+  StoreValue("importer/timeout", 300);
 }
 
 void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
@@ -480,7 +719,7 @@ void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
   Dialog.SetWsdlUrl(Shop);
   auto* Next = Control<QPushButton>(Dialog, "bNext");
   auto* Back = Control<QPushButton>(Dialog, "bBack");
-  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  auto* Note = Control<QPlainTextEdit>(Dialog, "lOperationsNote");
   bool Prepared = false;
   Dialog.OnPrepareImporter = [&](tessel::TWSDLHelper&) { Prepared = true; };
   const int Got = RunModal(Dialog, [&] {
@@ -488,12 +727,13 @@ void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
     Next->click();
     Next->click();
     QVERIFY(Prepared);
-    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "ListProducts", "Ping"}));
-    QCOMPARE(Note->text(), QString("All 5 operations checked: the unit declares every type."));
+    QCOMPARE(Listed(Dialog), QStringList({"CancelOrder", "GetOrder", "ListProducts", "Ping", "PlaceOrder"}));
+    QCOMPARE(Note->toPlainText(), QString("All 5 operations checked: the unit declares every type."));
     QCOMPARE(Dialog.Operations(), QStringList());
     SetChecked(Dialog, "ListProducts", false);
     SetChecked(Dialog, "Ping", false);
-    QCOMPARE(Note->text(), QString("3 of 5 operations checked: the unit declares them and the types they reach."));
+    QCOMPARE(Note->toPlainText(),
+             QString("3 of 5 operations checked: the unit declares them and the types they reach."));
     // Back and forth keeps the choice, and reads nothing again.
     Prepared = false;
     Back->click();
@@ -502,11 +742,11 @@ void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
     Next->click();
     Next->click();
     QVERIFY(!Prepared);
-    QCOMPARE(Listed(Dialog), QStringList({"GetOrder", "PlaceOrder", "CancelOrder", "-ListProducts", "-Ping"}));
+    QCOMPARE(Listed(Dialog), QStringList({"CancelOrder", "GetOrder", "-ListProducts", "-Ping", "PlaceOrder"}));
     Control<QPushButton>(Dialog, "Button1")->click();
   });
   QCOMPARE(Got, int(mrOk));
-  QCOMPARE(Dialog.Operations(), QStringList({"GetOrder", "PlaceOrder", "CancelOrder"}));
+  QCOMPARE(Dialog.Operations(), QStringList({"CancelOrder", "GetOrder", "PlaceOrder"}));
   // The importer that read the description goes on with the import.
   const std::shared_ptr<tessel::TWSDLHelper> Importer = Dialog.TakeImporter();
   QVERIFY(Importer);
@@ -517,18 +757,18 @@ void TSOAPFormTest::operationsAreListedOnceTheDescriptionIsRead() {
 void TSOAPFormTest::noCheckedOperationIsRefused() {
   TVTSOAPImporter Dialog;
   Dialog.SetWsdlUrl(Shop);
-  auto* Note = Control<QLabel>(Dialog, "lOperationsNote");
+  auto* Note = Control<QPlainTextEdit>(Dialog, "lOperationsNote");
   const int Got = RunModal(Dialog, [&] {
     Control<QPushButton>(Dialog, "bNext")->click();
     Control<QPushButton>(Dialog, "bNext")->click();
     Control<QPushButton>(Dialog, "bCheckNone")->click();
-    QCOMPARE(Listed(Dialog), QStringList({"-GetOrder", "-PlaceOrder", "-CancelOrder", "-ListProducts", "-Ping"}));
+    QCOMPARE(Listed(Dialog), QStringList({"-CancelOrder", "-GetOrder", "-ListProducts", "-Ping", "-PlaceOrder"}));
     // OK on any page comes back to the list.
     Control<QPushButton>(Dialog, "bBack")->click();
     Control<QPushButton>(Dialog, "Button1")->click();
     QVERIFY(Dialog.isVisible());
     QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
-    QCOMPARE(Note->text(), QString("Check at least one operation."));
+    QCOMPARE(Note->toPlainText(), QString("Check at least one operation."));
     Control<QPushButton>(Dialog, "bCheckAll")->click();
     Control<QPushButton>(Dialog, "Button1")->click();
   });
@@ -562,7 +802,7 @@ void TSOAPFormTest::anUnreadableDescriptionListsNothing() {
     Control<QPushButton>(Dialog, "bNext")->click();
     Control<QPushButton>(Dialog, "bNext")->click();
     QVERIFY(Control<QWidget>(Dialog, "Panel3")->isVisible());
-    QCOMPARE(Control<QLabel>(Dialog, "lOperationsNote")->text(),
+    QCOMPARE(Control<QPlainTextEdit>(Dialog, "lOperationsNote")->toPlainText(),
              "The operations cannot be listed: " + Dir.filePath("missing.wsdl") + ": file not found");
     QVERIFY(!Control<QPushButton>(Dialog, "bCheckNone")->isEnabled());
     Control<QPushButton>(Dialog, "Button1")->click();

@@ -8,16 +8,22 @@
 #include "TestSupport.h"
 #include "WizardLibrary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -47,6 +53,22 @@ struct THost {
 
   QTreeWidget* Messages() const { return Window->findChild<QTreeWidget*>(QStringLiteral("Messages")); }
 
+  // Chooses the wizard in the gallery; AAnswer is called with each modal
+  // window that comes up (once each) and answers it.
+  void RunAnswering(const std::function<void(QWidget*)>& AAnswer) {
+    QWidget* Answered = nullptr;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (!Modal || Modal == Answered || !Modal->isVisible() || Modal->objectName() == "ImportProgress") return;
+      Answered = Modal;
+      AAnswer(Modal);
+    });
+    Poll.start(10);
+    tessel::TModalWatchdog Watchdog(10);
+    emit Gallery()->itemActivated(Gallery()->topLevelItem(0)->child(0), 0);
+  }
+
   // Chooses the wizard in the gallery with the dialog answered.
   QString Run(const TDialogAnswer& AAnswer) {
     TDialogAnswerer Answerer(AAnswer);
@@ -57,6 +79,13 @@ struct THost {
     return Answerer.Error();
   }
 };
+
+// A server of the weather example's files.
+tessel::TestServer::Options WeatherServer() {
+  tessel::TestServer::Options Options;
+  Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
+  return Options;
+}
 
 // The wizard's progress window (a window of the library's own), once it is up.
 QWidget* ShownProgress() {
@@ -141,9 +170,7 @@ class HostWindowTest : public QObject {
   // A server that never answers: the host stays live, the progress window
   // names the document, and Cancel stops the transfer and creates nothing.
   void slowImportShowsProgressAndCancelStopsIt() {
-    tessel::TestServer::Options Options;
-    Options.Root = TESSEL_SOURCE_DIR "/examples/weather";
-    tessel::TestServer Server(Options);
+    tessel::TestServer Server(WeatherServer());
     const QString Url = QString::fromStdString(Server.Url("/hang"));
     THost H;
     int Ticks = 0;
@@ -187,6 +214,89 @@ class HostWindowTest : public QObject {
     QVERIFY2(TicksWhileWaiting >= 3, qPrintable(QString::number(TicksWhileWaiting)));
     QCOMPARE(H.Modules()->count(), 0);
     QVERIFY(!ShownProgress());
+  }
+
+  // What was typed comes back in the next run, also after a failure; the
+  // password does not.
+  void theNextRunStartsWithWhatWasTyped() {
+    THost H;
+    TDialogAnswer A;
+    A.Location = QStringLiteral("/nonexistent/Missing.wsdl");
+    A.Username = QStringLiteral("me");
+    A.Password = QStringLiteral("secret");
+    A.Soap = QStringLiteral("1.2");
+    H.Run(A);
+    QCOMPARE(H.Modules()->count(), 0);
+    QString Location, User, Password;
+    bool Soap12 = false;
+    H.RunAnswering([&](QWidget* AModal) {
+      Location = AModal->findChild<QLineEdit*>(QStringLiteral("cbWSDLName"))->text();
+      User = AModal->findChild<QLineEdit*>(QStringLiteral("eUsername"))->text();
+      Password = AModal->findChild<QLineEdit*>(QStringLiteral("ePassword"))->text();
+      Soap12 = AModal->findChild<QRadioButton*>(QStringLiteral("rbSOAP12"))->isChecked();
+      AModal->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    });
+    QCOMPARE(Location, QStringLiteral("/nonexistent/Missing.wsdl"));
+    QCOMPARE(User, QStringLiteral("me"));
+    QCOMPARE(Password, QString());
+    QVERIFY(Soap12);
+  }
+
+  // A server that wants a user name and password gets them asked for.
+  void aServerAskingForCredentialsGetsThemAskedFor() {
+    tessel::TestServer Server(WeatherServer());
+    const QString Url = QString::fromStdString(Server.Url("/auth/basic/WeatherService.wsdl"));
+    THost H;
+    QStringList Seen;
+    H.RunAnswering([&](QWidget* AModal) {
+      Seen << AModal->objectName();
+      if (AModal->objectName() == QLatin1String("VTSOAPImporter")) {
+        AModal->findChild<QLineEdit*>(QStringLiteral("cbWSDLName"))->setText(Url);
+        AModal->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+      } else if (AModal->objectName() == QLatin1String("CredentialsDialog")) {
+        AModal->findChild<QLineEdit*>(QStringLiteral("eUsername"))->setText(QStringLiteral("alice"));
+        AModal->findChild<QLineEdit*>(QStringLiteral("ePassword"))->setText(QStringLiteral("s3cret"));
+        AModal->findChild<QPushButton*>(QStringLiteral("bOk"))->click();
+      }
+    });
+    QCOMPARE(Seen, QStringList({"VTSOAPImporter", "CredentialsDialog"}));
+    QCOMPARE(H.Modules()->count(), 1);
+    QCOMPARE(H.Modules()->tabText(0), QStringLiteral("WeatherService.pas *"));
+  }
+
+  // Leaving the host with a module not saved asks first; Save As has its key.
+  void closingWithAnUnsavedModuleAsks() {
+    tessel::TempDir D;
+    THost H;
+    auto* SaveAs = H.Window->findChild<QAction*>(QStringLiteral("SaveModuleAsItem"));
+    QVERIFY(SaveAs);
+    QCOMPARE(SaveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    TDialogAnswer A;
+    A.Location = QStringLiteral(TESSEL_SOURCE_DIR "/examples/weather/WeatherService.wsdl");
+    QCOMPARE(H.Run(A), QString());
+    for (const auto Answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+      QString Asked;
+      QTimer Poll;
+      QObject::connect(&Poll, &QTimer::timeout, [&] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (auto* Box = qobject_cast<QMessageBox*>(Modal); Box && Asked.isEmpty()) {
+          Asked = Box->text();
+          Box->button(Answer)->click();
+        } else if (auto* Chooser = qobject_cast<QFileDialog*>(Modal)) {
+          tessel::AnswerFileDialog(Chooser, QString::fromStdString((D.Path() / "WeatherService.pas").string()));
+        }
+      });
+      Poll.start(10);
+      tessel::TModalWatchdog Watchdog(10);
+      const bool Closed = H.Window->close();
+      QCOMPARE(Asked, QStringLiteral("The module WeatherService.pas is not saved. Save it before closing?"));
+      QCOMPARE(Closed, Answer == QMessageBox::Save);
+    }
+    QVERIFY(std::filesystem::exists(D.Path() / "WeatherService.pas"));
+    QCOMPARE(H.Modules()->tabText(0), QStringLiteral("WeatherService.pas"));
+    // Saved, it closes without a question.
+    H.Window->show();
+    QVERIFY(H.Window->close());
   }
 
   void failureIsShownToTheUserAndOpensNothing() {

@@ -108,12 +108,40 @@ template <typename T>
   return WhenUp<T>([] { return qobject_cast<T*>(QApplication::activeModalWidget()); }, std::move(AAction));
 }
 
+// Closes a modal window that nobody answers for ASeconds (a test that did
+// not expect it), so that the test fails instead of hanging.
+class TModalWatchdog {
+ public:
+  explicit TModalWatchdog(int ASeconds = 20) {
+    QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this, ASeconds] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (Modal != FSeen) {
+        FSeen = Modal;
+        FSince.start();
+      } else if (Modal && FSince.elapsed() > ASeconds * 1000) {
+        qWarning("closing a window nobody answered: %s \"%s\"", qPrintable(Modal->objectName()),
+                 qPrintable(Modal->windowTitle()));
+        Modal->close();
+      }
+    });
+    FTimer.start(500);
+  }
+
+ private:
+  QTimer FTimer;
+  QWidget* FSeen = nullptr;
+  QElapsedTimer FSince;
+};
+
 // Types AFile into the file dialog and confirms; an empty AFile cancels.
 inline void AnswerFileDialog(QFileDialog* ADialog, const QString& AFile) {
   if (AFile.isEmpty()) {
     ADialog->reject();
     return;
   }
+  // Chosen as a user would: the file in its folder, not whatever the folder
+  // the dialog opened in had selected.
+  ADialog->selectFile(AFile);
   ADialog->findChild<QLineEdit*>("fileNameEdit")->setText(AFile);
   static_cast<QDialog*>(ADialog)->accept();
 }
