@@ -568,6 +568,9 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   const TUrlCredentials Own = SplitUrlCredentials(AUri);
   const std::string Url = WithoutFragment(Own.Url);
   if (!IsUrl(Url)) throw Exception(DocName + ": only http and https locations can be fetched");
+  if (const std::string Error = UrlSyntaxError(AUri); !Error.empty()) {
+    throw Exception(DocName + ": " + Error);
+  }
   const bool UseOwn = AUserName.empty() && Own.HasUserInfo;
   const std::string& User = UseOwn ? Own.User : AUserName;
   const std::string& Password = UseOwn ? Own.Password : APassword;

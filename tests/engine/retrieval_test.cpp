@@ -327,9 +327,13 @@ TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
   const std::string Nobody = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const std::string Closed = "http://" + Nobody + "/a.wsdl";
   EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to " + Nobody + " (connection refused)");
-  // A password typed with '/' in it is not shown either.
+  // A password typed with '/' in it ends the authority: refused, and not shown.
   EXPECT_EQ(FailureOf("http://joe:pa/ss@" + Nobody + "/a.wsdl"),
-            "http://joe@" + Nobody + "/a.wsdl: could not connect to " + Nobody + " (connection refused)");
+            "http://joe@" + Nobody + "/a.wsdl: the address's port is not a number from 0 to 65535 "
+            "(a '/', '?', '#' or '@' in a user name or password is written %2F, %3F, %23 or %40)");
+  // An '@' in the path names no host: the request goes to the authority's.
+  const std::string AtInPath = Local->Url("/x@" + Nobody + "/svc/root.wsdl");
+  EXPECT_EQ(FailureOf(AtInPath), AtInPath + ": HTTP/1.1 404 Not Found");
 
   TRetrievalSettings ViaProxy = Quick();
   ViaProxy.Proxy = "http://who:hidden@" + Nobody;
