@@ -63,6 +63,18 @@ void WrapBareSchema(pugi::xml_document& ADoc) {
   while (ADoc.first_child() != Types.parent()) ADoc.remove_child(ADoc.first_child());
 }
 
+// The first entity reference ("&name;") left in a value: one the document
+// declares itself, which the parser does not expand. Empty when there is none.
+std::string_view EntityReferenceIn(std::string_view AValue) {
+  for (auto Amp = AValue.find('&'); Amp != std::string_view::npos; Amp = AValue.find('&', Amp + 1)) {
+    const auto End = AValue.find_first_of("&; \t\r\n", Amp + 1);
+    if (End != std::string_view::npos && AValue[End] == ';' && End > Amp + 1) {
+      return AValue.substr(Amp, End - Amp + 1);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 TWSDLHelper::TWSDLHelper() = default;
@@ -105,6 +117,10 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   const std::string DocName = RedactLocation(Written);
   // Failures of an imported document say who imported it, and where.
   auto ImportedBy = [&] { return " (imported by " + PositionText(AImportNode) + ")"; };
+  if (const std::string_view Entity = EntityReferenceIn(AUri); !IsRoot && !Entity.empty()) {
+    throw Exception(PositionText(AImportNode) + ": the location '" + AUri + "' holds the entity reference '" +
+                    std::string(Entity) + "', which is not expanded");
+  }
   if (!IsRoot && IsUrl(FromUri) && !IsUrl(Location)) {
     throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
                               "locations" + ImportedBy());

@@ -293,6 +293,41 @@ bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd
   return true;
 }
 
+// A reference is an anyURI: blanks around it are not part of it.
+std::string_view TrimXmlSpace(std::string_view S) {
+  constexpr std::string_view Blanks = " \t\r\n";
+  const auto First = S.find_first_not_of(Blanks);
+  if (First == std::string_view::npos) return {};
+  return S.substr(First, S.find_last_not_of(Blanks) - First + 1);
+}
+
+// An absolute reference: a scheme (RFC 3986 section 3.1) followed by "//".
+// A "://" later on, in a query for instance, does not make one.
+bool HasSchemeAndAuthority(std::string_view S) {
+  const auto Colon = S.find(':');
+  if (Colon == 0 || Colon == std::string_view::npos || S.substr(Colon, 3) != "://") return false;
+  const auto IsSchemeChar = [](char C) { return IsAsciiAlnum(C) || C == '+' || C == '-' || C == '.'; };
+  const char First = LowerAscii(S[0]);
+  return First >= 'a' && First <= 'z' && std::all_of(S.begin(), S.begin() + Colon, IsSchemeChar);
+}
+
+// Blanks and control characters, which no URL holds as they are (curl
+// refuses them), percent-encoded.
+std::string WithBlanksEncoded(std::string_view AUrl) {
+  static const char* const Hex = "0123456789ABCDEF";
+  std::string R;
+  R.reserve(AUrl.size());
+  for (const char Ch : AUrl) {
+    const auto C = static_cast<unsigned char>(Ch);
+    if (C <= 0x20 || C == 0x7F) {
+      R += {'%', Hex[C >> 4], Hex[C & 15]};
+    } else {
+      R.push_back(Ch);
+    }
+  }
+  return R;
+}
+
 }  // namespace
 
 bool IsUrl(std::string_view S) {
@@ -321,7 +356,8 @@ std::string LocationExtension(std::string_view ALocation) {
 }
 
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
-  if (AUri.find("://") != std::string_view::npos) return std::string(AUri);
+  AUri = TrimXmlSpace(AUri);
+  if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
   if (IsUrl(AFromBase)) {
     if (AUri.empty()) {
       UriParts Folder = SplitUri(AFromBase);
@@ -329,7 +365,7 @@ std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) 
       Folder.Path = BaseLocation(Folder.Path);
       return JoinUri(Folder);
     }
-    return ResolveUrl(AFromBase, AUri);
+    return WithBlanksEncoded(ResolveUrl(AFromBase, AUri));
   }
   const std::string Ref = BackslashesToSlashes(AUri);
   std::string Combined;
@@ -358,7 +394,7 @@ std::string DocumentIdentity(std::string_view ALocation) {
 }
 
 std::string ResolveRootLocation(std::string_view AUri) {
-  if (IsUrl(AUri)) return std::string(AUri);
+  if (IsUrl(AUri)) return WithBlanksEncoded(AUri);
   return NormaliseFilePath(BackslashesToSlashes(AUri));
 }
 

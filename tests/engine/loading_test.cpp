@@ -284,6 +284,8 @@ TEST(Loading, FailuresNameTheDocument) {
   ASSERT_EQ(::mkfifo((D.Path() / "fifo.xsd").c_str(), 0600), 0);
   D.Write("fifo.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="fifo.xsd"/>)")));
   D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
+  D.Write("entity.xsd", "<!DOCTYPE s [<!ENTITY loc \"b.xsd\">]>\n" +
+                            Schema("urn:a", R"(<xs:import schemaLocation="x/&loc;"/>)"));
   const std::pair<const char*, std::string> Cases[] = {
       {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
       {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file (imported by " + Dir + "/fifo.wsdl:3:92)"},
@@ -293,6 +295,7 @@ TEST(Loading, FailuresNameTheDocument) {
       {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
       {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
+      {"entity.xsd", Dir + "/entity.xsd:2:80: the location 'x/&loc;' holds the entity reference '&loc;', which is not expanded"},
       {"html.wsdl", "Can not find \"definitions\" tag."},
   };
   for (const auto& [File, Message] : Cases) {

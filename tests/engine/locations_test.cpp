@@ -61,6 +61,16 @@ TEST(Locations, ReferencesResolveAgainstTheReferringDocument) {
       {{"/ws/sub/a.xsd", "/abs//x/./y.xsd"}, "/abs/x/y.xsd"},
       {{"/ws/sub/a.xsd", ""}, "/ws/sub/"},
       {{"rel/a.xsd", "b.xsd"}, Cwd + "/rel/b.xsd"},
+      // A "://" in a query makes no absolute reference.
+      {{"http://h/svc/a.xsd", "leaf.xsd?ns=http://tempuri.org/"}, "http://h/svc/leaf.xsd?ns=http://tempuri.org/"},
+      {{"/ws/a.xsd", "x/leaf.xsd#http://tempuri.org/"}, "/ws/x/leaf.xsd#http:/tempuri.org/"},
+      {{"/ws/a.xsd", "urn:x://y"}, "/ws/urn:x:/y"},
+      {{"/ws/a.xsd", "Https://h/b.xsd"}, "Https://h/b.xsd"},
+      // Blanks around a reference are no part of it; in a URL, those inside
+      // are percent-encoded, in a file path kept.
+      {{"http://h/svc/a.xsd", "\n  my types.xsd \t"}, "http://h/svc/my%20types.xsd"},
+      {{"/ws/a.xsd", " my types.xsd\r\n"}, "/ws/my types.xsd"},
+      {{"/ws/a.xsd", "http://h/my types.xsd"}, "http://h/my%20types.xsd"},
   };
   for (const auto& [In, Out] : Cases) {
     EXPECT_EQ(ResolveReference(In.first, In.second), Out) << In.first << " + " << In.second;
@@ -87,6 +97,7 @@ TEST(Locations, SameTextKeyLowersAsciiLettersOnly) {
 TEST(Locations, RootLocation) {
   const std::string Cwd = std::filesystem::current_path().string();
   EXPECT_EQ(ResolveRootLocation("http://h/svc.wsdl"), "http://h/svc.wsdl");
+  EXPECT_EQ(ResolveRootLocation("http://h/my svc.wsdl"), "http://h/my%20svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("wsdl/svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("wsdl\\svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("/a/../b/./c.wsdl"), "/b/c.wsdl");

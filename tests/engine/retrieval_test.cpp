@@ -463,6 +463,39 @@ TEST_F(Retrieval, OneDocumentIsFetchedOnceHoweverItIsSpelt) {
                                       Spelt + "/xsd/c.xsd"}));
 }
 
+// A reference is an anyURI: blanks around it are dropped, blanks inside are
+// percent-encoded in a URL and kept in a file path, and a "://" in its query
+// does not make it absolute.
+TEST_F(Retrieval, ReferencesWithBlanksAndQueriesAreRequestedAsMeant) {
+  const std::string Key = "blanks" + std::to_string(::getpid());
+  auto Schema = [](const std::string& ATns, const std::string& ABody) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + ATns +
+           "\">" + ABody + "</xs:schema>";
+  };
+  Files->Write("blanks/root.xsd",
+               Schema("urn:root", "<xs:import namespace=\"urn:a\" schemaLocation=\"\n  my types.xsd \"/>"
+                                  "<xs:import namespace=\"urn:b\" schemaLocation=\"leaf.xsd?ns=http://tempuri.org/\"/>"));
+  Files->Write("blanks/my types.xsd", Schema("urn:a", ""));
+  Files->Write("blanks/leaf.xsd", Schema("urn:b", ""));
+  Files->Write("blanks/local.xsd",
+               Schema("urn:root", "<xs:import namespace=\"urn:a\" schemaLocation=\"\n  my types.xsd \"/>"));
+  const std::pair<std::string, std::vector<std::string>> Cases[] = {
+      {Local->Url("/log/" + Key + "/blanks/root.xsd"), {"urn:a", "urn:b", "urn:root"}},
+      {(Files->Path() / "blanks/local.xsd").string(), {"urn:a", "urn:root"}},
+  };
+  for (const auto& [Root, Namespaces] : Cases) {
+    TWSDLHelper H;
+    H.Retrieval() = Quick();
+    H.LoadWSDL(Root);
+    H.Combine();
+    EXPECT_EQ(CombinedNamespaces(H), Namespaces) << Root;
+  }
+  const std::string Logged = "/log/" + Key + "/blanks/";
+  EXPECT_EQ(SortedLines(Fetch(Local->Url("/recorded/" + Key))),
+            (std::vector<std::string>{Logged + "leaf.xsd?ns=http://tempuri.org/",
+                                      Logged + "my%20types.xsd", Logged + "root.xsd"}));
+}
+
 TEST_F(Retrieval, CompressedResponsesAreDecodedWithinTheLimit) {
   const std::string Headers = Fetch(Local->Url("/headers"));
   const auto Accept = Headers.find("Accept-Encoding: ");
