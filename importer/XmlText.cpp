@@ -8,12 +8,17 @@
 #include "Utils.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 namespace tessel {
 
+// As a fragment: text beside the root element is kept, so that it can be
+// refused (the parser would drop it without a word otherwise).
 const unsigned int XmlParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 namespace {
 
@@ -146,8 +151,77 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
                       ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
   }
+  if (const void* Nul = std::memchr(AText.data(), 0, AText.size())) {
+    std::size_t Line = 0, Column = 0;
+    LineAndColumn(AText, static_cast<const char*>(Nul) - AText.data(), Line, Column);
+    throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                    ": XML syntax error: the character U+0000 is not allowed in XML");
+  }
   CheckCharacterReferences(AText, ADocName);
   return Encoding;
+}
+
+// What makes a parsed document not well-formed where the parser lets it
+// pass: no root element, text or a second element beside the root, an
+// attribute given twice. The offset is where it is (AText's size for a
+// missing root); nullopt when there is nothing.
+struct TMalformed {
+  std::size_t Offset;
+  std::string What;
+};
+
+std::optional<TMalformed> Malformed(const pugi::xml_document& ADoc, std::size_t ATextSize) {
+  pugi::xml_node Root;
+  for (pugi::xml_node N = ADoc.first_child(); N; N = N.next_sibling()) {
+    if (N.type() == pugi::node_pcdata || N.type() == pugi::node_cdata) {
+      if (!ADoc.document_element()) break;
+      const std::string_view Text = N.value();
+      const std::size_t Blanks = std::min(Text.find_first_not_of(" \t\r\n"), Text.size());
+      return TMalformed{static_cast<std::size_t>(N.offset_debug()) + Blanks,
+                        "text outside the root element"};
+    }
+    if (N.type() != pugi::node_element) continue;
+    if (Root) {
+      return TMalformed{static_cast<std::size_t>(N.offset_debug()) - 1, "a second root element"};
+    }
+    Root = N;
+  }
+  if (!Root) return TMalformed{ATextSize, "No document element found"};
+  std::optional<TMalformed> Duplicate;
+  std::unordered_set<std::string_view> Names;
+  ForEachNodeFrom(Root, [&](pugi::xml_node N) {
+    if (Duplicate || N.type() != pugi::node_element) return;
+    const pugi::xml_attribute First = N.first_attribute();
+    if (!First || !First.next_attribute()) return;
+    // Most elements have a few attributes: compared pair by pair; a set
+    // for many.
+    std::size_t Count = 0;
+    for (pugi::xml_attribute A = First; A && Count <= 8; A = A.next_attribute()) ++Count;
+    Names.clear();
+    for (pugi::xml_attribute A = First; A; A = A.next_attribute()) {
+      bool Again = false;
+      if (Count <= 8) {
+        for (pugi::xml_attribute B = First; B != A && !Again; B = B.next_attribute()) {
+          Again = std::strcmp(A.name(), B.name()) == 0;
+        }
+      } else {
+        Again = !Names.insert(A.name()).second;
+      }
+      if (!Again) continue;
+      Duplicate = TMalformed{static_cast<std::size_t>(N.offset_debug()) - 1,
+                             "the attribute '" + std::string(A.name()) + "' is given twice"};
+      return;
+    }
+  });
+  return Duplicate;
+}
+
+[[noreturn]] void ThrowSyntaxError(std::string_view AText, std::size_t AOffset, std::string_view AWhat,
+                                   const std::string& ADocName) {
+  std::size_t Line = 0, Column = 0;
+  LineAndColumn(AText, AOffset, Line, Column);
+  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                  ": XML syntax error: " + std::string(AWhat));
 }
 
 // Parses a copy of AText (prepared by PrepareXmlText); a syntax error is
@@ -156,12 +230,14 @@ void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml
                       const std::string& ADocName) {
   const pugi::xml_parse_result R =
       ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
-  if (R) return;
-  std::size_t Line = 0, Column = 0;
-  LineAndColumn(Text, static_cast<std::size_t>(R.offset), Line, Column);
+  if (R) {
+    const std::optional<TMalformed> Bad = Malformed(ADoc, Text.size());
+    if (!Bad) return;
+    ADoc.reset();
+    ThrowSyntaxError(Text, Bad->Offset, Bad->What, ADocName);
+  }
   ADoc.reset();
-  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-                  ": XML syntax error: " + R.description());
+  ThrowSyntaxError(Text, static_cast<std::size_t>(R.offset), R.description(), ADocName);
 }
 
 }  // namespace
@@ -177,7 +253,10 @@ void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std
     return;
   }
   const std::size_t Size = ABytes.Size;
-  if (ADoc.load_buffer_inplace_own(ABytes.Data.release(), Size, XmlParseOptions, Encoding)) return;
+  if (ADoc.load_buffer_inplace_own(ABytes.Data.release(), Size, XmlParseOptions, Encoding) &&
+      !Malformed(ADoc, Size)) {
+    return;
+  }
   // The text was parsed in place: the error is placed in the bytes read again.
   ADoc.reset();
   ParseXmlBytes(ADoc, ABytesAgain(), ADocName);

@@ -43,6 +43,24 @@ TEST(HostileInput, BrokenDocumentsGiveTheirMessages) {
        Dir + "u16.wsdl: the document declares UTF-16 but its bytes are not in that encoding"},
       {"latin.wsdl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><definitions name=\"caf\xE9\"/>",
        Dir + "latin.wsdl:1:61: bytes that are not valid UTF-8 (is the declared encoding right?)"},
+      // Not well-formed, though the parser alone lets it pass.
+      {"nul.xsd", Schema + "\n" + std::string(3, '\0') + "junk",
+       Dir + "nul.xsd:2:1: XML syntax error: the character U+0000 is not allowed in XML"},
+      {"nul2.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + std::string(1, '\0') + "</xs:schema>",
+       Dir + "nul2.xsd:1:56: XML syntax error: the character U+0000 is not allowed in XML"},
+      {"second.xsd", Schema + "\n  " + Schema,
+       Dir + "second.xsd:2:3: XML syntax error: a second root element"},
+      {"after.xsd", Schema + "\n<!-- fine -->\ntext",
+       Dir + "after.xsd:3:1: XML syntax error: text outside the root element"},
+      {"before.xsd", "<?xml version=\"1.0\"?>\n]]>" + Schema,
+       Dir + "before.xsd:2:1: XML syntax error: text outside the root element"},
+      {"dup.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n <xs:element name=\"a\" type=\"b\" name=\"c\"/></xs:schema>",
+       Dir + "dup.xsd:2:2: XML syntax error: the attribute 'name' is given twice"},
+      {"dupmany.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" +
+                          [] { std::string S; for (int I = 0; I < 20; ++I) S += " a" + std::to_string(I) + "=\"\""; return S; }() +
+                          " a7=\"\"/>",
+       Dir + "dupmany.xsd:1:1: XML syntax error: the attribute 'a7' is given twice"},
+      {"comments.xsd", "<!-- a -->\n<?pi x?>\n" + Schema + "\n<!-- b -->\n  \n", "(no error)"},
   };
   for (const auto& C : Cases) {
     D.Write(C.File, C.Bytes);

@@ -199,7 +199,7 @@ TEST(Loading, ReferencesResolveAcrossSchemasByNamespace) {
 // find the first element of that name, in document order. Many attributes are
 // copied as few are: the reference's own stay, a name is copied once.
 TEST(Loading, ElementReferencesSeeNamesGivenByEarlierOnes) {
-  std::string Many = R"(<xs:element name="Many" dup="first" dup="second")";
+  std::string Many = R"(<xs:element name="Many" dup="first")";
   for (int I = 0; I < 300; ++I) Many += " a" + std::to_string(I) + "=\"" + std::to_string(I) + "\"";
   Many += "/>";
   TempDir D;
