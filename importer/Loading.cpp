@@ -33,26 +33,6 @@ void ForEachSchema(pugi::xml_node ARoot, Visit AVisit) {
   }
 }
 
-// The deepest element nesting of the document, counted without recursion.
-std::size_t ElementDepth(const pugi::xml_document& ADoc) {
-  std::size_t Depth = 0, Deepest = 0;
-  pugi::xml_node N = ADoc.first_child();
-  while (N) {
-    if (N.type() == pugi::node_element) Deepest = std::max(Deepest, Depth + 1);
-    if (N.first_child()) {
-      N = N.first_child();
-      ++Depth;
-      continue;
-    }
-    while (N && !N.next_sibling()) {
-      N = N.parent();
-      --Depth;
-    }
-    if (N) N = N.next_sibling();
-  }
-  return Deepest;
-}
-
 // A bare schema becomes <definitions><types>schema</types></definitions> in
 // its own document: the schema is moved, not copied, and keeps its place in
 // the text; nothing else stays at the top.
@@ -154,11 +134,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   RecordSource(*Info->XmlDoc, Bytes, DocName);
   ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
     return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
-  });
-  if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
-    throw Exception(DocName + ": elements are nested deeper than " +
-                    std::to_string(MaxElementDepth) + " levels");
-  }
+  }, MaxElementDepth);
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
   TURIInfo* Record = Info.get();
