@@ -669,6 +669,10 @@ struct TWSDLHelper::TTreeNames {
   std::unordered_set<std::string> Defined;
   // Nodes that hold (or may hold) waiting references.
   std::vector<pugi::xml_node> Waiting;
+  // Where each waiting reference stands in its document, by the number its
+  // node (and every copy of it) carries: the reference itself may be gone
+  // by the time a warning names it.
+  std::vector<TWarning> WaitingAt;
 
   // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
   // first of each, once transformed.
@@ -802,6 +806,8 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
   } else if (Qualified || FTree.Names->Defined.contains(TTreeNames::LocalKey(K, Key))) {
     pugi::xml_node W = AOwner.append_child(Group ? WaitingGroup : WaitingAttributeGroup);
     W.append_attribute("ref").set_value(Key.c_str());
+    W.append_attribute("__at").set_value(FTree.Names->WaitingAt.size());
+    FTree.Names->WaitingAt.push_back(PositionOf(AReference));
     if (Qualified) W.append_attribute("__qualified");
     if (FTree.Optional) W.append_attribute("__optional").set_value(FTree.Repeating ? "repeating" : "");
     FTree.Names->Waiting.push_back(AOwner);
@@ -879,9 +885,10 @@ void TWSDLHelper::ResolveWaitingReferences() {
         FTree.Optional = WasOptional;
         FTree.Repeating = WasRepeating;
       } else {
-        Warn({}, std::string(Group ? "group" : "attribute group") + " '" +
-                     Name.substr(Name.find_last_of('\x1f') + 1) +
-                     "' refers to itself; what it holds is taken in once");
+        Warn(FTree.Names->WaitingAt.at(W.attribute("__at").as_ullong()),
+             std::string(Group ? "group" : "attribute group") + " '" +
+                 Name.substr(Name.find_last_of('\x1f') + 1) +
+                 "' refers to itself; what it holds is taken in once");
       }
       Stack.back().Next = W.next_sibling();
       Owner.remove_child(W);

@@ -287,11 +287,14 @@ TEST_F(TreeTest, ReferencesThatComeBackToTheirDefinitionEnd) {
             R"(<element name="a" type="xs:int" __name="a2" __type="integer"/>)"
             R"(<element name="b" type="xs:int" __name="b" __type="integer"/>)"
             R"(<attribute name="c" type="xs:int" __name="c" __type="integer"/></complexType>)");
+  // Each at the reference that comes back.
   std::vector<std::string> Texts;
-  for (const TWarning& W : H.Warnings()) Texts.push_back(W.Text);
+  for (const TWarning& W : H.Warnings()) {
+    Texts.push_back(std::to_string(W.Line) + ":" + std::to_string(W.Column) + " " + W.Text);
+  }
   EXPECT_EQ(Texts, (std::vector<std::string>{
-                       "group 'B' refers to itself; what it holds is taken in once",
-                       "attribute group 'AG' refers to itself; what it holds is taken in once"}));
+                       "3:86 group 'B' refers to itself; what it holds is taken in once",
+                       "5:47 attribute group 'AG' refers to itself; what it holds is taken in once"}));
 }
 
 // With full content, the elements of a choice and of nested particles are
