@@ -105,36 +105,33 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
                               "locations" + ImportedBy());
   }
-  if (FUriList.size() >= MaxDocumentsPerImport) {
-    throw Exception(DocName + ": the import reaches more than " +
-                    std::to_string(MaxDocumentsPerImport) + " documents");
-  }
-
-  std::string FinalUri;
-  TDocumentBytes Bytes;
+  auto Info = std::make_unique<TURIInfo>();
   try {
-    Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
+    if (FUriList.size() >= MaxDocumentsPerImport) {
+      throw Exception(DocName + ": the import reaches more than " +
+                      std::to_string(MaxDocumentsPerImport) + " documents");
+    }
+    std::string FinalUri;
+    TDocumentBytes Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
+    FMemory.BuildFor(DocName);
+    const std::uint64_t Parsed =
+        ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
+    FMemory.Take(Parsed);
+    Info->URI = Location;
+    Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
+    Info->XmlDoc = std::make_shared<pugi::xml_document>();
+    Info->Counted = Parsed;
+    // Where the lines start, from the bytes as read (parsing in place changes them).
+    RecordSource(*Info->XmlDoc, Bytes, DocName);
+    ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
+      return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
+    }, MaxElementDepth);
   } catch (const ECancelled&) {
     throw;
   } catch (const Exception& E) {
     if (IsRoot) throw;
     throw Exception(E.what() + ImportedBy());
   }
-  FMemory.BuildFor(DocName);
-  const std::uint64_t Parsed =
-      ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
-  FMemory.Take(Parsed);
-
-  auto Info = std::make_unique<TURIInfo>();
-  Info->URI = Location;
-  Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
-  Info->XmlDoc = std::make_shared<pugi::xml_document>();
-  Info->Counted = Parsed;
-  // Where the lines start, from the bytes as read (parsing in place changes them).
-  RecordSource(*Info->XmlDoc, Bytes, DocName);
-  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
-    return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
-  }, MaxElementDepth);
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 
   TURIInfo* Record = Info.get();
