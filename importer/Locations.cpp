@@ -430,6 +430,8 @@ TUrlCredentials SplitUrlCredentials(std::string_view AUrl) {
   return R;
 }
 
+std::string PercentDecoded(std::string_view AText) { return PercentDecode(AText); }
+
 std::string UrlSyntaxError(std::string_view AUrl) {
   std::size_t Begin = 0, End = 0;
   if (!IsUrl(AUrl) || !FindAuthority(AUrl, Begin, End)) return {};

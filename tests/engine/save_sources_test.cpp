@@ -115,7 +115,9 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
                    "s3cret\n"),
             0)
       << Err;
-  const std::string SavedRoot = Dir + "/" + Host + "/auth/basic/svc/Orders.svc_wsdl";
+  // A query is no part of a name: a hash of it is.
+  const auto Q = [](std::string_view AQuery) { return Sha256Hex(AQuery).substr(0, 8); };
+  const std::string SavedRoot = Dir + "/" + Host + "/auth/basic/svc/Orders.svc_" + Q("wsdl");
   EXPECT_EQ(Err, "tessel-import: 6 documents saved in " + Dir + "; the description is " + SavedRoot + "\n");
 
   // Each document, where it came from, its size and hash; no credentials.
@@ -123,11 +125,11 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   ASSERT_EQ(Rows.size(), 7u);
   EXPECT_EQ(Rows[0], (std::vector<std::string>{"location", "path", "bytes", "sha256"}));
   const std::vector<std::pair<std::string, std::string>> Expected = {
-      {"/auth/basic/svc/Orders.svc?wsdl", "/auth/basic/svc/Orders.svc_wsdl"},
-      {"/auth/basic/svc/Orders.svc?xsd=xsd0", "/auth/basic/svc/Orders.svc_xsd_xsd0"},
+      {"/auth/basic/svc/Orders.svc?wsdl", "/auth/basic/svc/Orders.svc_" + Q("wsdl")},
+      {"/auth/basic/svc/Orders.svc?xsd=xsd0", "/auth/basic/svc/Orders.svc_" + Q("xsd=xsd0")},
       {"/auth/basic/svc/types/inner.xsd", "/auth/basic/svc/types/inner.xsd"},
       {"/auth/basic/common/base.xsd", "/auth/basic/common/base.xsd"},
-      {"/redirect?to=/auth/basic/moved/m.xsd", "/redirect.to__auth_basic_moved_m_xsd"},
+      {"/redirect?to=/auth/basic/moved/m.xsd", "/redirect." + Q("to=/auth/basic/moved/m.xsd")},
       {"/auth/basic/moved/sub/m2.xsd", "/auth/basic/moved/sub/m2.xsd"},
   };
   for (std::size_t I = 0; I < Expected.size(); ++I) {
@@ -140,7 +142,7 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   }
   std::string Found;
   EXPECT_NE(RunCommand("grep -rlE 'alice|s3cret' '" + Dir + "'", &Found), 0) << Found;
-  EXPECT_NE(ReadFile(SavedRoot).find("schemaLocation=\"Orders.svc_xsd_xsd0\""), std::string::npos);
+  EXPECT_NE(ReadFile(SavedRoot).find("schemaLocation=\"Orders.svc_" + Q("xsd=xsd0") + "\""), std::string::npos);
 
   // No server: the copy alone gives the same unit.
   Server.reset();
@@ -155,8 +157,11 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   EXPECT_EQ(Err, "tessel-import: error: " + Dir +
                      ": the folder holds files already; --force writes into it all the same\n");
   EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
-  EXPECT_EQ(Import("-q --force --save-sources '" + Dir + "' -o - '" + SavedRoot + "'", &Offline, &Err), 0) << Err;
-  EXPECT_NE(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
+  // Nor ever into the folder the sources are in: the copy would replace them.
+  EXPECT_EQ(Import("-q --force --save-sources '" + Dir + "' -o - '" + SavedRoot + "'", &Offline, &Err), 1);
+  EXPECT_EQ(Err, "tessel-import: error: " + Dir + ": holds documents the import read (" + SavedRoot +
+                     "); save the copy into another folder\n");
+  EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
 }
 
 TEST(SaveSources, NothingIsSavedWhenTheImportFails) {

@@ -24,20 +24,29 @@ TDocumentLoaded Read(const std::string& AIdentity, std::string_view AContent = "
   return D;
 }
 
+std::string Q(std::string_view AQuery) { return Sha256Hex(AQuery).substr(0, 8); }
+
 TEST(SourceArchive, SavedPathsMirrorLocationsSafelyAndUniquely) {
   const std::string LongName(300, 'x');
   struct Case {
     std::vector<std::string> Locations;
     std::vector<std::string> Paths;
   } Cases[] = {
-      // A folder per host and port; the query in the name, so that the unit
-      // named after the copy keeps its name and a bare schema stays one.
+      // A folder per host and port; a hash of the query in the name (never
+      // the query: it may hold a secret), so that the unit named after the
+      // copy keeps its name and only a bare schema ends in ".xsd".
       {{"http://example.com/svc/Orders.svc?singleWsdl", "http://example.com/svc/Orders.svc?xsd=xsd0",
         "http://example.com:8080/a/b/types.xsd", "https://example.com/ws?wsdl",
-        "http://example.com/get?xsd", "http://example.com/dir/"},
-       {"example.com/svc/Orders.svc_singleWsdl", "example.com/svc/Orders.svc_xsd_xsd0",
-        "example.com_8080/a/b/types.xsd", "example.com/ws.wsdl", "example.com/get._xsd",
-        "example.com/dir/index"}},
+        "http://example.com/get?xsd", "http://example.com/dir/", "http://example.com/t.xsd?v=2"},
+       {"example.com/svc/Orders.svc_" + Q("singleWsdl"), "example.com/svc/Orders.svc_" + Q("xsd=xsd0"),
+        "example.com_8080/a/b/types.xsd", "example.com/ws." + Q("wsdl"), "example.com/get." + Q("xsd"),
+        "example.com/dir/index", "example.com/t.xsd_" + Q("v=2")}},
+      // A secret in the query makes no difference to the name: only where
+      // two names would be one, a number tells them apart.
+      {{"http://example.com/a.xsd?token=SECRET123&password=hunter2&v=1",
+        "http://example.com/a.xsd?token=OTHER&password=x&v=1"},
+       {"example.com/a.xsd_" + Q("token=***&password=***&v=1"),
+        "example.com/a_2.xsd_" + Q("token=***&password=***&v=1")}},
       // No credentials in a path.
       {{"http://alice:s3cret@example.com/x.xsd"}, {"example.com/x.xsd"}},
       // Names that differ in letter case only, a file where a folder would
@@ -126,14 +135,15 @@ TEST(SourceArchive, SavesCopyAndManifestAndRefusesToOverwrite) {
   A.Add(Read("http://u:pw@example.com/svc/Orders.svc?wsdl", Root, "http://example.com/svc/Orders.svc?wsdl"));
   A.Add(Read("http://example.com/common/t.xsd", Types));
   const std::string Dir = (D.Path() / "copy").string();
-  EXPECT_EQ(A.Save(Dir, false), "example.com/svc/Orders.svc_wsdl");
+  const std::string RootPath = "example.com/svc/Orders.svc_" + Q("wsdl");
+  EXPECT_EQ(A.Save(Dir, false), RootPath);
 
-  const std::string SavedRoot = ReadFile(fs::path(Dir) / "example.com/svc/Orders.svc_wsdl");
+  const std::string SavedRoot = ReadFile(fs::path(Dir) / RootPath);
   EXPECT_NE(SavedRoot.find("schemaLocation='../common/t.xsd'"), std::string::npos) << SavedRoot;
   EXPECT_EQ(ReadFile(fs::path(Dir) / "example.com/common/t.xsd"), Types);
   EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"),
             "location\tpath\tbytes\tsha256\n"
-            "http://example.com/svc/Orders.svc?wsdl\texample.com/svc/Orders.svc_wsdl\t" +
+            "http://example.com/svc/Orders.svc?wsdl\t" + RootPath + "\t" +
                 std::to_string(SavedRoot.size()) + "\t" + Sha256Hex(SavedRoot) +
                 "\n"
                 "http://example.com/common/t.xsd\texample.com/common/t.xsd\t" +
