@@ -115,6 +115,7 @@ class TSourceFolder {
 class TStagedCopy {
  public:
   TStagedCopy(const TSourceFolder& AFolder, const TSourceArchive& AArchive);
+  TStagedCopy(TSourceFolder&&, const TSourceArchive&) = delete;  // the folder must outlive it
   ~TStagedCopy();
   TStagedCopy(const TStagedCopy&) = delete;
   TStagedCopy& operator=(const TStagedCopy&) = delete;
