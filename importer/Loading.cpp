@@ -116,6 +116,8 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     FMemory.BuildFor(DocName);
     const std::uint64_t Parsed =
         ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
+    // Refused before it is parsed when the most it can take would go over.
+    FMemory.Reserve(Parsed);
     FMemory.Take(Parsed);
     Info->URI = Location;
     Info->FinalURI = FinalUri.empty() ? Location : FinalUri;

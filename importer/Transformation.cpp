@@ -17,7 +17,11 @@ namespace {
 // node repeats the attributes of its schema's ancestors: a small hostile
 // document could otherwise ask for billions of nodes or attributes.
 constexpr std::size_t MaxCopiedMembers = 200000;
+// Attributes of the tree: this many, and one more for every
+// TreeAttributesPerByteRead bytes read, so that a large schema of ordinary
+// types (a few attributes for every twenty bytes or so) stays well within.
 constexpr std::size_t MaxTreeAttributes = 4000000;
+constexpr std::size_t BytesPerTreeAttribute = 4;
 
 // Definitions keep their own name here, so that "name" stays as inherited.
 constexpr const char* GroupNameAttr = "__groupname";
@@ -349,9 +353,10 @@ void TWSDLHelper::CollectInheritedAttributes() {
 
 void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
   FTree.Attributes += ACount;
-  if (FTree.Attributes > MaxTreeAttributes) {
+  const std::uint64_t Most = MaxTreeAttributes + FMemory.BytesRead() / BytesPerTreeAttribute;
+  if (FTree.Attributes > Most) {
     throw Exception(DisplayUri() + ": its schemas make the type tree too large (more than " +
-                    std::to_string(MaxTreeAttributes) + " attributes)");
+                    std::to_string(Most) + " attributes)");
   }
 }
 

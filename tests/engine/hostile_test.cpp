@@ -173,12 +173,12 @@ TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
   for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
                                     {"references.xsd", Target}}) {
     const std::string Path = D.Write(File, Bytes);
-    const std::uint64_t Limit = 10 * Bytes.size() + 64 * 1024 * 1024;
+    const std::uint64_t Limit = MemoryPerByteRead * Bytes.size() + 64 * 1024 * 1024;
     EXPECT_EQ(LoadError(Path), Path + ": the import would take more than " +
                                    std::to_string((Limit + 512 * 1024) / (1024 * 1024)) +
                                    " MB of memory, the limit for the " +
                                    std::to_string(Bytes.size()) +
-                                   " bytes it has read (10 times what it reads, plus 64 MB)");
+                                   " bytes it has read (16 times what it reads, plus 64 MB)");
   }
   // An imported document's refusal names who imported it, as any failure of it does.
   const std::string Importer =
