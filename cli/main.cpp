@@ -413,9 +413,13 @@ int main(int argc, char** argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   App.add_option("--save-sources", O.SaveSources,
                  "Save every document read into this folder (a folder per host, references "
-                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline")
+                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline; it "
+                 "appears only with the unit, all or nothing (not a symbolic link, nor the folder "
+                 "of the sources)")
       ->type_name("TEXT:DIR");
-  App.add_flag("--force", O.Force, "Let --save-sources write into a folder that holds files");
+  App.add_flag("--force", O.Force,
+               "Let --save-sources write into a folder that holds files (what it replaces is put "
+               "back when the import cannot finish)");
 
   try {
     App.parse(argc, argv);
