@@ -249,7 +249,12 @@ TEST(SaveSources, TheCopyAppearsOnlyWithTheUnit) {
 // has sent the signal.
 TEST(SaveSources, ASignalBeforeTheEndLeavesNothing) {
   TempDir Work;
-  Work.Write("src/s.xsd", OneSchema);
+  // A unit larger than a pipe holds: its writing waits for the reader,
+  // which reads only once the signal is sent.
+  std::string Fields;
+  for (int I = 0; I < 5000; ++I) Fields += "<xs:element name=\"F" + std::to_string(I) + "\" type=\"xs:string\"/>";
+  Work.Write("src/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:s">
+  <xs:complexType name="T"><xs:sequence>)" + Fields + "</xs:sequence></xs:complexType></xs:schema>");
   const fs::path Copy = Work.Path() / "copy";
   const std::string Fifo = (Work.Path() / "unit.fifo").string();
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
@@ -262,7 +267,8 @@ TEST(SaveSources, ASignalBeforeTheEndLeavesNothing) {
     ::_exit(127);
   }
   // Opening the FIFO waits for the import to open it for the unit: by then
-  // the copy is written, not yet in place.
+  // the copy is written, not yet in place, and the unit cannot be written
+  // whole before the signal has come.
   const int Reader = ::open(Fifo.c_str(), O_RDONLY);
   ASSERT_GE(Reader, 0);
   ::kill(Child, SIGINT);
