@@ -443,6 +443,15 @@ TFd OpenFolderAt(int AParent, const std::string& AName) {
   return TFd(::openat(AParent, AName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+// A listing of the folder AFolder (which stays open); nullptr when it cannot be read.
+DIR* OpenListing(int AFolder) {
+  const int Fd = ::dup(AFolder);
+  if (Fd < 0) return nullptr;
+  DIR* D = ::fdopendir(Fd);
+  if (!D) ::close(Fd);
+  return D;
+}
+
 // Removes the folder AName below AParent with everything in it, never
 // following a symbolic link. Only for folders this program made.
 void RemoveTree(int AParent, const std::string& AName) {
@@ -452,7 +461,7 @@ void RemoveTree(int AParent, const std::string& AName) {
     return;
   }
   std::vector<std::pair<std::string, bool>> Entries;  // name, is a folder
-  if (DIR* D = ::fdopendir(::dup(Folder.Get()))) {
+  if (DIR* D = OpenListing(Folder.Get())) {
     while (const dirent* E = ::readdir(D)) {
       const std::string_view Name = E->d_name;
       if (Name == "." || Name == "..") continue;
@@ -654,7 +663,7 @@ constexpr std::string_view StagingStem = ".tessel-new-";
 constexpr std::string_view BackupStem = ".tessel-old-";
 
 bool IsEmptyFolder(int AFolder) {
-  DIR* D = ::fdopendir(::dup(AFolder));
+  DIR* D = OpenListing(AFolder);
   if (!D) return false;
   bool Empty = true;
   while (const dirent* E = ::readdir(D)) {
