@@ -3,6 +3,8 @@
 
 #include "Utils.h"
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TESSEL_SANITIZED 1
 #elif defined(__has_feature)
@@ -12,7 +14,10 @@
 #endif
 #endif
 #ifdef TESSEL_SANITIZED
-#include <sanitizer/allocator_interface.h>
+// The sanitizer run time's count of the bytes allocated (its public
+// interface, sanitizer/allocator_interface.h, which not every compiler
+// installs).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
