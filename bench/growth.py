@@ -17,8 +17,8 @@ shared machine their ratio says more than the times'.
     bench/growth.py --bytes B [--build DIR] [--cases a,b,...]
 
 With --bytes, each case is written once, about B bytes large, and imported;
-the table shows its peak memory against the import's limit (ten times the
-bytes read plus 64 MiB), whether it imported or was refused.
+the table shows its peak memory against the import's limit (MEMORY_PER_BYTE
+times the bytes read plus 64 MiB), whether it imported or was refused.
 """
 import argparse
 import os
@@ -34,6 +34,7 @@ sys.path.insert(0, HERE)
 import bench  # noqa: E402  (the launcher that reports CPU time and peak memory)
 
 TNS = "urn:growth"
+MEMORY_PER_BYTE = 16  # importer/MemoryBudget.h, MemoryPerByteRead
 XS = "http://www.w3.org/2001/XMLSchema"
 
 
@@ -123,6 +124,17 @@ def complex_types(n):
     """N complex types, each with a member of the next type."""
     return one(wsdl(schema(rep('<xs:complexType name="T%(i)d"><xs:sequence>'
                                '<xs:element name="F" type="tns:T%(i)d"/></xs:sequence>'
+                               '</xs:complexType>', n))))
+
+
+def plain_types(n):
+    """N complex types as ordinary schemas have them: a few elements of built-in types and an attribute."""
+    return one(wsdl(schema(rep('<xs:complexType name="T%(i)d"><xs:sequence>'
+                               '<xs:element name="Name" type="xs:string"/>'
+                               '<xs:element name="Count" type="xs:int" minOccurs="0"/>'
+                               '<xs:element name="When" type="xs:dateTime"/>'
+                               '<xs:element name="Amount" type="xs:decimal" maxOccurs="unbounded"/>'
+                               '</xs:sequence><xs:attribute name="id" type="xs:string"/>'
                                '</xs:complexType>', n))))
 
 
@@ -459,7 +471,7 @@ def schemas(n):
 
 CASES = {f.__name__.replace("_", "-"): f for f in (
     ref_attributes, top_level_refs, wsdl_import_messages, same_field_names, same_type_names,
-    complex_types, global_elements, anonymous_types, member_refs, attributes, fields,
+    complex_types, plain_types, global_elements, anonymous_types, member_refs, attributes, fields,
     simple_types, enumerations, derivation_chain, arrays, attribute_groups, groups, namespaces,
     namespace_declarations, operations, same_operation_names, overloaded_operations, parameters,
     services, headers, headers_per_operation, bindings_without_service, ports_without_binding,
@@ -502,7 +514,7 @@ def measure(tool, entry, runs):
 
 
 def memory_bound(tool, target, names, work):
-    """Each case about TARGET bytes large: its peak against ten times the bytes read plus 64 MiB."""
+    """Each case about TARGET bytes large: its peak against its limit (MEMORY_PER_BYTE times the bytes read plus 64 MiB)."""
     print("| case | N | bytes read | CPU s | peak MB | limit MB | peak / limit | outcome |")
     print("|---|---:|---:|---:|---:|---:|---:|---|")
     worst = 0.0
@@ -516,7 +528,7 @@ def memory_bound(tool, target, names, work):
         r = subprocess.run([tool, "-v", "--reproducible", "-q", "-o", "/dev/null", entry],
                            capture_output=True, text=True, timeout=TIMEOUT)
         read = sum(int(b) for b in re.findall(r"\((\d+) bytes, ", r.stderr))
-        limit = 10 * read + 64 * 1024 * 1024
+        limit = MEMORY_PER_BYTE * read + 64 * 1024 * 1024
         worst = max(worst, kib * 1024.0 / limit)
         print("| %s | %d | %d | %.2f | %.1f | %.1f | %.2f | %s |"
               % (name, n, read, cpu, kib / 1024, limit / 2**20, kib * 1024.0 / limit,

@@ -167,15 +167,6 @@ void Configure(tessel::TWSDLHelper& H, const Options& O, tessel::TSourceArchive*
   }
 }
 
-// Fails unless the folder for --save-sources can take the copy.
-void CheckSourcesFolder(const Options& O) {
-  if (O.SaveSources.empty()) return;
-  tessel::TSourceArchive::CheckFolder(O.SaveSources, true);
-  if (!O.Force && tessel::TSourceArchive::HoldsFiles(O.SaveSources)) {
-    Fail(O.SaveSources + ": the folder holds files already; --force writes into it all the same");
-  }
-}
-
 // ---- interrupted while the unit is written ----
 // SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal's number,
 // and remove the temporary file the unit is being written to, if there is one.
@@ -233,12 +224,63 @@ void WriteUnit(const std::string& ATarget, const tessel::TLineBuffer& AUnit) {
   File.Commit();
 }
 
+void WriteToStandardOutput(const tessel::TLineBuffer& AUnit) {
+  AUnit.ForEachChunk([](std::string_view AChunk) {
+    std::cout.write(AChunk.data(), static_cast<std::streamsize>(AChunk.size()));
+  });
+  std::cout.flush();
+  if (!std::cout) throw tessel::Exception("cannot write the unit to standard output");
+}
+
+bool TerminatingSignalPending() {
+  sigset_t Pending;
+  ::sigpending(&Pending);
+  for (const int S : TerminatingSignals) {
+    if (::sigismember(&Pending, S)) return true;
+  }
+  return false;
+}
+
+// The offline copy and the unit, all or nothing: the copy is written into a
+// temporary folder, the unit into a temporary file, and both take their
+// places only once both are whole; a failure, or a terminating signal until
+// then, leaves every file as it was. Returns false when a signal came (the
+// caller lets it end the program); ends the program itself on success.
+bool SaveSourcesAndWriteUnit(const Options& O, const tessel::TSourceFolder& AFolder,
+                             const tessel::TSourceArchive& ASources, const std::string& ATarget,
+                             const tessel::TLineBuffer& AUnit) {
+  AFolder.CheckHoldsNoSource(ASources);
+  TSignalsHeldBack HeldBack;
+  tessel::TStagedCopy Copy(AFolder, ASources);
+  std::optional<tessel::TAtomicFile> File;
+  if (ATarget == "-") {
+    if (TerminatingSignalPending()) return false;
+    WriteToStandardOutput(AUnit);
+  } else {
+    File.emplace(ATarget);
+    AUnit.ForEachChunk([&](std::string_view AChunk) { File->Write(AChunk); });
+  }
+  if (TerminatingSignalPending()) return false;
+  Copy.Commit();
+  if (File) File->Commit();  // a failure here puts the copy's files back
+  Copy.Finish();
+  if (!O.Quiet) {
+    const std::size_t N = Copy.Count();
+    std::cerr << "tessel-import: " << N << (N == 1 ? " document" : " documents") << " saved in "
+              << O.SaveSources << "; the description is "
+              << (std::filesystem::path(O.SaveSources) / Copy.Root()).string() << "\n";
+  }
+  // Signals stay held: what came now finds the work done.
+  Succeed();
+}
+
 int Run(const Options& O) {
   HandleTerminatingSignals();
-  CheckSourcesFolder(O);
+  std::optional<tessel::TSourceFolder> SourceFolder;
+  if (!O.SaveSources.empty()) SourceFolder.emplace(O.SaveSources, O.Force);
   tessel::TWSDLHelper H;
   tessel::TSourceArchive Sources;
-  Configure(H, O, O.SaveSources.empty() ? nullptr : &Sources);
+  Configure(H, O, SourceFolder ? &Sources : nullptr);
   // With -v, the time each stage took.
   auto Start = std::chrono::steady_clock::now();
   auto Stage = [&](const char* AName) {
@@ -276,23 +318,6 @@ int Run(const Options& O) {
          " and --warnings-as-errors: no unit written");
   }
 
-  if (!O.SaveSources.empty()) {
-    const std::string Root = Sources.Save(O.SaveSources, O.Force);
-    if (!O.Quiet) {
-      std::cerr << "tessel-import: " << Sources.SavedPaths().size() << " documents saved in "
-                << O.SaveSources << "; the description is "
-                << (std::filesystem::path(O.SaveSources) / Root).string() << "\n";
-    }
-  }
-
-  if (O.Output == "-") {
-    Unit.ForEachChunk([](std::string_view AChunk) {
-      std::cout.write(AChunk.data(), static_cast<std::streamsize>(AChunk.size()));
-    });
-    std::cout.flush();
-    if (!std::cout) Fail("cannot write the unit to standard output");
-    Succeed();
-  }
   std::string Target = O.Output;
   if (Target.empty()) {
     const std::string UnitName = H.GetUnitFileName("");
@@ -300,6 +325,16 @@ int Run(const Options& O) {
       Fail("no unit name can be derived from '" + H.DisplayUri() + "'; name the output with -o");
     }
     Target = UnitName + ".pas";
+  }
+  if (SourceFolder) {
+    SaveSourcesAndWriteUnit(O, *SourceFolder, Sources, Target, Unit);
+    // A terminating signal came before anything took its place: it ends the
+    // program now that its signals are no longer held back.
+    Fail("interrupted");
+  }
+  if (Target == "-") {
+    WriteToStandardOutput(Unit);
+    Succeed();
   }
   WriteUnit(Target, Unit);
   Succeed();
@@ -388,9 +423,13 @@ int main(int argc, char** argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   App.add_option("--save-sources", O.SaveSources,
                  "Save every document read into this folder (a folder per host, references "
-                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline")
+                 "rewritten to the saved copies, MANIFEST.tsv), for importing again offline; it "
+                 "appears only with the unit, all or nothing (not a symbolic link, nor the folder "
+                 "of the sources)")
       ->type_name("TEXT:DIR");
-  App.add_flag("--force", O.Force, "Let --save-sources write into a folder that holds files");
+  App.add_flag("--force", O.Force,
+               "Let --save-sources write into a folder that holds files (what it replaces is put "
+               "back when the import cannot finish)");
 
   try {
     App.parse(argc, argv);

@@ -34,26 +34,6 @@ void ForEachSchema(pugi::xml_node ARoot, Visit AVisit) {
   }
 }
 
-// The deepest element nesting of the document, counted without recursion.
-std::size_t ElementDepth(const pugi::xml_document& ADoc) {
-  std::size_t Depth = 0, Deepest = 0;
-  pugi::xml_node N = ADoc.first_child();
-  while (N) {
-    if (N.type() == pugi::node_element) Deepest = std::max(Deepest, Depth + 1);
-    if (N.first_child()) {
-      N = N.first_child();
-      ++Depth;
-      continue;
-    }
-    while (N && !N.next_sibling()) {
-      N = N.parent();
-      --Depth;
-    }
-    if (N) N = N.next_sibling();
-  }
-  return Deepest;
-}
-
 // A bare schema becomes <definitions><types>schema</types></definitions> in
 // its own document: the schema is moved, not copied, and keeps its place in
 // the text; nothing else stays at the top.
@@ -62,6 +42,18 @@ void WrapBareSchema(pugi::xml_document& ADoc) {
   pugi::xml_node Types = ADoc.append_child("definitions").append_child("types");
   if (Root) Types.append_move(Root);
   while (ADoc.first_child() != Types.parent()) ADoc.remove_child(ADoc.first_child());
+}
+
+// The first entity reference ("&name;") left in a value: one the document
+// declares itself, which the parser does not expand. Empty when there is none.
+std::string_view EntityReferenceIn(std::string_view AValue) {
+  for (auto Amp = AValue.find('&'); Amp != std::string_view::npos; Amp = AValue.find('&', Amp + 1)) {
+    const auto End = AValue.find_first_of("&; \t\r\n", Amp + 1);
+    if (End != std::string_view::npos && AValue[End] == ';' && End > Amp + 1) {
+      return AValue.substr(Amp, End - Amp + 1);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -106,19 +98,37 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   const std::string DocName = RedactLocation(Written);
   // Failures of an imported document say who imported it, and where.
   auto ImportedBy = [&] { return " (imported by " + PositionText(AImportNode) + ")"; };
+  if (const std::string_view Entity = EntityReferenceIn(AUri); !IsRoot && !Entity.empty()) {
+    throw Exception(PositionText(AImportNode) + ": the location '" + AUri + "' holds the entity reference '" +
+                    std::string(Entity) + "', which is not expanded");
+  }
   if (!IsRoot && IsUrl(FromUri) && !IsUrl(Location)) {
     throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
                               "locations" + ImportedBy());
   }
-  if (FUriList.size() >= MaxDocumentsPerImport) {
-    throw Exception(DocName + ": the import reaches more than " +
-                    std::to_string(MaxDocumentsPerImport) + " documents");
-  }
-
-  std::string FinalUri;
-  TDocumentBytes Bytes;
+  auto Info = std::make_unique<TURIInfo>();
   try {
-    Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
+    if (FUriList.size() >= MaxDocumentsPerImport) {
+      throw Exception(DocName + ": the import reaches more than " +
+                      std::to_string(MaxDocumentsPerImport) + " documents");
+    }
+    std::string FinalUri;
+    TDocumentBytes Bytes = ReadDocument(Location, PrintableText(DocName), &FinalUri);
+    FMemory.BuildFor(DocName);
+    const std::uint64_t Parsed =
+        ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
+    // Refused before it is parsed when the most it can take would go over.
+    FMemory.Reserve(Parsed);
+    FMemory.Take(Parsed);
+    Info->URI = Location;
+    Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
+    Info->XmlDoc = std::make_shared<pugi::xml_document>();
+    Info->Counted = Parsed;
+    // Where the lines start, from the bytes as read (parsing in place changes them).
+    RecordSource(*Info->XmlDoc, Bytes, DocName);
+    ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
+      return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
+    }, MaxElementDepth);
   } catch (const ECancelled&) {
     throw;
   } catch (const EAuthenticationRequired& E) {
@@ -127,25 +137,6 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   } catch (const Exception& E) {
     if (IsRoot) throw;
     throw Exception(E.what() + ImportedBy());
-  }
-  FMemory.BuildFor(DocName);
-  const std::uint64_t Parsed =
-      ParsedDocumentSize(Bytes.View()) + sizeof(std::uint32_t) * Bytes.LineStarts.size();
-  FMemory.Take(Parsed);
-
-  auto Info = std::make_unique<TURIInfo>();
-  Info->URI = Location;
-  Info->FinalURI = FinalUri.empty() ? Location : FinalUri;
-  Info->XmlDoc = std::make_shared<pugi::xml_document>();
-  Info->Counted = Parsed;
-  // Where the lines start, from the bytes as read (parsing in place changes them).
-  RecordSource(*Info->XmlDoc, Bytes, DocName);
-  ParseXmlBuffer(*Info->XmlDoc, std::move(Bytes), DocName, [&] {
-    return std::string(FOptions.Documents->ReadFile(Location, FOptions.Retrieval.MaxResponseBytes, {}).View());
-  });
-  if (ElementDepth(*Info->XmlDoc) > MaxElementDepth) {
-    throw Exception(DocName + ": elements are nested deeper than " +
-                    std::to_string(MaxElementDepth) + " levels");
   }
   if (FFileType == ftXSD && FUriList.empty()) WrapBareSchema(*Info->XmlDoc);
 

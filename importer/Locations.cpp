@@ -69,14 +69,21 @@ bool IsHostAndPort(std::string_view S) {
   return true;
 }
 
-// The length of the authority at the start of S (the text after "//"). It
-// ends at the first '/', '?' or '#', except that a password typed as it is
-// may hold these: when that text has no '@' but starts with "user:", the
-// authority runs on to the first later '@' that a host name follows, and the
-// host after it.
-std::size_t AuthorityLength(std::string_view S) {
-  const std::size_t End = std::min(S.find_first_of("/?#"), S.size());
-  if (S.substr(0, End).find('@') != std::string_view::npos) return End;
+// The length of the authority at the start of S (the text after "//"): up to
+// the first '/', '?' or '#' (RFC 3986 section 3.2), as curl reads it too; an
+// '@' after that belongs to the path, the query or the fragment.
+std::size_t AuthorityLength(std::string_view S) { return std::min(S.find_first_of("/?#"), S.size()); }
+
+// The authority as far as a password typed as it is may reach, for hiding
+// it: when the authority is no host and port but "user:" and more, it runs on
+// to the first later '@' that a host name follows, and the host after it.
+// Such an address is refused before it is requested (its port is no
+// number), but its password is not shown either.
+std::size_t ShownAuthorityLength(std::string_view S) {
+  const std::size_t End = AuthorityLength(S);
+  if (S.substr(0, End).find('@') != std::string_view::npos || IsHostAndPort(S.substr(0, End))) {
+    return End;
+  }
   const auto UserEnd = S.find_first_of(":@/?#");
   if (UserEnd == std::string_view::npos || S[UserEnd] != ':') return End;
   for (auto At = S.find('@', End); At != std::string_view::npos; At = S.find('@', At + 1)) {
@@ -274,13 +281,51 @@ std::string CollapseSlashes(std::string_view S) {
   return R;
 }
 
-// Where the authority of a URL stands: [begin, end) after "://".
-bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd) {
+// Where the authority of a URL stands: [begin, end) after "://"; AShown
+// takes in what a password typed as it is may hold.
+bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd,
+                   bool AShown = false) {
   const auto Sep = AUrl.find("://");
   if (Sep == std::string_view::npos) return false;
   ABegin = Sep + 3;
-  AEnd = ABegin + AuthorityLength(AUrl.substr(ABegin));
+  const std::string_view Rest = AUrl.substr(ABegin);
+  AEnd = ABegin + (AShown ? ShownAuthorityLength(Rest) : AuthorityLength(Rest));
   return true;
+}
+
+// A reference is an anyURI: blanks around it are not part of it.
+std::string_view TrimXmlSpace(std::string_view S) {
+  constexpr std::string_view Blanks = " \t\r\n";
+  const auto First = S.find_first_not_of(Blanks);
+  if (First == std::string_view::npos) return {};
+  return S.substr(First, S.find_last_not_of(Blanks) - First + 1);
+}
+
+// An absolute reference: a scheme (RFC 3986 section 3.1) followed by "//".
+// A "://" later on, in a query for instance, does not make one.
+bool HasSchemeAndAuthority(std::string_view S) {
+  const auto Colon = S.find(':');
+  if (Colon == 0 || Colon == std::string_view::npos || S.substr(Colon, 3) != "://") return false;
+  const auto IsSchemeChar = [](char C) { return IsAsciiAlnum(C) || C == '+' || C == '-' || C == '.'; };
+  const char First = LowerAscii(S[0]);
+  return First >= 'a' && First <= 'z' && std::all_of(S.begin(), S.begin() + Colon, IsSchemeChar);
+}
+
+// Blanks and control characters, which no URL holds as they are (curl
+// refuses them), percent-encoded.
+std::string WithBlanksEncoded(std::string_view AUrl) {
+  static const char* const Hex = "0123456789ABCDEF";
+  std::string R;
+  R.reserve(AUrl.size());
+  for (const char Ch : AUrl) {
+    const auto C = static_cast<unsigned char>(Ch);
+    if (C <= 0x20 || C == 0x7F) {
+      R += {'%', Hex[C >> 4], Hex[C & 15]};
+    } else {
+      R.push_back(Ch);
+    }
+  }
+  return R;
 }
 
 }  // namespace
@@ -311,7 +356,8 @@ std::string LocationExtension(std::string_view ALocation) {
 }
 
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
-  if (AUri.find("://") != std::string_view::npos) return std::string(AUri);
+  AUri = TrimXmlSpace(AUri);
+  if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
   if (IsUrl(AFromBase)) {
     if (AUri.empty()) {
       UriParts Folder = SplitUri(AFromBase);
@@ -319,7 +365,7 @@ std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) 
       Folder.Path = BaseLocation(Folder.Path);
       return JoinUri(Folder);
     }
-    return ResolveUrl(AFromBase, AUri);
+    return WithBlanksEncoded(ResolveUrl(AFromBase, AUri));
   }
   const std::string Ref = BackslashesToSlashes(AUri);
   std::string Combined;
@@ -348,13 +394,13 @@ std::string DocumentIdentity(std::string_view ALocation) {
 }
 
 std::string ResolveRootLocation(std::string_view AUri) {
-  if (IsUrl(AUri)) return std::string(AUri);
+  if (IsUrl(AUri)) return WithBlanksEncoded(AUri);
   return NormaliseFilePath(BackslashesToSlashes(AUri));
 }
 
 std::string RedactLocation(std::string_view ALocation) {
   std::size_t Begin = 0, End = 0;
-  if (!FindAuthority(ALocation, Begin, End)) return std::string(ALocation);
+  if (!FindAuthority(ALocation, Begin, End, true)) return std::string(ALocation);
   const std::string_view Authority = ALocation.substr(Begin, End - Begin);
   const auto At = Authority.rfind('@');
   if (At == std::string_view::npos) return std::string(ALocation);
@@ -382,6 +428,57 @@ TUrlCredentials SplitUrlCredentials(std::string_view AUrl) {
   if (Colon != std::string_view::npos) R.Password = PercentDecode(UserInfo.substr(Colon + 1));
   R.Url = std::string(AUrl.substr(0, Begin)) + std::string(AUrl.substr(Begin + At + 1));
   return R;
+}
+
+std::string PercentDecoded(std::string_view AText) { return PercentDecode(AText); }
+
+std::string UrlSyntaxError(std::string_view AUrl) {
+  std::size_t Begin = 0, End = 0;
+  if (!IsUrl(AUrl) || !FindAuthority(AUrl, Begin, End)) return {};
+  const std::string_view Authority = AUrl.substr(Begin, End - Begin);
+  constexpr std::string_view Encoded =
+      " (a '/', '?', '#' or '@' in a user name or password is written %2F, %3F, %23 or %40)";
+  const auto At = Authority.find('@');
+  if (At != std::string_view::npos && Authority.find('@', At + 1) != std::string_view::npos) {
+    return "the address's user information holds an '@'" + std::string(Encoded);
+  }
+  // An '@' after the authority may be that of a password typed as it is,
+  // which ended the authority early: then what stands where the host and
+  // port should be may be part of it, and is not shown.
+  const bool Typed = AUrl.find('@', End) != std::string_view::npos;
+  auto Refused = [&](std::string_view AWhat, std::string_view AValue) {
+    return std::string(AWhat) + (Typed ? std::string(Encoded) : ": " + std::string(AValue));
+  };
+  const std::string_view HostPort = At == std::string_view::npos ? Authority : Authority.substr(At + 1);
+  std::string_view Port;
+  bool HasPort = false;
+  if (HostPort.starts_with("[")) {
+    const auto Close = HostPort.find(']');
+    const std::string_view Address = HostPort.substr(1, Close == std::string_view::npos ? Close : Close - 1);
+    const std::string_view Plain = Address.substr(0, Address.find('%'));  // before a zone
+    if (Close == std::string_view::npos || Plain.find(':') == std::string_view::npos ||
+        Plain.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) {
+      return Refused("the address names no valid IPv6 address", HostPort);
+    }
+    const std::string_view After = HostPort.substr(Close + 1);
+    HasPort = !After.empty();
+    Port = After.substr(After.empty() || After[0] != ':' ? 0 : 1);
+  } else {
+    const auto Colon = HostPort.find(':');
+    const std::string Host = PercentDecode(HostPort.substr(0, Colon));
+    if (Host.empty()) return "the address names no host";
+    if (Host.find_first_of(std::string_view(" \r\n\t/:#?!@{}[]\\$'\"^`*<>=;,+&()%\0", 32)) !=
+        std::string::npos) {
+      return Refused("the address names no valid host name", Host);
+    }
+    HasPort = Colon != std::string_view::npos;
+    if (HasPort) Port = HostPort.substr(Colon + 1);
+  }
+  if (HasPort && (Port.size() > 5 || Port.find_first_not_of("0123456789") != std::string_view::npos ||
+                  (!Port.empty() && std::stoul(std::string(Port)) > 65535))) {
+    return Refused("the address's port is not a number from 0 to 65535", Port);
+  }
+  return {};
 }
 
 std::string UrlOrigin(std::string_view AUrl) {

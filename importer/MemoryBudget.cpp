@@ -3,21 +3,7 @@
 
 #include "Utils.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include <sys/resource.h>
-
-namespace tessel {
-
-namespace {
-
-std::string Megabytes(std::uint64_t ABytes) {
-  return std::to_string((ABytes + 512 * 1024) / (1024 * 1024)) + " MB";
-}
-
-// How often, in bytes counted, the resident memory is looked at.
-constexpr std::uint64_t CheckEvery = 1024 * 1024;
+#include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TESSEL_SANITIZED 1
@@ -27,33 +13,82 @@ constexpr std::uint64_t CheckEvery = 1024 * 1024;
 #define TESSEL_SANITIZED 1
 #endif
 #endif
-
-// The most memory the process has had resident so far, in bytes; 0 where
-// that is not the import's own (a sanitizer keeps freed memory and shadows
-// all of it).
-std::uint64_t PeakResident() {
 #ifdef TESSEL_SANITIZED
-  return 0;
+// The sanitizer run time's count of the bytes allocated (its public
+// interface, sanitizer/allocator_interface.h, which not every compiler
+// installs).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace tessel {
+
+namespace {
+
+std::string Megabytes(std::uint64_t ABytes) {
+  return std::to_string((ABytes + 512 * 1024) / (1024 * 1024)) + " MB";
+}
+
+// How often, in bytes counted, the memory held is looked at.
+constexpr std::uint64_t CheckEvery = 1024 * 1024;
+
+// The memory the process holds now, in bytes: resident (under a sanitizer,
+// whose own shadow and quarantine would be counted there, the bytes
+// allocated).
+std::uint64_t HeldNow() {
+#ifdef TESSEL_SANITIZED
+  return __sanitizer_get_current_allocated_bytes();
 #else
+  // The second field of statm: resident pages, read with one system call.
+  const int Fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (Fd >= 0) {
+    char Text[128];
+    const ssize_t N = ::read(Fd, Text, sizeof Text - 1);
+    ::close(Fd);
+    unsigned long long Size = 0, Resident = 0;
+    if (N > 0) {
+      Text[N] = '\0';
+      if (std::sscanf(Text, "%llu %llu", &Size, &Resident) == 2) {
+        return Resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+      }
+    }
+  }
   rusage Usage{};
   if (getrusage(RUSAGE_SELF, &Usage) != 0) return 0;
-  return static_cast<std::uint64_t>(Usage.ru_maxrss) * 1024;  // given in KiB
+  return static_cast<std::uint64_t>(Usage.ru_maxrss) * 1024;  // the most so far, in KiB
 #endif
 }
 
 }  // namespace
 
-TMemoryBudget::TMemoryBudget() : FResidentAtStart(PeakResident()) {}
+TMemoryBudget::TMemoryBudget() : FCheckAt(CheckEvery), FHeldAtStart(HeldNow()) {}
 
-void TMemoryBudget::Check() {
-  if (FTaken > Limit()) Exceeded();
-  CheckResident();
-  FCheckAt = std::min(FTaken + CheckEvery, Limit() + 1);
+std::uint64_t TMemoryBudget::Held() const {
+  const std::uint64_t Now = HeldNow();
+  return Now > FHeldAtStart ? Now - FHeldAtStart : 0;
 }
 
-void TMemoryBudget::CheckResident() const {
-  const std::uint64_t Now = PeakResident();
-  if (Now > FResidentAtStart && Now - FResidentAtStart > Limit()) Exceeded();
+void TMemoryBudget::Check() {
+  FHeldAtCheck = Held();
+  FTakenAtCheck = FTaken;
+  FCheckAt = FTaken + CheckEvery;
+  if (FHeldAtCheck > Limit()) Exceeded();
+}
+
+void TMemoryBudget::Reserve(std::uint64_t AUpTo) {
+  // Looked at only when what was counted since the last look could bring
+  // the memory near the limit.
+  const std::uint64_t Since = FTaken > FTakenAtCheck ? FTaken - FTakenAtCheck : 0;
+  if (FHeldAtCheck + Since + AUpTo <= Limit()) return;
+  Check();
+  if (FHeldAtCheck + AUpTo > Limit()) Exceeded();
 }
 
 void TMemoryBudget::Exceeded() const {

@@ -19,12 +19,15 @@ pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
   return {};
 }
 
+// The items separated by commas: the first twenty, and how many more there are.
 std::string Joined(const std::vector<std::string>& AItems) {
+  constexpr std::size_t Shown = 20;
   std::string R;
-  for (const std::string& S : AItems) {
+  for (std::size_t I = 0; I < AItems.size() && I < Shown; ++I) {
     if (!R.empty()) R += ", ";
-    R += S;
+    R += AItems[I];
   }
+  if (AItems.size() > Shown) R += " \u2026 and " + std::to_string(AItems.size() - Shown) + " more";
   return R;
 }
 
@@ -33,10 +36,11 @@ std::string NoSuchOperation(std::string_view AName, const std::vector<TPortOpera
   const std::string Head = "no operation '" + std::string(AName) + "'";
   if (APorts.empty()) return Head + ": the description has no service with a port of the SOAP version used";
   std::vector<std::string> Ports, Operations;
+  std::unordered_set<std::string_view> Listed;
   for (const TPortOperations& P : APorts) {
     Ports.push_back(P.Port);
     for (const std::string& O : P.Operations) {
-      if (std::find(Operations.begin(), Operations.end(), O) == Operations.end()) Operations.push_back(O);
+      if (Listed.insert(O).second) Operations.push_back(O);
     }
   }
   const bool One = APorts.size() == 1;

@@ -5,10 +5,34 @@
 #include "Encodings.h"
 #include "Exceptions.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <cstdio>
 
 namespace tessel {
+
+namespace {
+
+// A character that shows as nothing, or changes how the text around it
+// shows: formatting (bidi controls, zero-width spaces and joiners, soft
+// hyphens), line and paragraph separators, and the rest Unicode calls
+// default ignorable.
+bool IsInvisible(long ACode) {
+  const auto Code = static_cast<utf8proc_int32_t>(ACode);
+  switch (utf8proc_category(Code)) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+    case UTF8PROC_CATEGORY_CS:
+      return true;
+    default:
+      return utf8proc_get_property(Code)->ignorable;
+  }
+}
+
+}  // namespace
 
 Exception::Exception(const std::string& AMessage) : std::runtime_error(PrintableText(AMessage)) {}
 
@@ -32,8 +56,7 @@ std::string PrintableText(std::string_view AText) {
     } else if (Code < 0) {
       std::snprintf(Escape, sizeof Escape, "\\x%02x", static_cast<unsigned char>(C));
       R += Escape;
-    } else if (Code < 0xA0 || Code == 0x2028 || Code == 0x2029 ||
-               (Code >= 0x202A && Code <= 0x202E) || (Code >= 0x2066 && Code <= 0x2069)) {
+    } else if (Code < 0xA0 || IsInvisible(Code)) {
       std::snprintf(Escape, sizeof Escape, Code < 0x80 ? "\\x%02lx" : "\\u%04lx", Code);
       R += Escape;
     } else {

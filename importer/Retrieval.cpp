@@ -298,11 +298,6 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
                          std::chrono::steady_clock::duration AElapsed) {
   const std::string CurlText = *AErrorBuffer ? AErrorBuffer : Curl().EasyStrerror(ACode);
   const std::string Proxy = ProxyFor(AUrl, ASettings);
-  long Redirects = 0;
-  Curl().EasyGetinfo(ACurl, CURLINFO_REDIRECT_COUNT, &Redirects);
-  if (ACode == CURLE_UNSUPPORTED_PROTOCOL && Redirects > 0) {
-    return "redirect to a location that is not http or https refused";
-  }
   if (ATransfer.OverLimit || ACode == CURLE_FILESIZE_EXCEEDED) {
     return "the response is larger than the limit of " + std::to_string(ASettings.MaxResponseBytes) +
            " bytes";
@@ -505,55 +500,51 @@ void SetCaStore(CURL* ACurl, const TCaStore& AStore, const std::string& AExtra, 
   if (!AStore.Folder.empty()) Curl().EasySetopt(ACurl, AFolderOption, AStore.Folder.c_str());
 }
 
+// The proxy of one request: set anew for each, so that a redirect goes
+// through the proxy of its own scheme and host, with that proxy's
+// credentials only.
 void ConfigureProxy(CURL* ACurl, const std::string& AProxy, const TRetrievalSettings& ASettings) {
-  // Not set at all when there is none: curl then honours no_proxy alone.
-  if (AProxy.empty()) return;
   // The proxy's credentials are given apart, so that curl never shows them.
   const TUrlCredentials Proxy = SplitUrlCredentials(AProxy);
-  SetOption(ACurl, CURLOPT_PROXY, Proxy.Url.c_str());
+  // None named: curl's default, which finds none in the environment either.
+  SetOption(ACurl, CURLOPT_PROXY, AProxy.empty() ? nullptr : Proxy.Url.c_str());
   if (Proxy.HasUserInfo) {
     const std::string& Password = Proxy.Password.empty() ? ASettings.ProxyPassword : Proxy.Password;
     SetOption(ACurl, CURLOPT_PROXYAUTH,
               static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM));
     SetOption(ACurl, CURLOPT_PROXYUSERNAME, Proxy.User.c_str());
     SetOption(ACurl, CURLOPT_PROXYPASSWORD, Password.c_str());
+  } else {
+    SetOption(ACurl, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
+    SetOption(ACurl, CURLOPT_PROXYUSERNAME, static_cast<const char*>(nullptr));
+    SetOption(ACurl, CURLOPT_PROXYPASSWORD, static_cast<const char*>(nullptr));
   }
+  if (AProxy.empty()) return;
   SetCaStore(ACurl, SystemCaStore(ASettings), ASettings.ProxyCaFile, CURLOPT_PROXY_CAINFO_BLOB,
              CURLOPT_PROXY_CAINFO, CURLOPT_PROXY_CAPATH);
   SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYPEER, ASettings.ProxyInsecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_PROXY_SSL_VERIFYHOST, ASettings.ProxyInsecure ? 0L : 2L);
 }
 
-void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserName,
-               const std::string& APassword, const TRetrievalSettings& ASettings,
-               const TTimeLimit& ALimit, TTransfer& ATransfer, char* AErrorBuffer) {
+// What holds for every request of a transfer.
+void Configure(CURL* ACurl, const TRetrievalSettings& ASettings, TTransfer& ATransfer,
+               char* AErrorBuffer) {
   SetOption(ACurl, CURLOPT_ERRORBUFFER, AErrorBuffer);
-  SetOption(ACurl, CURLOPT_URL, AUrl.c_str());
   SetOption(ACurl, CURLOPT_NOSIGNAL, 1L);
   SetOption(ACurl, CURLOPT_PROTOCOLS_STR, "http,https");
-  SetOption(ACurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  SetOption(ACurl, CURLOPT_FOLLOWLOCATION, 1L);
-  SetOption(ACurl, CURLOPT_MAXREDIRS, MaxRedirects);
-  // Credentials stay with the host they were given for.
-  SetOption(ACurl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-  if (!AUserName.empty()) {
-    SetOption(ACurl, CURLOPT_HTTPAUTH,
-              static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM));
-    SetOption(ACurl, CURLOPT_USERNAME, AUserName.c_str());
-    SetOption(ACurl, CURLOPT_PASSWORD, APassword.c_str());
-  }
+  // Redirects are followed here, one request at a time: each request goes
+  // through the proxy chosen for its own address, as curl chooses it.
+  SetOption(ACurl, CURLOPT_FOLLOWLOCATION, 0L);
   SetOption(ACurl, CURLOPT_COOKIEFILE, "");
   SetOption(ACurl, CURLOPT_USERAGENT, UserAgent);
   // Every encoding this libcurl decodes (gzip and deflate at least).
   SetOption(ACurl, CURLOPT_ACCEPT_ENCODING, "");
-  ConfigureProxy(ACurl, ProxyFor(AUrl, ASettings), ASettings);
   SetCaStore(ACurl, SystemCaStore(ASettings), ASettings.CaFile, CURLOPT_CAINFO_BLOB, CURLOPT_CAINFO,
              CURLOPT_CAPATH);
   SetOption(ACurl, CURLOPT_SSL_VERIFYPEER, ASettings.Insecure ? 0L : 1L);
   SetOption(ACurl, CURLOPT_SSL_VERIFYHOST, ASettings.Insecure ? 0L : 2L);
   SetOption(ACurl, CURLOPT_CONNECTTIMEOUT,
             std::min(ASettings.ConnectTimeoutSeconds, MaxTimeoutSeconds));
-  SetOption(ACurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ALimit.Milliseconds));
   if (ASettings.MaxResponseBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max())) {
     SetOption(ACurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ASettings.MaxResponseBytes));
   }
@@ -566,10 +557,30 @@ void Configure(CURL* ACurl, const std::string& AUrl, const std::string& AUserNam
   SetOption(ACurl, CURLOPT_NOPROGRESS, 0L);
 }
 
+// One request of the transfer: its address, the credentials (given for its
+// host only), its proxy and the time left.
+void ConfigureRequest(CURL* ACurl, const std::string& AUrl, const std::string& AUserName,
+                      const std::string& APassword, const TRetrievalSettings& ASettings,
+                      long long ATimeoutMilliseconds) {
+  SetOption(ACurl, CURLOPT_URL, AUrl.c_str());
+  if (!AUserName.empty()) {
+    SetOption(ACurl, CURLOPT_HTTPAUTH,
+              static_cast<unsigned long>(CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM));
+    SetOption(ACurl, CURLOPT_USERNAME, AUserName.c_str());
+    SetOption(ACurl, CURLOPT_PASSWORD, APassword.c_str());
+  } else {
+    SetOption(ACurl, CURLOPT_HTTPAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
+    SetOption(ACurl, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+    SetOption(ACurl, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+  }
+  ConfigureProxy(ACurl, ProxyFor(AUrl, ASettings), ASettings);
+  SetOption(ACurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ATimeoutMilliseconds));
+}
+
 // The status line of a failed response, with who gave it when a redirect
 // led to another host, and what its body says when it is a server error.
 std::string StatusFailure(CURL* ACurl, long AStatus, const TTransfer& ATransfer,
-                          const std::string& AUrl, bool AHadCredentials) {
+                          const std::string& AUrl, const std::string& AFinal, bool AHadCredentials) {
   std::string Text =
       ATransfer.StatusLine.empty() ? "HTTP status " + std::to_string(AStatus) : ATransfer.StatusLine;
   if (AStatus >= 500) {
@@ -577,10 +588,8 @@ std::string StatusFailure(CURL* ACurl, long AStatus, const TTransfer& ATransfer,
       Text += ": " + Said;
     }
   }
-  const char* Effective = nullptr;
-  Curl().EasyGetinfo(ACurl, CURLINFO_EFFECTIVE_URL, &Effective);
-  if (Effective && UrlOrigin(Effective) != UrlOrigin(AUrl)) {
-    Text = "redirected to " + UrlOrigin(Effective) + ", which answered " + Text;
+  if (UrlOrigin(AFinal) != UrlOrigin(AUrl)) {
+    Text = "redirected to " + UrlOrigin(AFinal) + ", which answered " + Text;
     if (AStatus == 401 && AHadCredentials) {
       Text += " (credentials are sent only to the host they were given for)";
     }
@@ -597,6 +606,9 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   const TUrlCredentials Own = SplitUrlCredentials(AUri);
   const std::string Url = WithoutFragment(Own.Url);
   if (!IsUrl(Url)) throw Exception(DocName + ": only http and https locations can be fetched");
+  if (const std::string Error = UrlSyntaxError(AUri); !Error.empty()) {
+    throw Exception(DocName + ": " + Error);
+  }
   const bool UseOwn = AUserName.empty() && Own.HasUserInfo;
   const std::string& User = UseOwn ? Own.User : AUserName;
   const std::string& Password = UseOwn ? Own.Password : APassword;
@@ -619,30 +631,61 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
   Transfer.Cancel = ASettings.Cancel;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
   try {
-    Configure(Handle.get(), Url, User, Password, ASettings, Limit, Transfer, ErrorBuffer);
+    Configure(Handle.get(), ASettings, Transfer, ErrorBuffer);
   } catch (const Exception& E) {
     throw Exception(DocName + ": " + E.what());
   }
 
+  // Each request of the redirects: the credentials go to the location's own
+  // host (scheme and port included) only.
+  const std::string Origin = UrlOrigin(Url);
   const auto Start = std::chrono::steady_clock::now();
-  const CURLcode Code = Api->EasyPerform(Handle.get());
-  if (Code == CURLE_ABORTED_BY_CALLBACK && ASettings.Cancel && ASettings.Cancel->load()) {
-    throw ECancelled(DocName + ": cancelled");
-  }
-  if (Code != CURLE_OK) {
-    throw Exception(DocName + ": " +
-                    FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings, Url, Limit,
-                                 std::chrono::steady_clock::now() - Start));
-  }
+  std::string Final = Url;
   long Status = 0;
-  Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
-  const char* Effective = nullptr;
-  Api->EasyGetinfo(Handle.get(), CURLINFO_EFFECTIVE_URL, &Effective);
-  const std::string Final = Effective ? Effective : Url;
+  for (long Redirects = 0;; ++Redirects) {
+    const bool SameOrigin = UrlOrigin(Final) == Origin;
+    // After a redirect to another host, failures say so.
+    const std::string Where = SameOrigin ? std::string() : "redirected to " + UrlOrigin(Final) + ": ";
+    const auto Elapsed = std::chrono::steady_clock::now() - Start;
+    long long Left = Limit.Milliseconds;
+    if (Left > 0) {
+      Left -= std::chrono::duration_cast<std::chrono::milliseconds>(Elapsed).count();
+      if (Left <= 0) throw Exception(DocName + ": " + Where + TimeoutText(ASettings, Limit, Elapsed));
+    }
+    try {
+      ConfigureRequest(Handle.get(), Final, SameOrigin ? User : "", SameOrigin ? Password : "",
+                       ASettings, Left);
+    } catch (const Exception& E) {
+      throw Exception(DocName + ": " + E.what());
+    }
+    Transfer.Body.clear();
+    Transfer.StatusLine.clear();
+    Transfer.OverLimit = false;
+    ErrorBuffer[0] = '\0';
+    const CURLcode Code = Api->EasyPerform(Handle.get());
+    if (Code == CURLE_ABORTED_BY_CALLBACK && ASettings.Cancel && ASettings.Cancel->load()) {
+      throw ECancelled(DocName + ": cancelled");
+    }
+    if (Code != CURLE_OK) {
+      throw Exception(DocName + ": " + Where +
+                      FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings, Final, Limit,
+                                   std::chrono::steady_clock::now() - Start));
+    }
+    Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
+    const char* Next = nullptr;
+    if (Status >= 300 && Status < 400) Api->EasyGetinfo(Handle.get(), CURLINFO_REDIRECT_URL, &Next);
+    if (!Next) break;
+    if (Redirects == MaxRedirects) throw Exception(DocName + ": too many redirects");
+    if (!IsUrl(Next)) {
+      throw Exception(DocName + ": redirect to a location that is not http or https refused");
+    }
+    Final = WithoutFragment(Next);
+  }
   if (Status < 200 || Status >= 300) {
-    std::string Text = DocName + ": " + StatusFailure(Handle.get(), Status, Transfer, Url, !User.empty());
+    std::string Text =
+        DocName + ": " + StatusFailure(Handle.get(), Status, Transfer, Url, Final, !User.empty());
     // Credentials help only where they are sent: the host they were given for.
-    if (Status == 401 && UrlOrigin(Final) == UrlOrigin(Url)) throw EAuthenticationRequired(Text, Url);
+    if (Status == 401 && UrlOrigin(Final) == Origin) throw EAuthenticationRequired(Text, Url);
     throw Exception(Text);
   }
   if (IsHtmlPage(MediaType(Handle.get()), Transfer.Body)) {

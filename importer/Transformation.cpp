@@ -17,7 +17,11 @@ namespace {
 // node repeats the attributes of its schema's ancestors: a small hostile
 // document could otherwise ask for billions of nodes or attributes.
 constexpr std::size_t MaxCopiedMembers = 200000;
+// Attributes of the tree: this many, and one more for every
+// TreeAttributesPerByteRead bytes read, so that a large schema of ordinary
+// types (a few attributes for every twenty bytes or so) stays well within.
 constexpr std::size_t MaxTreeAttributes = 4000000;
+constexpr std::size_t BytesPerTreeAttribute = 4;
 
 // Definitions keep their own name here, so that "name" stays as inherited.
 constexpr const char* GroupNameAttr = "__groupname";
@@ -363,9 +367,10 @@ void TWSDLHelper::CollectInheritedAttributes() {
 
 void TWSDLHelper::CountTreeAttributes(std::size_t ACount) {
   FTree.Attributes += ACount;
-  if (FTree.Attributes > MaxTreeAttributes) {
+  const std::uint64_t Most = MaxTreeAttributes + FMemory.BytesRead() / BytesPerTreeAttribute;
+  if (FTree.Attributes > Most) {
     throw Exception(DisplayUri() + ": its schemas make the type tree too large (more than " +
-                    std::to_string(MaxTreeAttributes) + " attributes)");
+                    std::to_string(Most) + " attributes)");
   }
 }
 
@@ -696,6 +701,10 @@ struct TWSDLHelper::TTreeNames {
   std::unordered_set<std::string> Defined;
   // Nodes that hold (or may hold) waiting references.
   std::vector<pugi::xml_node> Waiting;
+  // Where each waiting reference stands in its document, by the number its
+  // node (and every copy of it) carries: the reference itself may be gone
+  // by the time a warning names it.
+  std::vector<TWarning> WaitingAt;
 
   // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
   // first of each, once transformed.
@@ -829,6 +838,8 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
   } else if (Qualified || FTree.Names->Defined.contains(TTreeNames::LocalKey(K, Key))) {
     pugi::xml_node W = AOwner.append_child(Group ? WaitingGroup : WaitingAttributeGroup);
     W.append_attribute("ref").set_value(Key.c_str());
+    W.append_attribute("__at").set_value(FTree.Names->WaitingAt.size());
+    FTree.Names->WaitingAt.push_back(PositionOf(AReference));
     if (Qualified) W.append_attribute("__qualified");
     if (FTree.Optional) W.append_attribute("__optional").set_value(FTree.Repeating ? "repeating" : "");
     FTree.Names->Waiting.push_back(AOwner);
@@ -907,9 +918,10 @@ void TWSDLHelper::ResolveWaitingReferences() {
         FTree.Optional = WasOptional;
         FTree.Repeating = WasRepeating;
       } else {
-        Warn({}, std::string(Group ? "group" : "attribute group") + " '" +
-                     Name.substr(Name.find_last_of('\x1f') + 1) +
-                     "' refers to itself; what it holds is taken in once");
+        Warn(FTree.Names->WaitingAt.at(W.attribute("__at").as_ullong()),
+             std::string(Group ? "group" : "attribute group") + " '" +
+                 Name.substr(Name.find_last_of('\x1f') + 1) +
+                 "' refers to itself; what it holds is taken in once");
       }
       Stack.back().Next = W.next_sibling();
       Owner.remove_child(W);

@@ -76,6 +76,12 @@ struct TUrlCredentials {
   bool HasUserInfo = false;
 };
 TUrlCredentials SplitUrlCredentials(std::string_view AUrl);
+// %XX sequences decoded.
+std::string PercentDecoded(std::string_view AText);
+// Why curl would not request an http(s) URL as it is written (its host or
+// port cannot be read from its authority, which ends at the first '/', '?'
+// or '#'); empty when it would. No part of a password is in the text.
+std::string UrlSyntaxError(std::string_view AUrl);
 // scheme://host:port of a URL, lower-cased, with user information removed.
 std::string UrlOrigin(std::string_view AUrl);
 

@@ -324,6 +324,8 @@ class TWSDLHelper {
   std::string PositionText(pugi::xml_node AAt);
   void Warn(pugi::xml_node AAt, std::string AText);
   void AddWarning(TWarning AWarning);
+  // The same at a position found earlier.
+  void Warn(TWarning AAt, std::string AText);
   // A warning whose text names the class of the tree node AOwner: AText's
   // "%s" is filled once the tree's names are final.
   void WarnForOwner(pugi::xml_node AAt, pugi::xml_node AOwner, std::string AText,

@@ -246,8 +246,10 @@ std::string TWSDLHelper::PositionText(pugi::xml_node AAt) {
   return W.Document + ":" + std::to_string(W.Line) + ":" + std::to_string(W.Column);
 }
 
-void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) {
-  TWarning W = PositionOf(AAt);
+void TWSDLHelper::Warn(pugi::xml_node AAt, std::string AText) { Warn(PositionOf(AAt), std::move(AText)); }
+
+void TWSDLHelper::Warn(TWarning AAt, std::string AText) {
+  TWarning W = std::move(AAt);
   W.Text = std::move(AText);
   AddWarning(std::move(W));
 }

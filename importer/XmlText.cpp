@@ -8,12 +8,17 @@
 #include "Utils.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace tessel {
 
+// As a fragment: text beside the root element is kept, so that it can be
+// refused (the parser would drop it without a word otherwise).
 const unsigned int XmlParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 namespace {
 
@@ -146,48 +151,149 @@ pugi::xml_encoding PrepareXmlText(std::string_view ABytes, const std::string& AD
                       ": bytes that are not valid UTF-8 (is the declared encoding right?)");
     }
   }
+  if (const void* Nul = std::memchr(AText.data(), 0, AText.size())) {
+    std::size_t Line = 0, Column = 0;
+    LineAndColumn(AText, static_cast<const char*>(Nul) - AText.data(), Line, Column);
+    throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                    ": XML syntax error: the character U+0000 is not allowed in XML");
+  }
   CheckCharacterReferences(AText, ADocName);
   return Encoding;
+}
+
+// What makes a parsed document not well-formed where the parser lets it
+// pass: no root element, text or a second element beside the root, an
+// attribute given twice. The offset is where it is (AText's size for a
+// missing root); nullopt when there is nothing.
+struct TMalformed {
+  std::size_t Offset;
+  std::string What;
+};
+
+// The name of an attribute of AElement that another has too; nullptr when
+// each has its own. AMany is room for the names of an element with many.
+const char* RepeatedAttribute(pugi::xml_node AElement, std::vector<std::string_view>& AMany) {
+  // Most elements have a few attributes: compared pair by pair; sorted when many.
+  constexpr std::size_t Few = 8;
+  const char* Names[Few];
+  std::size_t Count = 0;
+  pugi::xml_attribute A = AElement.first_attribute();
+  for (; A && Count < Few; A = A.next_attribute(), ++Count) {
+    const char* Name = A.name();
+    for (std::size_t I = 0; I < Count; ++I) {
+      if (Names[I][0] == Name[0] && std::strcmp(Names[I], Name) == 0) return Name;
+    }
+    Names[Count] = Name;
+  }
+  if (!A) return nullptr;
+  AMany.assign(Names, Names + Few);
+  for (; A; A = A.next_attribute()) AMany.emplace_back(A.name());
+  std::sort(AMany.begin(), AMany.end());
+  const auto Same = std::adjacent_find(AMany.begin(), AMany.end());
+  return Same == AMany.end() ? nullptr : Same->data();
+}
+
+// Also throws when elements are nested deeper than AMaxDepth levels (0: no limit).
+std::optional<TMalformed> Malformed(const pugi::xml_document& ADoc, std::size_t ATextSize,
+                                    std::size_t AMaxDepth, const std::string& ADocName) {
+  pugi::xml_node Root;
+  for (pugi::xml_node N = ADoc.first_child(); N; N = N.next_sibling()) {
+    if (N.type() == pugi::node_pcdata || N.type() == pugi::node_cdata) {
+      if (!ADoc.document_element()) break;
+      const std::string_view Text = N.value();
+      const std::size_t Blanks = std::min(Text.find_first_not_of(" \t\r\n"), Text.size());
+      return TMalformed{static_cast<std::size_t>(N.offset_debug()) + Blanks,
+                        "text outside the root element"};
+    }
+    if (N.type() != pugi::node_element) continue;
+    if (Root) {
+      return TMalformed{static_cast<std::size_t>(N.offset_debug()) - 1, "a second root element"};
+    }
+    Root = N;
+  }
+  if (!Root) return TMalformed{ATextSize, "No document element found"};
+  // Every node below the root, without recursion (a deeply nested document
+  // cannot exhaust the stack).
+  std::size_t Depth = 1;
+  std::vector<std::string_view> Names;
+  for (pugi::xml_node N = Root;;) {
+    if (N.type() == pugi::node_element) {
+      if (AMaxDepth != 0 && Depth > AMaxDepth) {
+        throw Exception(ADocName + ": elements are nested deeper than " + std::to_string(AMaxDepth) +
+                        " levels");
+      }
+      if (const char* Name = RepeatedAttribute(N, Names)) {
+        return TMalformed{static_cast<std::size_t>(N.offset_debug()) - 1,
+                          "the attribute '" + std::string(Name) + "' is given twice"};
+      }
+    }
+    if (const pugi::xml_node Child = N.first_child()) {
+      N = Child;
+      ++Depth;
+      continue;
+    }
+    pugi::xml_node Next;
+    while (N != Root && !(Next = N.next_sibling())) {
+      N = N.parent();
+      --Depth;
+    }
+    if (N == Root) return std::nullopt;
+    N = Next;
+  }
+}
+
+[[noreturn]] void ThrowSyntaxError(std::string_view AText, std::size_t AOffset, std::string_view AWhat,
+                                   const std::string& ADocName) {
+  std::size_t Line = 0, Column = 0;
+  LineAndColumn(AText, AOffset, Line, Column);
+  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
+                  ": XML syntax error: " + std::string(AWhat));
 }
 
 // Parses a copy of AText (prepared by PrepareXmlText); a syntax error is
 // placed in it.
 void LoadPreparedText(pugi::xml_document& ADoc, std::string_view Text, pugi::xml_encoding Encoding,
-                      const std::string& ADocName) {
+                      const std::string& ADocName, std::size_t AMaxDepth) {
   const pugi::xml_parse_result R =
       ADoc.load_buffer(Text.data(), Text.size(), XmlParseOptions, Encoding);
-  if (R) return;
-  std::size_t Line = 0, Column = 0;
-  LineAndColumn(Text, static_cast<std::size_t>(R.offset), Line, Column);
+  if (R) {
+    const std::optional<TMalformed> Bad = Malformed(ADoc, Text.size(), AMaxDepth, ADocName);
+    if (!Bad) return;
+    ADoc.reset();
+    ThrowSyntaxError(Text, Bad->Offset, Bad->What, ADocName);
+  }
   ADoc.reset();
-  throw Exception(ADocName + ":" + std::to_string(Line) + ":" + std::to_string(Column) +
-                  ": XML syntax error: " + R.description());
+  ThrowSyntaxError(Text, static_cast<std::size_t>(R.offset), R.description(), ADocName);
 }
 
 }  // namespace
 
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
-                    const std::function<std::string()>& ABytesAgain) {
+                    const std::function<std::string()>& ABytesAgain, std::size_t AMaxDepth) {
   std::string Converted;
   std::string_view Text;
   const pugi::xml_encoding Encoding = PrepareXmlText(ABytes.View(), ADocName, Converted, Text);
   // Only a block of UTF-8 as read is parsed where it stands.
   if (Encoding != pugi::encoding_utf8 || !ABytes.Data || Text.data() != ABytes.Data.get()) {
-    LoadPreparedText(ADoc, Text, Encoding, ADocName);
+    LoadPreparedText(ADoc, Text, Encoding, ADocName, AMaxDepth);
     return;
   }
   const std::size_t Size = ABytes.Size;
-  if (ADoc.load_buffer_inplace_own(ABytes.Data.release(), Size, XmlParseOptions, Encoding)) return;
+  if (ADoc.load_buffer_inplace_own(ABytes.Data.release(), Size, XmlParseOptions, Encoding) &&
+      !Malformed(ADoc, Size, AMaxDepth, ADocName)) {
+    return;
+  }
   // The text was parsed in place: the error is placed in the bytes read again.
   ADoc.reset();
-  ParseXmlBytes(ADoc, ABytesAgain(), ADocName);
+  ParseXmlBytes(ADoc, ABytesAgain(), ADocName, AMaxDepth);
 }
 
-void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName) {
+void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName,
+                   std::size_t AMaxDepth) {
   std::string Converted;
   std::string_view Text;
   const pugi::xml_encoding Encoding = PrepareXmlText(ABytes, ADocName, Converted, Text);
-  LoadPreparedText(ADoc, Text, Encoding, ADocName);
+  LoadPreparedText(ADoc, Text, Encoding, ADocName, AMaxDepth);
 }
 
 std::string XmlToText(const pugi::xml_node& ANode) {

@@ -31,15 +31,17 @@ void ForEachNodeFrom(pugi::xml_node ANode, Visit AVisit) {
 // CDATA kept, blank-only text dropped, no DOCTYPE.
 extern const unsigned int XmlParseOptions;
 // Parses the bytes (UTF-8/16/32 with or without BOM, ISO-8859-1, or any
-// encoding iconv converts) into ADoc; a syntax error throws Exception with the
-// document's name, line and column.
-void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName);
+// encoding iconv converts) into ADoc; XML that is not well-formed throws
+// Exception with the document's name, line and column, and so do elements
+// nested deeper than AMaxDepth levels (0: no limit), without them.
+void ParseXmlBytes(pugi::xml_document& ADoc, std::string_view ABytes, const std::string& ADocName,
+                   std::size_t AMaxDepth = 0);
 // As ParseXmlBytes, parsing a block of UTF-8 read from a file where it stands
 // (the document takes the block over). In-place parsing leaves no text to
 // place a syntax error in, so on a syntax error ABytesAgain must give the
 // same bytes once more.
 void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std::string& ADocName,
-                    const std::function<std::string()>& ABytesAgain);
+                    const std::function<std::string()>& ABytesAgain, std::size_t AMaxDepth = 0);
 // The document written out as XML text (UTF-8, indented the way the debug
 // snapshots are written).
 std::string XmlToText(const pugi::xml_node& ANode);

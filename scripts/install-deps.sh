@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build pkg-config
-  libpugixml-dev libcurl4-openssl-dev libcli11-dev nettle-dev
+  libpugixml-dev libcurl4-openssl-dev libcli11-dev nettle-dev libutf8proc-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   python3 openssl ca-certificates

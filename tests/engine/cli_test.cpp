@@ -232,9 +232,10 @@ TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
   }
 }
 
-// The most memory the system saw tessel-import hold stays within ten times
-// what it read plus the allowance (and the program itself): the documents
-// below would take from twice that to gigabytes.
+// The most memory the system saw tessel-import hold stays within its limit
+// for what it read (and the program itself): the first two documents below
+// would take gigabytes, and are refused; the third, a class of 300,000
+// fields, takes about as much as its limit allows.
 TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's own memory would be counted too";
@@ -270,9 +271,42 @@ TEST(CommandLine, PeakMemoryStaysInProportionToWhatIsRead) {
     int Status = 0;
     std::uint64_t PeakKiB = 0;
     Result >> Status >> PeakKiB;
-    EXPECT_EQ(Status, 1) << File << "\n" << Err;
-    const std::uint64_t Allowed = 10 * Bytes.size() + (64 + 16) * 1024 * 1024;
+    if (File != "fields.xsd") {
+      EXPECT_EQ(Status, 1) << File << "\n" << Err;
+    }
+    const std::uint64_t Allowed = MemoryPerByteRead * Bytes.size() + (64 + 16) * 1024 * 1024;
     EXPECT_LE(PeakKiB * 1024, Allowed) << File;
+  }
+}
+
+// Ordinary documents reach the documented limits: as many documents as an
+// import may read, and a large schema of plain types, import.
+TEST(CommandLine, OrdinaryInputImportsWithinTheLimits) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the sanitizer the memory allocated is counted, its pages for small documents too";
+#endif
+  TempDir D;
+  const std::string Schema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:t">)";
+  std::string Includes;
+  for (std::size_t I = 1; I < MaxDocumentsPerImport; ++I) {
+    const std::string Name = "s" + std::to_string(I) + ".xsd";
+    D.Write(Name, Schema + "<xs:complexType name=\"T" + std::to_string(I) +
+                      "\"><xs:sequence><xs:element name=\"F\" type=\"xs:int\"/></xs:sequence></xs:complexType></xs:schema>");
+    Includes += "<xs:include schemaLocation=\"" + Name + "\"/>";
+  }
+  D.Write("many.xsd", Schema + Includes + "</xs:schema>");
+  std::string Plain = Schema;
+  for (int I = 0; I < 40000; ++I) {
+    Plain += "<xs:complexType name=\"P" + std::to_string(I) +
+             "\"><xs:sequence><xs:element name=\"Name\" type=\"xs:string\"/><xs:element name=\"Count\" "
+             "type=\"xs:int\" minOccurs=\"0\"/><xs:element name=\"When\" type=\"xs:dateTime\"/>"
+             "<xs:element name=\"Amount\" type=\"xs:decimal\" maxOccurs=\"unbounded\"/></xs:sequence>"
+             "<xs:attribute name=\"id\" type=\"xs:string\"/></xs:complexType>";
+  }
+  D.Write("plain.xsd", Plain + "</xs:schema>");
+  for (const char* File : {"many.xsd", "plain.xsd"}) {
+    std::string Out, Err;
+    EXPECT_EQ(Import(D, std::string("-q -o /dev/null ") + File, &Out, &Err), 0) << File << "\n" << Err;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "PrintableText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,24 @@ TEST(HostileInput, BrokenDocumentsGiveTheirMessages) {
        Dir + "u16.wsdl: the document declares UTF-16 but its bytes are not in that encoding"},
       {"latin.wsdl", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><definitions name=\"caf\xE9\"/>",
        Dir + "latin.wsdl:1:61: bytes that are not valid UTF-8 (is the declared encoding right?)"},
+      // Not well-formed, though the parser alone lets it pass.
+      {"nul.xsd", Schema + "\n" + std::string(3, '\0') + "junk",
+       Dir + "nul.xsd:2:1: XML syntax error: the character U+0000 is not allowed in XML"},
+      {"nul2.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + std::string(1, '\0') + "</xs:schema>",
+       Dir + "nul2.xsd:1:56: XML syntax error: the character U+0000 is not allowed in XML"},
+      {"second.xsd", Schema + "\n  " + Schema,
+       Dir + "second.xsd:2:3: XML syntax error: a second root element"},
+      {"after.xsd", Schema + "\n<!-- fine -->\ntext",
+       Dir + "after.xsd:3:1: XML syntax error: text outside the root element"},
+      {"before.xsd", "<?xml version=\"1.0\"?>\n]]>" + Schema,
+       Dir + "before.xsd:2:1: XML syntax error: text outside the root element"},
+      {"dup.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n <xs:element name=\"a\" type=\"b\" name=\"c\"/></xs:schema>",
+       Dir + "dup.xsd:2:2: XML syntax error: the attribute 'name' is given twice"},
+      {"dupmany.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" +
+                          [] { std::string S; for (int I = 0; I < 20; ++I) S += " a" + std::to_string(I) + "=\"\""; return S; }() +
+                          " a7=\"\"/>",
+       Dir + "dupmany.xsd:1:1: XML syntax error: the attribute 'a7' is given twice"},
+      {"comments.xsd", "<!-- a -->\n<?pi x?>\n" + Schema + "\n<!-- b -->\n  \n", "(no error)"},
   };
   for (const auto& C : Cases) {
     D.Write(C.File, C.Bytes);
@@ -128,10 +147,13 @@ TEST(HostileInput, ImportGraphs) {
     D.Write(Name, Schema(Text));
   }
   D.Write("many.xsd", Schema(Many));
-  EXPECT_EQ(LoadError((D.Path() / "many.xsd").string()),
-            (D.Path() / ("m" + std::to_string(MaxDocumentsPerImport) + ".xsd")).string() +
-                ": the import reaches more than " + std::to_string(MaxDocumentsPerImport) +
-                " documents");
+  const std::string ManyPath = (D.Path() / "many.xsd").string();
+  const std::string Message = LoadError(ManyPath);
+  EXPECT_TRUE(Message.starts_with((D.Path() / ("m" + std::to_string(MaxDocumentsPerImport) + ".xsd")).string() +
+                                  ": the import reaches more than " +
+                                  std::to_string(MaxDocumentsPerImport) + " documents (imported by " +
+                                  ManyPath + ":1:"))
+      << Message;
 }
 
 // What an import builds is counted against what it reads: a document that
@@ -151,13 +173,20 @@ TEST(HostileInput, WhatAnImportBuildsStaysInProportionToWhatItReads) {
   for (const auto& [File, Bytes] : {std::pair<std::string, std::string>{"empty.xsd", Empty},
                                     {"references.xsd", Target}}) {
     const std::string Path = D.Write(File, Bytes);
-    const std::uint64_t Limit = 10 * Bytes.size() + 64 * 1024 * 1024;
+    const std::uint64_t Limit = MemoryPerByteRead * Bytes.size() + 64 * 1024 * 1024;
     EXPECT_EQ(LoadError(Path), Path + ": the import would take more than " +
                                    std::to_string((Limit + 512 * 1024) / (1024 * 1024)) +
                                    " MB of memory, the limit for the " +
                                    std::to_string(Bytes.size()) +
-                                   " bytes it has read (10 times what it reads, plus 64 MB)");
+                                   " bytes it has read (16 times what it reads, plus 64 MB)");
   }
+  // An imported document's refusal names who imported it, as any failure of it does.
+  const std::string Importer =
+      D.Write("importer.xsd", Open + "<xs:import namespace=\"urn:t\" schemaLocation=\"empty.xsd\"/></xs:schema>");
+  const std::string Message = LoadError(Importer);
+  EXPECT_TRUE(Message.starts_with(D.Path().string() + "/empty.xsd: the import would take more than "))
+      << Message;
+  EXPECT_TRUE(Message.ends_with(" (imported by " + Importer + ":1:96)")) << Message;
 }
 
 TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {
@@ -174,6 +203,27 @@ TEST(HostileInput, HugeAttributeValuesAreCarriedThrough) {
     Joined.append(Unit, From, At == std::string::npos ? std::string::npos : At - From);
   }
   EXPECT_NE(Joined.find(Big), std::string::npos);
+}
+
+// A text from a document shows in a message as it is, but for what shows
+// as nothing or changes how the text around it shows.
+TEST(HostileInput, InvisibleCharactersAreWrittenOut) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"a\xE2\x80\x8B" "b", "a\\u200bb"},                       // zero-width space
+      {"evil\xE2\x80\xAE" "dsx.exe", "evil\\u202edsx.exe"},      // right-to-left override
+      {"x\xE2\x81\xA6" "y\xE2\x81\xA9", "x\\u2066y\\u2069"},     // isolates
+      {"so\xC2\xAD" "ft", "so\\u00adft"},                        // soft hyphen
+      {"\xEF\xBB\xBF" "bom", "\\ufeffbom"},
+      {"w\xE2\x81\xA0" "j", "w\\u2060j"},                        // word joiner
+      {"\xD8\x9C" "alm", "\\u061calm"},                          // Arabic letter mark
+      {"\xE3\x85\xA4" "filler", "\\u3164filler"},                // Hangul filler
+      {"tag\xF3\xA0\x81\x81", "tag\\ue0041"},                    // a tag character
+      {"line\xE2\x80\xA8" "break", "line\\u2028break"},
+      {"\x1b[2J\n", "\\x1b[2J\\n"},
+      {"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xC2\xA0 \xE2\x80\xA6", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xC2\xA0 \xE2\x80\xA6"},
+      {"bad\xFF", "bad\\xff"},
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(PrintableText(In), Out) << Out;
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST(Loading, ReferencesResolveAcrossSchemasByNamespace) {
 // find the first element of that name, in document order. Many attributes are
 // copied as few are: the reference's own stay, a name is copied once.
 TEST(Loading, ElementReferencesSeeNamesGivenByEarlierOnes) {
-  std::string Many = R"(<xs:element name="Many" dup="first" dup="second")";
+  std::string Many = R"(<xs:element name="Many" dup="first")";
   for (int I = 0; I < 300; ++I) Many += " a" + std::to_string(I) + "=\"" + std::to_string(I) + "\"";
   Many += "/>";
   TempDir D;
@@ -285,6 +285,8 @@ TEST(Loading, FailuresNameTheDocument) {
   ASSERT_EQ(::mkfifo((D.Path() / "fifo.xsd").c_str(), 0600), 0);
   D.Write("fifo.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="fifo.xsd"/>)")));
   D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
+  D.Write("entity.xsd", "<!DOCTYPE s [<!ENTITY loc \"b.xsd\">]>\n" +
+                            Schema("urn:a", R"(<xs:import schemaLocation="x/&loc;"/>)"));
   const std::pair<const char*, std::string> Cases[] = {
       {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
       {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file (imported by " + Dir + "/fifo.wsdl:3:92)"},
@@ -294,6 +296,7 @@ TEST(Loading, FailuresNameTheDocument) {
       {"imp.wsdl", Dir + "/missing.xsd: file not found (imported by " + Dir + "/imp.wsdl:3:92)"},
       {"empty.wsdl", Dir + "/: is a folder, not a document (imported by " + Dir + "/empty.wsdl:3:92)"},
       {"nothing.wsdl", Dir + "/nothing.wsdl:1:1: XML syntax error: No document element found"},
+      {"entity.xsd", Dir + "/entity.xsd:2:80: the location 'x/&loc;' holds the entity reference '&loc;', which is not expanded"},
       {"html.wsdl", Dir + "/html.wsdl: Can not find \"definitions\" tag."},
       {"wsdl20.wsdl", Dir + "/wsdl20.wsdl: WSDL 2.0 descriptions are not supported (found the WSDL 2.0 namespace)"},
   };

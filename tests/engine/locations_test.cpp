@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <filesystem>
+#include <optional>
 
 namespace tessel {
 namespace {
@@ -58,6 +61,16 @@ TEST(Locations, ReferencesResolveAgainstTheReferringDocument) {
       {{"/ws/sub/a.xsd", "/abs//x/./y.xsd"}, "/abs/x/y.xsd"},
       {{"/ws/sub/a.xsd", ""}, "/ws/sub/"},
       {{"rel/a.xsd", "b.xsd"}, Cwd + "/rel/b.xsd"},
+      // A "://" in a query makes no absolute reference.
+      {{"http://h/svc/a.xsd", "leaf.xsd?ns=http://tempuri.org/"}, "http://h/svc/leaf.xsd?ns=http://tempuri.org/"},
+      {{"/ws/a.xsd", "x/leaf.xsd#http://tempuri.org/"}, "/ws/x/leaf.xsd#http:/tempuri.org/"},
+      {{"/ws/a.xsd", "urn:x://y"}, "/ws/urn:x:/y"},
+      {{"/ws/a.xsd", "Https://h/b.xsd"}, "Https://h/b.xsd"},
+      // Blanks around a reference are no part of it; in a URL, those inside
+      // are percent-encoded, in a file path kept.
+      {{"http://h/svc/a.xsd", "\n  my types.xsd \t"}, "http://h/svc/my%20types.xsd"},
+      {{"/ws/a.xsd", " my types.xsd\r\n"}, "/ws/my types.xsd"},
+      {{"/ws/a.xsd", "http://h/my types.xsd"}, "http://h/my%20types.xsd"},
   };
   for (const auto& [In, Out] : Cases) {
     EXPECT_EQ(ResolveReference(In.first, In.second), Out) << In.first << " + " << In.second;
@@ -84,6 +97,7 @@ TEST(Locations, SameTextKeyLowersAsciiLettersOnly) {
 TEST(Locations, RootLocation) {
   const std::string Cwd = std::filesystem::current_path().string();
   EXPECT_EQ(ResolveRootLocation("http://h/svc.wsdl"), "http://h/svc.wsdl");
+  EXPECT_EQ(ResolveRootLocation("http://h/my svc.wsdl"), "http://h/my%20svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("wsdl/svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("wsdl\\svc.wsdl"), Cwd + "/wsdl/svc.wsdl");
   EXPECT_EQ(ResolveRootLocation("/a/../b/./c.wsdl"), "/b/c.wsdl");
@@ -112,7 +126,8 @@ TEST(Locations, CredentialsNeverShown) {
   EXPECT_EQ(RedactLocation("https://joe@h/a.wsdl"), "https://joe@h/a.wsdl");
   EXPECT_EQ(RedactLocation("http://h/a@b.wsdl"), "http://h/a@b.wsdl");
   EXPECT_EQ(RedactLocation("/files/a:b@c.wsdl"), "/files/a:b@c.wsdl");
-  // A password typed as it is may hold '/', '?', '#' and '@'.
+  // A password typed as it is may hold '/', '?', '#' and '@': such an address
+  // is refused before it is requested, and not shown with its password.
   const std::pair<const char*, const char*> Typed[] = {
       {"http://joe:pa/ss@h/a.wsdl", "http://joe@h/a.wsdl"},
       {"http://joe:pa?ss@h:8080/a.wsdl", "http://joe@h:8080/a.wsdl"},
@@ -121,15 +136,10 @@ TEST(Locations, CredentialsNeverShown) {
       {"http://joe:pa/ss@h/dir/a@b.wsdl?mail=x@y.z", "http://joe@h/dir/a@b.wsdl?mail=x@y.z"},
       {"http://joe:s3cret@h/svc?mail=x@y.z", "http://joe@h/svc?mail=x@y.z"},
   };
-  for (const auto& [In, Out] : Typed) {
-    EXPECT_EQ(RedactLocation(In), Out) << In;
-    EXPECT_EQ(RedactLocation(DocumentIdentity(In)), DocumentIdentity(Out)) << In;
-  }
-  const TUrlCredentials Slash = SplitUrlCredentials("http://joe:pa/ss@h:8080/a.wsdl");
-  EXPECT_EQ(Slash.Password, "pa/ss");
-  EXPECT_EQ(Slash.Url, "http://h:8080/a.wsdl");
-  EXPECT_EQ(ResolveReference("http://joe:pa/ss@h/svc/a.wsdl", "../b.xsd"),
-            "http://joe:pa/ss@h/b.xsd");
+  for (const auto& [In, Out] : Typed) EXPECT_EQ(RedactLocation(In), Out) << In;
+  EXPECT_EQ(UrlSyntaxError("http://joe:pa/ss@h:8080/a.wsdl"), "the address's port is not a number from 0 to 65535 (a '/', '?', '#' or '@' in "
+                    "a user name or password is written %2F, %3F, %23 or %40)");
+  EXPECT_FALSE(SplitUrlCredentials("http://joe:pa/ss@h:8080/a.wsdl").HasUserInfo);
 
   const TUrlCredentials C = SplitUrlCredentials("http://jo%40e:p%3Aw@h:8080/a.wsdl");
   EXPECT_TRUE(C.HasUserInfo);
@@ -141,6 +151,103 @@ TEST(Locations, CredentialsNeverShown) {
   EXPECT_EQ(UrlOrigin("HTTP://u:p@Host/a"), "http://host:80");
   EXPECT_EQ(UrlOrigin("https://h:8443/a"), "https://h:8443");
   EXPECT_EQ(UrlOrigin("/file"), "");
+}
+
+// What curl makes of a URL: the parts it requests with, or nothing when it
+// refuses it.
+struct TCurlView {
+  std::string User, Password, Host, Port, Path, Query;
+};
+
+std::optional<TCurlView> CurlView(const std::string& AUrl) {
+  CURLU* U = curl_url();
+  std::optional<TCurlView> R;
+  if (curl_url_set(U, CURLUPART_URL, AUrl.c_str(), 0) == CURLUE_OK) {
+    auto Part = [&](CURLUPart APart, unsigned AFlags = 0) {
+      char* V = nullptr;
+      std::string Text = curl_url_get(U, APart, &V, AFlags) == CURLUE_OK ? V : "-";
+      curl_free(V);
+      return Text;
+    };
+    R = TCurlView{Part(CURLUPART_USER, CURLU_URLDECODE), Part(CURLUPART_PASSWORD, CURLU_URLDECODE),
+                  Part(CURLUPART_HOST), Part(CURLUPART_PORT, CURLU_DEFAULT_PORT),
+                  Part(CURLUPART_PATH), Part(CURLUPART_QUERY)};
+  }
+  curl_url_cleanup(U);
+  return R;
+}
+
+// The authority ends at the first '/', '?' or '#': an '@' after it belongs
+// to the path, the query or the fragment. Whatever the spelling, the URL
+// requested (credentials given apart) goes to the host and port curl reads
+// in the URL as written, with the user name and password curl reads there;
+// where curl refuses the URL, it is refused before it is requested.
+TEST(Locations, UrlsAreReadAsCurlReadsThem) {
+  const char* const Urls[] = {
+      "http://127.0.0.1:18390/x@127.0.0.1:18392/auth/a.xsd",
+      "http://example.com:8080/api@v2/x.xsd",
+      "http://h/a?b@c",
+      "http://h/a#b@c",
+      "http://h?x@y/z",
+      "http://h#x@y/z",
+      "http://u:p@h:81/a@b?c@d#e@f",
+      "http://h\\a@b/c",
+      "http://u\\@h/",
+      "http://h:8080\\@x/",
+      "http://[::1]:8080/a",
+      "http://u:p@[::1]/a@[::2]/",
+      "http://[::1%25eth0]/",
+      "http://h%2F@x/a",
+      "http://u%40x:p%3A@h/",
+      "http://u%3Ap:q@h/",
+      "http://h%2Ex/",
+      "http://h:/a",
+      "http://u:@h/",
+      "http://:p@h/",
+      "http://@h/",
+      "HTTPS://U:P@H.example/A",
+      "http://h:0/",
+      "http://h:65535/",
+      // refused by both
+      "http://joe:zz/zz@h/a.wsdl",
+      "http://joe:zz?zz@h/a.wsdl",
+      "http://joe:zz#zz@h/a.wsdl",
+      "http://joe:zz@zz@h/a.wsdl",
+      "http://u@h\\x",
+      "http://h\\x/",
+      "http://h%20x/",
+      "http://h$x/",
+      "http://h:1:2/",
+      "http://h:99999/",
+      "http://h:+1/",
+      "http://[::1]x/",
+      "http://[::1/",
+      "http://[v1.x]/",
+      "http://[1.2.3.4]/",
+  };
+  for (const std::string Url : Urls) {
+    SCOPED_TRACE(Url);
+    const std::optional<TCurlView> Curl = CurlView(Url);
+    const std::string Error = UrlSyntaxError(Url);
+    ASSERT_EQ(Error.empty(), Curl.has_value()) << Error;
+    if (!Curl) {
+      EXPECT_EQ(Error.find("zz"), std::string::npos) << Error;
+      continue;
+    }
+    const TUrlCredentials Own = SplitUrlCredentials(Url);
+    EXPECT_EQ(Own.HasUserInfo, Curl->User != "-");
+    EXPECT_EQ(Own.User, Curl->User == "-" ? "" : Curl->User);
+    EXPECT_EQ(Own.Password, Curl->Password == "-" ? "" : Curl->Password);
+    const std::optional<TCurlView> Requested = CurlView(Own.Url);
+    ASSERT_TRUE(Requested.has_value()) << Own.Url;
+    EXPECT_EQ(Requested->User, "-");
+    EXPECT_EQ(SameTextKey(Requested->Host), SameTextKey(Curl->Host));
+    EXPECT_EQ(Requested->Port, Curl->Port);
+    EXPECT_EQ(Requested->Path, Curl->Path);
+    EXPECT_EQ(Requested->Query, Curl->Query);
+    const std::string Origin = UrlOrigin(Url);
+    EXPECT_TRUE(Origin.ends_with(":" + Curl->Port)) << Origin;
+  }
 }
 
 TEST(Locations, UnitFileName) {

@@ -56,7 +56,13 @@ TEST(OperationSubset, ChosenNamesAndTheMessageForOthers) {
   EXPECT_EQ(ChosenOperations(One, {"GETORDER", "ping"}),
             (std::set<std::string>{"GetOrder", "getorder", "Ping"}));
   EXPECT_EQ(ChosenOperations(Two, {"Delete", "Put"}), (std::set<std::string>{"Delete", "Put"}));
+  TPortOperations Many{"Big", {}};
+  for (int I = 0; I < 10000; ++I) Many.Operations.push_back("op" + std::to_string(I));
   const std::pair<std::vector<TPortOperations>, std::string> Failures[] = {
+      // At most twenty named.
+      {{Many},
+       "no operation 'Refund' in port Big; it has: op0, op1, op2, op3, op4, op5, op6, op7, op8, op9, "
+       "op10, op11, op12, op13, op14, op15, op16, op17, op18, op19 \u2026 and 9980 more"},
       {One, "no operation 'Refund' in port ShopSoap; it has: GetOrder, getorder, Ping"},
       {Two, "no operation 'Refund' in ports A, B; they have: Get, Put, Delete"},
       {{{"Empty", {}}}, "no operation 'Refund' in port Empty; it has none"},

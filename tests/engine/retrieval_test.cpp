@@ -363,9 +363,17 @@ TEST_F(Retrieval, UnreachableServersAndOtherSchemesAreRefused) {
   const std::string Nobody = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const std::string Closed = "http://" + Nobody + "/a.wsdl";
   EXPECT_EQ(FailureOf(Closed), Closed + ": could not connect to " + Nobody + " (connection refused)");
-  // A password typed with '/' in it is not shown either.
+  // A password typed with '/' in it ends the authority: refused, and not shown.
   EXPECT_EQ(FailureOf("http://joe:pa/ss@" + Nobody + "/a.wsdl"),
-            "http://joe@" + Nobody + "/a.wsdl: could not connect to " + Nobody + " (connection refused)");
+            "http://joe@" + Nobody + "/a.wsdl: the address's port is not a number from 0 to 65535 "
+            "(a '/', '?', '#' or '@' in a user name or password is written %2F, %3F, %23 or %40)");
+  // A redirect that leads nowhere names where it led.
+  const std::string Away = Local->Url("/redirect?to=" + PercentEncode(Closed));
+  EXPECT_EQ(FailureOf(Away), Away + ": redirected to http://" + Nobody + ": could not connect to " +
+                                 Nobody + " (connection refused)");
+  // An '@' in the path names no host: the request goes to the authority's.
+  const std::string AtInPath = Local->Url("/x@" + Nobody + "/svc/root.wsdl");
+  EXPECT_EQ(FailureOf(AtInPath), AtInPath + ": HTTP/1.1 404 Not Found");
 
   TRetrievalSettings ViaProxy = Quick();
   ViaProxy.Proxy = "http://who:hidden@" + Nobody;
@@ -493,6 +501,39 @@ TEST_F(Retrieval, OneDocumentIsFetchedOnceHoweverItIsSpelt) {
   EXPECT_EQ(SortedLines(Fetch(Local->Url("/recorded/" + Key))),
             (std::vector<std::string>{Spelt + "/root.xsd", Spelt + "/xsd/a.xsd", Spelt + "/xsd/b.xsd",
                                       Spelt + "/xsd/c.xsd"}));
+}
+
+// A reference is an anyURI: blanks around it are dropped, blanks inside are
+// percent-encoded in a URL and kept in a file path, and a "://" in its query
+// does not make it absolute.
+TEST_F(Retrieval, ReferencesWithBlanksAndQueriesAreRequestedAsMeant) {
+  const std::string Key = "blanks" + std::to_string(::getpid());
+  auto Schema = [](const std::string& ATns, const std::string& ABody) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + ATns +
+           "\">" + ABody + "</xs:schema>";
+  };
+  Files->Write("blanks/root.xsd",
+               Schema("urn:root", "<xs:import namespace=\"urn:a\" schemaLocation=\"\n  my types.xsd \"/>"
+                                  "<xs:import namespace=\"urn:b\" schemaLocation=\"leaf.xsd?ns=http://tempuri.org/\"/>"));
+  Files->Write("blanks/my types.xsd", Schema("urn:a", ""));
+  Files->Write("blanks/leaf.xsd", Schema("urn:b", ""));
+  Files->Write("blanks/local.xsd",
+               Schema("urn:root", "<xs:import namespace=\"urn:a\" schemaLocation=\"\n  my types.xsd \"/>"));
+  const std::pair<std::string, std::vector<std::string>> Cases[] = {
+      {Local->Url("/log/" + Key + "/blanks/root.xsd"), {"urn:a", "urn:b", "urn:root"}},
+      {(Files->Path() / "blanks/local.xsd").string(), {"urn:a", "urn:root"}},
+  };
+  for (const auto& [Root, Namespaces] : Cases) {
+    TWSDLHelper H;
+    H.Retrieval() = Quick();
+    H.LoadWSDL(Root);
+    H.Combine();
+    EXPECT_EQ(CombinedNamespaces(H), Namespaces) << Root;
+  }
+  const std::string Logged = "/log/" + Key + "/blanks/";
+  EXPECT_EQ(SortedLines(Fetch(Local->Url("/recorded/" + Key))),
+            (std::vector<std::string>{Logged + "leaf.xsd?ns=http://tempuri.org/",
+                                      Logged + "my%20types.xsd", Logged + "root.xsd"}));
 }
 
 TEST_F(Retrieval, CompressedResponsesAreDecodedWithinTheLimit) {
@@ -841,6 +882,37 @@ TEST_F(RetrievalProxy, TheProxysPasswordIsGivenApartFromItsAddress) {
         << C.User << " " << C.Password;
     EXPECT_EQ(Message.find("wrong"), std::string::npos) << Message;
   }
+}
+
+// Each request of a redirect goes through the proxy its own address calls
+// for (or none, as no_proxy says), with that proxy's credentials only.
+TEST_F(RetrievalProxy, EveryRedirectGoesThroughTheProxyOfItsOwnAddress) {
+  const std::string AuthProxyHost = AuthProxy->Url("").substr(std::string("http://").size());
+  const std::string HttpProxy = "http://alice:" + std::string(Secret) + "@" + AuthProxyHost;
+  // Target serves as the https proxy: a plain one, which asks for nothing.
+  const std::string HttpsProxy = Target->Url("");
+  const std::string Tls = TlsTarget->Url("/svc/root.wsdl");
+  const std::string ToTls = Target->Url("/redirect?to=" + PercentEncode(Tls));
+  const std::string Local = "http://localhost:" + std::to_string(Target->Port()) + "/svc/root.wsdl?local";
+  const std::string ToLocal = Target->Url("/redirect?to=" + PercentEncode(Local));
+  {
+    TEnvironment Environment({{"http_proxy", HttpProxy.c_str()},
+                              {"https_proxy", HttpsProxy.c_str()},
+                              {"no_proxy", "localhost"}});
+    TRetrievalSettings S = Quick();
+    S.CaFile = TargetCert.CertFile;
+    EXPECT_EQ(FailureOf(ToTls, S), "no failure");
+    EXPECT_EQ(FailureOf(ToLocal, S), "no failure");
+  }
+  const std::string ViaHttpProxy = Proxied(*AuthProxy);
+  EXPECT_NE(ViaHttpProxy.find(ToTls + "\n"), std::string::npos) << ViaHttpProxy;
+  EXPECT_NE(ViaHttpProxy.find(ToLocal + "\n"), std::string::npos) << ViaHttpProxy;
+  const std::string TlsHost = "127.0.0.1:" + std::to_string(TlsTarget->Port());
+  EXPECT_EQ(ViaHttpProxy.find("\n" + TlsHost), std::string::npos) << ViaHttpProxy;
+  EXPECT_EQ(ViaHttpProxy.find("\nhttp://localhost"), std::string::npos) << ViaHttpProxy;
+  const std::string ViaHttpsProxy = Proxied(*Target);
+  EXPECT_NE(ViaHttpsProxy.find(TlsHost + "\n"), std::string::npos) << ViaHttpsProxy;
+  EXPECT_EQ(ViaHttpsProxy.find("http://localhost"), std::string::npos) << ViaHttpsProxy;
 }
 
 TEST_F(RetrievalProxy, TheEnvironmentsProxyIsUsedAsCurlUsesIt) {

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -115,7 +122,9 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
                    "s3cret\n"),
             0)
       << Err;
-  const std::string SavedRoot = Dir + "/" + Host + "/auth/basic/svc/Orders.svc_wsdl";
+  // A query is no part of a name: a hash of it is.
+  const auto Q = [](std::string_view AQuery) { return Sha256Hex(AQuery).substr(0, 8); };
+  const std::string SavedRoot = Dir + "/" + Host + "/auth/basic/svc/Orders.svc_" + Q("wsdl");
   EXPECT_EQ(Err, "tessel-import: 6 documents saved in " + Dir + "; the description is " + SavedRoot + "\n");
 
   // Each document, where it came from, its size and hash; no credentials.
@@ -123,11 +132,11 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   ASSERT_EQ(Rows.size(), 7u);
   EXPECT_EQ(Rows[0], (std::vector<std::string>{"location", "path", "bytes", "sha256"}));
   const std::vector<std::pair<std::string, std::string>> Expected = {
-      {"/auth/basic/svc/Orders.svc?wsdl", "/auth/basic/svc/Orders.svc_wsdl"},
-      {"/auth/basic/svc/Orders.svc?xsd=xsd0", "/auth/basic/svc/Orders.svc_xsd_xsd0"},
+      {"/auth/basic/svc/Orders.svc?wsdl", "/auth/basic/svc/Orders.svc_" + Q("wsdl")},
+      {"/auth/basic/svc/Orders.svc?xsd=xsd0", "/auth/basic/svc/Orders.svc_" + Q("xsd=xsd0")},
       {"/auth/basic/svc/types/inner.xsd", "/auth/basic/svc/types/inner.xsd"},
       {"/auth/basic/common/base.xsd", "/auth/basic/common/base.xsd"},
-      {"/redirect?to=/auth/basic/moved/m.xsd", "/redirect.to__auth_basic_moved_m_xsd"},
+      {"/redirect?to=/auth/basic/moved/m.xsd", "/redirect." + Q("to=/auth/basic/moved/m.xsd")},
       {"/auth/basic/moved/sub/m2.xsd", "/auth/basic/moved/sub/m2.xsd"},
   };
   for (std::size_t I = 0; I < Expected.size(); ++I) {
@@ -140,7 +149,7 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   }
   std::string Found;
   EXPECT_NE(RunCommand("grep -rlE 'alice|s3cret' '" + Dir + "'", &Found), 0) << Found;
-  EXPECT_NE(ReadFile(SavedRoot).find("schemaLocation=\"Orders.svc_xsd_xsd0\""), std::string::npos);
+  EXPECT_NE(ReadFile(SavedRoot).find("schemaLocation=\"Orders.svc_" + Q("xsd=xsd0") + "\""), std::string::npos);
 
   // No server: the copy alone gives the same unit.
   Server.reset();
@@ -155,8 +164,11 @@ TEST(SaveSources, OfflineCopyImportsToTheSameUnit) {
   EXPECT_EQ(Err, "tessel-import: error: " + Dir +
                      ": the folder holds files already; --force writes into it all the same\n");
   EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
-  EXPECT_EQ(Import("-q --force --save-sources '" + Dir + "' -o - '" + SavedRoot + "'", &Offline, &Err), 0) << Err;
-  EXPECT_NE(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
+  // Nor ever into the folder the sources are in: the copy would replace them.
+  EXPECT_EQ(Import("-q --force --save-sources '" + Dir + "' -o - '" + SavedRoot + "'", &Offline, &Err), 1);
+  EXPECT_EQ(Err, "tessel-import: error: " + Dir + ": holds documents the import read (" + SavedRoot +
+                     "); save the copy into another folder\n");
+  EXPECT_EQ(ReadFile(fs::path(Dir) / "MANIFEST.tsv"), Before);
 }
 
 TEST(SaveSources, NothingIsSavedWhenTheImportFails) {
@@ -169,6 +181,137 @@ TEST(SaveSources, NothingIsSavedWhenTheImportFails) {
   EXPECT_EQ(Import("--save-sources '" + Dir + "' -o - '" + Server.Url("/a.xsd") + "'", &Out, &Err), 1);
   EXPECT_NE(Err.find("missing.xsd"), std::string::npos) << Err;
   EXPECT_FALSE(fs::exists(Dir));
+}
+
+// What is in a folder, its files with their text, and nothing beside it.
+std::vector<std::string> Contents(const fs::path& ADir) {
+  std::vector<std::string> R;
+  if (!fs::exists(ADir)) return R;
+  for (const auto& E : fs::recursive_directory_iterator(ADir)) {
+    R.push_back(fs::relative(E.path(), ADir).string() + (E.is_regular_file() ? "=" + ReadFile(E.path()) : ""));
+  }
+  std::sort(R.begin(), R.end());
+  return R;
+}
+
+const char* const OneSchema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:s">
+  <xs:complexType name="T"><xs:sequence><xs:element name="A" type="xs:string"/></xs:sequence></xs:complexType>
+</xs:schema>
+)";
+
+// The copy and the unit appear together or not at all: a unit that cannot
+// be written leaves no copy (and a copy replaced in part is put back).
+TEST(SaveSources, TheCopyAppearsOnlyWithTheUnit) {
+  TempDir Work;
+  Work.Write("src/s.xsd", OneSchema);
+  const fs::path Copy = Work.Path() / "copy";
+  const fs::path Old = Work.Path() / "old";
+  fs::create_directories(Old / "src");
+  Work.Write("old/src/s.xsd", "old");
+  Work.Write("old/MANIFEST.tsv", "old manifest");
+  Work.Write("old/mine.txt", "mine");
+  const std::vector<std::string> OldFiles = Contents(Old);
+  const std::string Source = (Work.Path() / "src/s.xsd").string();
+  std::string Out, Err;
+  const std::pair<std::string, std::string> Failing[] = {
+      {"-o /nonexistent/dir/u.pas", "/nonexistent/dir/u.pas: "},
+      {"-o - >&-", "cannot write the unit to standard output"},
+  };
+  for (const auto& [Output, Message] : Failing) {
+    for (const std::string& Into : {"--save-sources '" + Copy.string() + "'",
+                                    "--force --save-sources '" + Old.string() + "'"}) {
+      EXPECT_EQ(Import(Into + " " + Output + " '" + Source + "'", &Out, &Err), 1) << Output;
+      EXPECT_NE(Err.find(Message), std::string::npos) << Err;
+      EXPECT_FALSE(fs::exists(Copy)) << Output;
+      EXPECT_EQ(Contents(Old), OldFiles) << Output;
+    }
+  }
+  std::vector<std::string> Beside;
+  for (const auto& E : fs::directory_iterator(Work.Path())) Beside.push_back(E.path().filename().string());
+  std::sort(Beside.begin(), Beside.end());
+  EXPECT_EQ(Beside, (std::vector<std::string>{"old", "src"}));
+
+  // Written: one document, said so; the old folder's own file stays.
+  ASSERT_EQ(Import("--force --save-sources '" + Old.string() + "' -o '" + (Work.Path() / "u.pas").string() +
+                       "' '" + Source + "'",
+                   &Out, &Err),
+            0)
+      << Err;
+  EXPECT_EQ(Err, "tessel-import: 1 document saved in " + Old.string() + "; the description is " +
+                     (Old / "s.xsd").string() + "\n");
+  EXPECT_EQ(ReadFile(Old / "s.xsd"), OneSchema);
+  EXPECT_EQ(ReadFile(Old / "src/s.xsd"), "old");
+  EXPECT_EQ(ReadFile(Old / "mine.txt"), "mine");
+}
+
+// A terminating signal before the copy and the unit are in place leaves
+// neither: the unit goes into a FIFO, which holds the import until the test
+// has sent the signal.
+TEST(SaveSources, ASignalBeforeTheEndLeavesNothing) {
+  TempDir Work;
+  // A unit larger than a pipe holds: its writing waits for the reader,
+  // which reads only once the signal is sent.
+  std::string Fields;
+  for (int I = 0; I < 5000; ++I) Fields += "<xs:element name=\"F" + std::to_string(I) + "\" type=\"xs:string\"/>";
+  Work.Write("src/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:s">
+  <xs:complexType name="T"><xs:sequence>)" + Fields + "</xs:sequence></xs:complexType></xs:schema>");
+  const fs::path Copy = Work.Path() / "copy";
+  const std::string Fifo = (Work.Path() / "unit.fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    const int Null = ::open("/dev/null", O_WRONLY);
+    ::dup2(Null, 2);
+    ::execl(Bin.c_str(), Bin.c_str(), "--save-sources", Copy.c_str(), "-o", Fifo.c_str(),
+            (Work.Path() / "src/s.xsd").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Opening the FIFO waits for the import to open it for the unit: by then
+  // the copy is written, not yet in place, and the unit cannot be written
+  // whole before the signal has come.
+  const int Reader = ::open(Fifo.c_str(), O_RDONLY);
+  ASSERT_GE(Reader, 0);
+  ::kill(Child, SIGINT);
+  char Buffer[4096];
+  while (::read(Reader, Buffer, sizeof Buffer) > 0) {
+  }
+  ::close(Reader);
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGINT) << Status;
+  EXPECT_FALSE(fs::exists(Copy));
+  std::vector<std::string> Beside;
+  for (const auto& E : fs::directory_iterator(Work.Path())) Beside.push_back(E.path().filename().string());
+  std::sort(Beside.begin(), Beside.end());
+  EXPECT_EQ(Beside, (std::vector<std::string>{"src", "unit.fifo"}));
+}
+
+// A copy in a folder whose path is long keeps every saved path under 4,096
+// bytes (a long chain of folders flattened), and imports again.
+TEST(SaveSources, LongPathsStayOpenable) {
+  TempDir Work;
+  std::string Deep = "src";
+  for (int I = 0; I < 6; ++I) Deep += "/" + std::string(100, static_cast<char>('a' + I));
+  Work.Write("src/root.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:s">
+  <xs:include schemaLocation=")" + Deep.substr(4) + R"(/deep.xsd"/></xs:schema>
+)");
+  Work.Write(Deep + "/deep.xsd", OneSchema);
+  fs::path Long = Work.Path();
+  while (Long.string().size() < 3500) Long /= std::string(100, 'L');
+  fs::create_directories(Long);
+  const fs::path Copy = Long / "copy";
+  const std::string Root = (Work.Path() / "src/root.xsd").string();
+  std::string Online, Offline, Err;
+  ASSERT_EQ(Import("--save-sources '" + Copy.string() + "' -o - '" + Root + "'", &Online, &Err), 0) << Err;
+  bool Flattened = false;
+  for (const auto& E : fs::recursive_directory_iterator(Copy)) {
+    EXPECT_LT(E.path().string().size(), 4096u) << E.path();
+    Flattened = Flattened || E.path().filename().string().starts_with("deep_");
+  }
+  EXPECT_TRUE(Flattened);
+  ASSERT_EQ(Import("-o - '" + (Copy / "root.xsd").string() + "'", &Offline, &Err), 0) << Err;
+  EXPECT_EQ(WithoutAddress(Offline), WithoutAddress(Online));
+  EXPECT_NE(Online.find("  T = class"), std::string::npos);
 }
 
 }  // namespace

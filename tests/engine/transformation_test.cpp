@@ -287,11 +287,14 @@ TEST_F(TreeTest, ReferencesThatComeBackToTheirDefinitionEnd) {
             R"(<element name="a" type="xs:int" __name="a2" __type="integer"/>)"
             R"(<element name="b" type="xs:int" __name="b" __type="integer"/>)"
             R"(<attribute name="c" type="xs:int" __name="c" __type="integer"/></complexType>)");
+  // Each at the reference that comes back.
   std::vector<std::string> Texts;
-  for (const TWarning& W : H.Warnings()) Texts.push_back(W.Text);
+  for (const TWarning& W : H.Warnings()) {
+    Texts.push_back(std::to_string(W.Line) + ":" + std::to_string(W.Column) + " " + W.Text);
+  }
   EXPECT_EQ(Texts, (std::vector<std::string>{
-                       "group 'B' refers to itself; what it holds is taken in once",
-                       "attribute group 'AG' refers to itself; what it holds is taken in once"}));
+                       "3:86 group 'B' refers to itself; what it holds is taken in once",
+                       "5:47 attribute group 'AG' refers to itself; what it holds is taken in once"}));
 }
 
 // With full content, the elements of a choice and of nested particles are
@@ -345,10 +348,12 @@ TEST_F(TreeTest, GroupReferencesThatMultiplyWithoutLimitAreRefused) {
     Build(Schema(Body));
     FAIL() << "no error";
   } catch (const Exception& E) {
-    // The memory the copies take ends it first.
-    EXPECT_TRUE(std::string(E.what()).starts_with(
-        (Dir.Path() / "svc.wsdl").string() + ": the import would take more than 64 MB of memory"))
-        << E.what();
+    // The number of members copied, or the memory the copies take, ends it.
+    const std::string Message = E.what();
+    const std::string Prefix = (Dir.Path() / "svc.wsdl").string() + ": ";
+    EXPECT_TRUE(Message.starts_with(Prefix + "the import would take more than ") ||
+                Message.starts_with(Prefix + "its schemas make the type tree too large (group references copy more than 200000 members)"))
+        << Message;
   }
 }
 
@@ -357,15 +362,17 @@ TEST_F(TreeTest, SchemasThatWouldMakeATreeTooLargeAreRefused) {
   std::string Attributes;
   for (int N = 0; N < 4000; ++N) Attributes += " a" + std::to_string(N) + "=\"\"";
   std::string Body;
-  for (int N = 0; N < 1001; ++N) Body += "<xs:complexType name=\"T" + std::to_string(N) + "\"/>";
+  for (int N = 0; N < 1100; ++N) Body += "<xs:complexType name=\"T" + std::to_string(N) + "\"/>";
   try {
     Build("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" + Attributes + ">" + Body +
           "</xs:schema>");
     FAIL() << "no error";
   } catch (const Exception& E) {
+    // 4,000,000 and one for every 4 bytes read.
+    const std::string Read = ReadFile(Dir.Path() / "svc.wsdl");
     EXPECT_EQ(std::string(E.what()), (Dir.Path() / "svc.wsdl").string() +
-                                         ": its schemas make the type tree too large (more "
-                                         "than 4000000 attributes)");
+                                         ": its schemas make the type tree too large (more than " +
+                                         std::to_string(4000000 + Read.size() / 4) + " attributes)");
   }
 }
 
