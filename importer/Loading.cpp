@@ -450,6 +450,8 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       // xml:lang, xml:space ...: declared by no schema of the import.
       SetOwn(N, "name", Local);
       SetOwn(N, "type", "string");
+      SetOwn(N, "targetNamespace", XmlNamespace);
+      SetOwn(N, "form", "qualified");
       N.remove_attribute(Ref);
       return;
     }
@@ -462,6 +464,13 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
         SetOwn(N, "targetNamespace", TargetNamespace);
         SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
       }
+    }
+    // A global attribute travels qualified in its schema's namespace, whatever
+    // the attribute form of the schema that refers to it.
+    if (!IsElement) {
+      const std::string TargetNamespace = FLoad.SchemaIndex->NamespaceOf(Declared.Schema);
+      if (Across) SetOwn(N, "targetNamespace", TargetNamespace);
+      SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
     }
     N.remove_attribute(Ref);
     if (IsElement && N.parent() == ASchema) Elements.Named(N);

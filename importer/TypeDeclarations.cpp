@@ -230,13 +230,36 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   }
 }
 
-void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& AText,
+// Whether Delphi would read AName, standing right after "X = class", as a
+// class modifier ("class abstract", "class sealed", "class helper").
+bool IsClassModifier(std::string_view AName) {
+  return SameText(AName, "abstract") || SameText(AName, "sealed") || SameText(AName, "helper");
+}
+
+void WriteAttributeAttribute(const TField& F, std::string_view ATargetNamespace,
+                             TLineBuffer& AText) {
+  if (F.Has(fkTextNode)) {
+    AText.Add("    [XmlTextAttribute]");
+    return;
+  }
+  // A qualified attribute of another namespace (xml:lang, a global attribute
+  // of an imported schema) travels with its namespace.
+  const std::string_view Namespace = F.Attr(fkTargetNamespace);
+  if (SameText(F.Attr(fkForm), "qualified") && !Namespace.empty() && Namespace != ATargetNamespace) {
+    AText.AddFmt("    [XmlAttributeAttribute('%s','%s')]",
+                 {PascalStringText(F.Attr(fkName)), PascalStringText(Namespace)});
+  } else {
+    AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))});
+  }
+}
+
+// AFirst: no field of the class is declared before F.
+void DeclareField(TField& F, std::string_view ATargetNamespace, bool AFirst, TLineBuffer& AText,
                   std::vector<pugi::xml_node>& ARepeating) {
-  if (F.Has(fkFieldExists) || !IsField(F.Node)) return;
   const std::string_view Name = F.Attr(fkPascalName);
   const std::string_view Type = F.Attr(fkType);
-  // The XML name in quotes stays what the first identifier rules made of it.
-  auto XmlName = [&] { return PascalStringText(ListedIdentifier(F.Attr(fkName))); };
+  // The XML name as the schema spells it, whatever the identifier.
+  auto XmlName = [&] { return PascalStringText(F.Attr(fkName)); };
   if (Repeats(F)) {
     ARepeating.push_back(F.Node);  // marked "__array" once the runs are done
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
@@ -247,13 +270,13 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
   if (F.Has(fkArrayType)) {
     AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
   } else if (LocalName(F.Node.name()) == "attribute") {
-    if (F.Has(fkTextNode)) {
-      AText.Add("    [XmlTextAttribute]");
-    } else {
-      AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))});
-    }
+    WriteAttributeAttribute(F, ATargetNamespace, AText);
   } else {
+    const std::size_t Before = AText.Size();
     WriteElementAttribute(F, ATargetNamespace, AText);
+    if (AFirst && AText.Size() == Before && IsClassModifier(Name)) {
+      AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
+    }
   }
   AText.AddFmt("    %s: %s;", {Name, Type});
 }
@@ -316,7 +339,12 @@ TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATar
   if (!HasAncestor) {
     for (TField& F : Fields) F.Values[fkFieldExists] = nullptr;
   }
-  for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText, ARun.Repeating);
+  bool First = true;
+  for (TField& F : Fields) {
+    if (F.Has(fkFieldExists) || !IsField(F.Node)) continue;
+    DeclareField(F, ATargetNamespace, First, AText, ARun.Repeating);
+    First = false;
+  }
   if (NeedsAfterConstruction(Fields)) AText.Add("    procedure AfterConstruction; override;");
   if (NeedsDestructor(Fields)) AText.Add("    destructor Destroy; override;");
   AText.Add("  end;");
@@ -459,7 +487,7 @@ void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
     AForward.AddOnce(Fmt("  %s = class;", {ItemType}));
     if (!SameNames) {
       AForward.Add(Fmt("  [XMLElementAttribute('%s')]",
-                       {PascalStringText(ListedIdentifier(TreeView(E, "name")))}));
+                       {PascalStringText(TreeView(E, "name"))}));
     }
   } else if (!SameNames && !ItemName.empty()) {
     AForward.AddUndeclared(SameTextKey(ItemName), Fmt("  %s = %s;", {ItemName, ItemType}));

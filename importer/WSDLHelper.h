@@ -786,9 +786,6 @@ int MaxOccursValue(std::string_view AText);
 // that cannot stand in an identifier made "_", "_" before a leading digit and
 // after a reserved word.
 std::string ValidIdentifier(std::string_view AName);
-// A name as the first rules made it an identifier (dots removed, "_" after a
-// word of the reserved word list); XML names written in quotes keep it.
-std::string ListedIdentifier(std::string_view AName);
 // Whether "-AWord-" stands in the reserved word list: what IsReservedWord
 // answers for AWord between hyphens, which it asks this for.
 bool IsListedWord(std::string_view AWord);
