@@ -31,6 +31,8 @@ type
     [XmlElementAttribute('Microsoft.Outlook.App')]
     MicrosoftOutlookApp: string;
     list: ListOfX;
+    [XmlElementAttribute('code')]
+    code_: integer;
     [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
     [XmlAttributeAttribute('lang','urn:other')]
