@@ -75,7 +75,7 @@ TEST(Parameters, WarningsNameTheOperationAndThePart) {
 TEST(Parameters, MixedContentIsLostOnlyByAnArrayType) {
   const TImported I = Import(Golden + "mixed-content/service.wsdl");
   EXPECT_EQ(Said(I, "service.wsdl"),
-            std::vector<std::string>{"47:7: mixed content skipped; class ArrayOfNote is declared as an "
+            std::vector<std::string>{"55:7: mixed content skipped; class ArrayOfNote is declared as an "
                                      "array of its items and has no field for the text between them"});
   EXPECT_NE(I.Unit.find("function Annotate(Annotate: AnnotateField): AnnotateResponseField;"),
             std::string::npos);

@@ -16,6 +16,7 @@ type
   Remark = class;
   Quantity = class;
   Label_ = class;
+  Caption = class;
   Code = class;
   ArrayOfNote = array of Note;
   AnnotateField = class;
@@ -53,6 +54,10 @@ type
     Value: string;
   end;
 
+  Caption = class(Label_)
+    Value: string;
+  end;
+
   Code = class
     [XmlTextAttribute]
     Value: string;
@@ -79,6 +84,7 @@ type
     quantity: Quantity;
     [XmlElementAttribute('label')]
     label_: Label_;
+    caption: Caption;
     code: Code;
     [XmlElementAttribute('notes')]
     notes: ArrayOfNote;
@@ -161,6 +167,7 @@ var
 begin
   FreeAndNil(quantity);
   FreeAndNil(label_);
+  FreeAndNil(caption);
   FreeAndNil(code);
   for I:= 0 to High(notes) do notes[I].Free; 
   SetLength(notes,0);
