@@ -106,7 +106,7 @@ void TWSDLHelper::FinalizeComplexTypes() {
     MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
-        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
+        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1 && !InheritsContent(N)) {
       SetAttr(N, "__array", "True");
     }
   }
@@ -121,6 +121,22 @@ void TWSDLHelper::FinalizeComplexTypes() {
     }
     SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
+}
+
+// Whether a base of the complex type N (its own, or one further up) has
+// members, which an array type of N's one member could not hold.
+bool TWSDLHelper::InheritsContent(pugi::xml_node N) const {
+  std::unordered_set<pugi::xml_node, TNodeHash> Seen{N};
+  for (pugi::xml_node T = N; TreeAttribute(T, "base");) {
+    pugi::xml_node B = ResolvedBase(T);
+    if (!B) B = FindComplexTypeByName(ExtractLocalName(TreeAttribute(T, "base").value()));
+    if (!B || !Seen.insert(B).second) return false;
+    for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
+      if (IsKind(F, "element") || IsKind(F, "attribute")) return true;
+    }
+    T = B;
+  }
+  return false;
 }
 
 // A member that refers to a declaration (of another schema, a later one, or
@@ -259,7 +275,15 @@ void TWSDLHelper::OrderBaseFirst() {
       if (B) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = TreeAttribute(C, "__type");
-          const pugi::xml_node F = Members.Find(B, TreeAttribute(C, "__name").value());
+          // The text of the element is the base's text, whatever the field is
+          // called there; a field of the same name is another thing.
+          pugi::xml_node F;
+          if (TreeAttribute(C, "__textnode")) {
+            F = B.find_child([](pugi::xml_node M) { return bool(TreeAttribute(M, "__textnode")); });
+          } else if ((F = Members.Find(B, TreeAttribute(C, "__name").value())) &&
+                     TreeAttribute(F, "__textnode")) {
+            F = {};
+          }
           if (F && *Type.value() &&
               std::string_view(Type.value()) == TreeAttribute(F, "__type").value()) {
             SetAttr(C, "__fieldexists", "true");

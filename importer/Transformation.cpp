@@ -424,6 +424,36 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
       WarnSkippedContent(C, O);
     }
   });
+  if (IsMixed(X)) TransformMixedContent(X, O);
+}
+
+// Whether the complex type X allows text between its elements: as its
+// complex content says, else as it says itself.
+bool TWSDLHelper::IsMixed(pugi::xml_node X) {
+  pugi::xml_attribute Mixed = X.attribute("mixed");
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
+    if (K == "complexContent" && C.attribute("mixed")) Mixed = C.attribute("mixed");
+  });
+  const std::string_view Value = Mixed.value();
+  return Value == "true" || Value == "1";
+}
+
+// The text of a mixed complex type X, as the text member of the class O
+// (after the members, which keep their names should one be called Value).
+// Simple content has its text member already; an array type has no place
+// for one.
+void TWSDLHelper::TransformMixedContent(pugi::xml_node X, pugi::xml_node O) {
+  bool SimpleContent = false;
+  ForEachChild(X, [&](pugi::xml_node, std::string_view K) { SimpleContent |= K == "simpleContent"; });
+  if (SimpleContent) return;
+  if (TreeAttribute(O, "__array")) {
+    WarnMixedContent(X, O);
+    return;
+  }
+  const pugi::xml_node V = CreateMember(O, "attribute");
+  SetAttr(V, "name", "Value");
+  SetAttr(V, "type", "string");
+  SetAttr(V, "__textnode", "Value");
 }
 
 void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {

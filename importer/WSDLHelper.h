@@ -333,6 +333,7 @@ class TWSDLHelper {
   // WarnForOwner with the place and text of AWarning.
   void WarnForOwner(TWarning AWarning, pugi::xml_node AOwner);
   void WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner);
+  void WarnMixedContent(pugi::xml_node AType, pugi::xml_node AOwner);
   void WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType = {});
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
                       pugi::xml_node AMember = {});
@@ -431,6 +432,8 @@ class TWSDLHelper {
   void NoteIncomplete(pugi::xml_node AOwner);
   void TakeIncompleteness(pugi::xml_node ASource, pugi::xml_node AOwner);
   void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
+  static bool IsMixed(pugi::xml_node X);
+  void TransformMixedContent(pugi::xml_node X, pugi::xml_node O);
   void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
   void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
   void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
@@ -458,6 +461,7 @@ class TWSDLHelper {
   void FinalizeNames();
   void FinalizeComplexTypes();
   void FinalizeEncodedArrays();
+  bool InheritsContent(pugi::xml_node N) const;
   void FinalizeMember(pugi::xml_node C);
   void NameReferenceMembers(pugi::xml_node N);
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods

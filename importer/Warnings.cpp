@@ -311,6 +311,13 @@ void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node A
   }
 }
 
+void TWSDLHelper::WarnMixedContent(pugi::xml_node AType, pugi::xml_node AOwner) {
+  NoteIncomplete(AOwner);
+  WarnForOwner(AType, AOwner,
+               "mixed content skipped; " + std::string(OwnerMark) +
+                   " is declared as an array of its items and has no field for the text between them");
+}
+
 void TWSDLHelper::WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType) {
   const std::string Construct = AConstruct.name();
   const std::string_view Kind = LocalName(Construct);
