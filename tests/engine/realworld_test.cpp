@@ -205,7 +205,7 @@ TEST(SoapNamespaces, DeclaredOnTheBindingAndPortTheAddressNamespaceDecides) {
 TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   TempDir D;
   const std::string Schema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:tns="urn:t" targetNamespace="urn:t">
-  <xs:redefine schemaLocation="base.xsd"/>
+  <xs:redefine schemaLocation="base.xsd"><xs:group name="Base"><xs:sequence><xs:group ref="tns:Base"/></xs:sequence></xs:group></xs:redefine>
   <xs:element name="Payment" type="xs:string"/>
   <xs:element name="Card" type="xs:string" substitutionGroup="tns:Payment"/>
   <xs:simpleType name="Codes"><xs:list itemType="xs:int"/></xs:simpleType>
@@ -233,6 +233,10 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
 </xs:schema>
 )";
   D.Write("types/orders.xsd", Schema);
+  D.Write("types/base.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:t">
+  <xs:group name="Base"><xs:sequence><xs:element name="B" type="xs:int"/></xs:sequence></xs:group>
+</xs:schema>
+)");
   D.Write("svc.wsdl", Definitions(R"(xmlns:xs="http://www.w3.org/2001/XMLSchema")", R"(
   <wsdl:import namespace="urn:nowhere"/>
   <wsdl:import namespace="urn:page" location="page.html"/>
@@ -251,7 +255,7 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   EXPECT_EQ(Texts, (std::vector<std::string>{
       Svc + ":4:3: warning: wsdl:import of 'urn:nowhere' without a location skipped; nothing is read for it",
       Page + ":1:1: warning: document imported as a service description is neither definitions nor schema; nothing of it is in the unit",
-      Orders + ":2:3: warning: xs:redefine of 'base.xsd' skipped; that document and what it redefines are not in the unit",
+      Orders + ":2:43: warning: redefinition of group 'Base' not applied; the types that refer to it hold its content as first defined",
       Orders + ":4:3: warning: substitution group of 'tns:Payment' skipped; element 'Card' is not accepted in its place",
       Orders + ":5:31: warning: xs:list skipped; simple type 'Codes' is written as string",
       Orders + ":6:32: warning: xs:union skipped; simple type 'Either' is written as string",

@@ -66,7 +66,7 @@ type
   StoreField = class
     Title: string_;
     Pages: int;
-    Content: base64Binary;
+    Content: base64Binary2;
     [XmlAttributeAttribute('lang')]
     lang: string;
     destructor Destroy; override;
