@@ -1107,17 +1107,18 @@ void TWSDLHelper::TransformRedefine(pugi::xml_node X) {
   FActiveSchema = Schema;
   ForEachChild(X, [&](pugi::xml_node R, std::string_view K) {
     const pugi::xml_attribute Name = R.attribute("name");
-    if (!Name || K == "annotation" || K == "simpleType") return;  // a simple type keeps its Pascal type
+    // A simple type keeps the Pascal type of what it restricts.
+    if (!Name || (K != "complexType" && K != "group" && K != "attributeGroup")) return;
+    const std::string What = K == "complexType" ? "complex type" : K == "group" ? "group" : "attribute group";
     const auto It = FTree.Names->Qualified.find(TSchemaIndex::Key(K, Namespace, Name.value()));
     if (It == FTree.Names->Qualified.end()) {
-      Warn(R, "redefined " + std::string(K) + " '" + Name.value() + "' is declared by no schema of '" +
+      Warn(R, "redefined " + What + " '" + Name.value() + "' is declared by no schema of '" +
                   Location + "'; the redefinition is not in the unit");
     } else if (K == "complexType") {
       RedefineComplexType(R, It->second, Namespace);
     } else {
-      Warn(R, "redefinition of " + std::string(K == "group" ? "group" : "attribute group") + " '" +
-                  Name.value() + "' not applied; the types that refer to it hold its content "
-                  "as first defined");
+      Warn(R, "redefinition of " + What + " '" + Name.value() +
+                  "' not applied; the types that refer to it hold its content as first defined");
     }
   });
 }

@@ -276,6 +276,40 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
                                                "Order", "Order", "Order", "Order", "Special"}));
 }
 
+// A redefinition the unit cannot carry out is warned about, and the type it
+// names stays as first defined; a redefine of another namespace's document
+// brings nothing in.
+TEST(Warnings, RedefinitionsThatCannotBeCarriedOut) {
+  TempDir D;
+  D.Write("base.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:r">
+  <xs:complexType name="Item"><xs:sequence><xs:element name="sku" type="xs:string"/></xs:sequence></xs:complexType>
+  <xs:attributeGroup name="Tags"><xs:attribute name="tag" type="xs:string"/></xs:attributeGroup>
+</xs:schema>)");
+  D.Write("other.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:other"/>)");
+  D.Write("shop.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:r="urn:r" targetNamespace="urn:r">
+  <xs:redefine schemaLocation="base.xsd">
+    <xs:complexType name="Item"><xs:complexContent><xs:restriction base="xs:anyType"/></xs:complexContent></xs:complexType>
+    <xs:complexType name="Missing"><xs:complexContent><xs:extension base="r:Missing"/></xs:complexContent></xs:complexType>
+    <xs:attributeGroup name="Tags"><xs:attributeGroup ref="r:Tags"/></xs:attributeGroup>
+  </xs:redefine>
+  <xs:redefine schemaLocation="other.xsd"/>
+  <xs:complexType name="Cart"><xs:sequence><xs:element name="item" type="r:Item"/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "shop.xsd").string());
+  const std::string Text = Unit(H);
+  const std::string Shop = (D.Path() / "shop.xsd").string();
+  std::vector<std::string> Texts;
+  for (const TWarning& W : H.Warnings()) Texts.push_back(W.ToString());
+  EXPECT_EQ(Texts, (std::vector<std::string>{
+      Shop + ":3:5: warning: redefined complex type 'Item' does not derive from the type it redefines; the type is kept as first defined",
+      Shop + ":4:5: warning: redefined complex type 'Missing' is declared by no schema of 'base.xsd'; the redefinition is not in the unit",
+      Shop + ":5:5: warning: redefinition of attribute group 'Tags' not applied; the types that refer to it hold its content as first defined",
+      Shop + ":7:3: warning: xs:redefine of 'other.xsd' skipped; that document was not read for this namespace, and what the redefine declares is not in the unit",
+  }));
+  EXPECT_NE(Text.find("    sku: string;\n  end;"), std::string::npos) << Text;
+}
+
 // A simple type the unit writes as string names the fields declared with it,
 // so that a front end can show them.
 TEST(Warnings, ASimpleTypesWarningNamesTheFieldsOfThatType) {
