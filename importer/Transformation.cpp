@@ -750,6 +750,9 @@ struct TWSDLHelper::TTreeNames {
   // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
   // first of each, once transformed.
   std::unordered_map<std::string, pugi::xml_node> Qualified;
+  // The groups and attribute groups (by TSchemaIndex::Key) that a redefine
+  // replaces, until it has.
+  std::unordered_set<std::string> Redefining;
 
   static std::string LocalKey(std::string_view AKind, std::string_view ALocal) {
     std::string K(AKind);
@@ -872,7 +875,10 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
       ResolveQName(AReference, ARef, Namespace, Local) &&
       FTree.Names->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
   if (!Qualified) Key = ExtractLocalName(ARef);
-  if (const pugi::xml_node Definition = FTree.Names->Definition(Group, Key, Qualified)) {
+  // A definition that a redefine replaces is waited for in its new form.
+  const bool Redefining = Qualified && FTree.Names->Redefining.contains(Key);
+  if (const pugi::xml_node Definition =
+          Redefining ? pugi::xml_node() : FTree.Names->Definition(Group, Key, Qualified)) {
     const pugi::xml_node Last = AOwner.last_child();
     CopyMembers(Definition, AOwner);
     MarkOptional(Last ? Last.next_sibling() : AOwner.first_child());
@@ -895,6 +901,16 @@ void TWSDLHelper::NoteDefinitions() {
     bool Known = false;
     for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
       const std::string_view K = Kind(C);
+      if (K == "redefine") {
+        // References to what it redefines wait for the new definition.
+        ForEachChild(C, [&](pugi::xml_node R, std::string_view RK) {
+          if ((RK == "group" || RK == "attributeGroup") && R.attribute("name")) {
+            FTree.Names->Redefining.insert(
+                TSchemaIndex::Key(RK, SchemaNamespace(S), R.attribute("name").value()));
+          }
+        });
+        continue;
+      }
       const pugi::xml_attribute Name = C.attribute("name");
       if (!Name || (K != "group" && K != "attributeGroup")) continue;
       if (!Known) Namespace = SchemaNamespace(S);
@@ -1110,17 +1126,36 @@ void TWSDLHelper::TransformRedefine(pugi::xml_node X) {
     // A simple type keeps the Pascal type of what it restricts.
     if (!Name || (K != "complexType" && K != "group" && K != "attributeGroup")) return;
     const std::string What = K == "complexType" ? "complex type" : K == "group" ? "group" : "attribute group";
-    const auto It = FTree.Names->Qualified.find(TSchemaIndex::Key(K, Namespace, Name.value()));
+    const std::string Key = TSchemaIndex::Key(K, Namespace, Name.value());
+    FTree.Names->Redefining.erase(Key);
+    const auto It = FTree.Names->Qualified.find(Key);
     if (It == FTree.Names->Qualified.end()) {
       Warn(R, "redefined " + What + " '" + Name.value() + "' is declared by no schema of '" +
                   Location + "'; the redefinition is not in the unit");
     } else if (K == "complexType") {
       RedefineComplexType(R, It->second, Namespace);
     } else {
-      Warn(R, "redefinition of " + What + " '" + Name.value() +
-                  "' not applied; the types that refer to it hold its content as first defined");
+      RedefineGroup(R, It->second, Key);
     }
   });
+}
+
+// O, the group or attribute group R redefines, takes the content R gives it;
+// where R refers to its own name, that stands for the content O had.
+void TWSDLHelper::RedefineGroup(pugi::xml_node R, pugi::xml_node O, const std::string& AKey) {
+  pugi::xml_node Held = CreateTreeNode(O.name());  // behind ROOT while it lives
+  while (O.first_child()) Held.append_move(O.first_child());
+  FTree.Names->Qualified[AKey] = Held;
+  if (Kind(R) == "group") {
+    TransformGroup(R, O);
+  } else {
+    TransformAttributeGroup(R, O);
+  }
+  FTree.Names->Qualified[AKey] = O;
+  for (pugi::xml_node C = Held.first_child(); C; C = C.next_sibling()) {
+    FTree.ElementTypes.erase(C.internal_object());
+  }
+  FDelphiXML->remove_child(Held);
 }
 
 // O, the complex type R redefines, takes what R adds to it (an extension) or

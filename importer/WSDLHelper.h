@@ -422,6 +422,7 @@ class TWSDLHelper {
   // The types a redefine declares in place of those of the document it names.
   void TransformRedefine(pugi::xml_node X);
   void RedefineComplexType(pugi::xml_node R, pugi::xml_node O, const std::string& ANamespace);
+  void RedefineGroup(pugi::xml_node R, pugi::xml_node O, const std::string& AKey);
   void TransformRestriction(pugi::xml_node X, pugi::xml_node O);
   void TransformSimpleType(pugi::xml_node X, pugi::xml_node O);
   void TransformGroup(pugi::xml_node X, pugi::xml_node O);

@@ -255,7 +255,6 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   EXPECT_EQ(Texts, (std::vector<std::string>{
       Svc + ":4:3: warning: wsdl:import of 'urn:nowhere' without a location skipped; nothing is read for it",
       Page + ":1:1: warning: document imported as a service description is neither definitions nor schema; nothing of it is in the unit",
-      Orders + ":2:43: warning: redefinition of group 'Base' not applied; the types that refer to it hold its content as first defined",
       Orders + ":4:3: warning: substitution group of 'tns:Payment' skipped; element 'Card' is not accepted in its place",
       Orders + ":5:31: warning: xs:list skipped; simple type 'Codes' is written as string",
       Orders + ":6:32: warning: xs:union skipped; simple type 'Either' is written as string",
@@ -272,25 +271,23 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   // The class a warning names, for a front end that shows it in the unit.
   std::vector<std::string> Classes;
   for (const TWarning& W : H.Warnings()) Classes.push_back(W.ClassName);
-  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "", "OrderPayField", "Order", "Order",
+  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "OrderPayField", "Order", "Order",
                                                "Order", "Order", "Order", "Order", "Special"}));
 }
 
 // A redefinition the unit cannot carry out is warned about, and the type it
 // names stays as first defined; a redefine of another namespace's document
-// brings nothing in.
+// brings nothing in. (What can be carried out: golden case redefine.)
 TEST(Warnings, RedefinitionsThatCannotBeCarriedOut) {
   TempDir D;
   D.Write("base.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:r">
   <xs:complexType name="Item"><xs:sequence><xs:element name="sku" type="xs:string"/></xs:sequence></xs:complexType>
-  <xs:attributeGroup name="Tags"><xs:attribute name="tag" type="xs:string"/></xs:attributeGroup>
 </xs:schema>)");
   D.Write("other.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:other"/>)");
   D.Write("shop.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:r="urn:r" targetNamespace="urn:r">
   <xs:redefine schemaLocation="base.xsd">
     <xs:complexType name="Item"><xs:complexContent><xs:restriction base="xs:anyType"/></xs:complexContent></xs:complexType>
     <xs:complexType name="Missing"><xs:complexContent><xs:extension base="r:Missing"/></xs:complexContent></xs:complexType>
-    <xs:attributeGroup name="Tags"><xs:attributeGroup ref="r:Tags"/></xs:attributeGroup>
   </xs:redefine>
   <xs:redefine schemaLocation="other.xsd"/>
   <xs:complexType name="Cart"><xs:sequence><xs:element name="item" type="r:Item"/></xs:sequence></xs:complexType>
@@ -304,8 +301,7 @@ TEST(Warnings, RedefinitionsThatCannotBeCarriedOut) {
   EXPECT_EQ(Texts, (std::vector<std::string>{
       Shop + ":3:5: warning: redefined complex type 'Item' does not derive from the type it redefines; the type is kept as first defined",
       Shop + ":4:5: warning: redefined complex type 'Missing' is declared by no schema of 'base.xsd'; the redefinition is not in the unit",
-      Shop + ":5:5: warning: redefinition of attribute group 'Tags' not applied; the types that refer to it hold its content as first defined",
-      Shop + ":7:3: warning: xs:redefine of 'other.xsd' skipped; that document was not read for this namespace, and what the redefine declares is not in the unit",
+      Shop + ":6:3: warning: xs:redefine of 'other.xsd' skipped; that document was not read for this namespace, and what the redefine declares is not in the unit",
   }));
   EXPECT_NE(Text.find("    sku: string;\n  end;"), std::string::npos) << Text;
 }

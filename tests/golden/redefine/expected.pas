@@ -16,7 +16,9 @@ type
   Special = class;
   Price = class;
   Order = class;
+  Batch = class;
   Cart = class;
+  Summary = class;
 
   Item = class
     sku: string;
@@ -47,10 +49,33 @@ type
     destructor Destroy; override;
   end;
 
+  Batch = class
+    id: integer;
+    [XmlElementAttribute('line')]
+    line: array of Item;
+    total: Extended;
+    [XmlAttributeAttribute('tag')]
+    tag: string;
+    [XmlAttributeAttribute('origin')]
+    origin: string;
+    destructor Destroy; override;
+  end;
+
   Cart = class
     order: Order;
     special: Special;
     total: Price;
+    destructor Destroy; override;
+  end;
+
+  Summary = class
+    [XmlElementAttribute('line')]
+    line: array of Item;
+    total: Extended;
+    [XmlAttributeAttribute('tag')]
+    tag: string;
+    [XmlAttributeAttribute('origin')]
+    origin: string;
     destructor Destroy; override;
   end;
 
@@ -72,12 +97,32 @@ begin
   inherited;
 end;
 
+{ Batch }
+destructor Batch.Destroy;
+var
+  I: Integer;
+begin
+  for I:= 0 to High(line) do line[I].Free; 
+  SetLength(line,0);
+  inherited;
+end;
+
 { Cart }
 destructor Cart.Destroy;
 begin
   FreeAndNil(order);
   FreeAndNil(special);
   FreeAndNil(total);
+  inherited;
+end;
+
+{ Summary }
+destructor Summary.Destroy;
+var
+  I: Integer;
+begin
+  for I:= 0 to High(line) do line[I].Free; 
+  SetLength(line,0);
   inherited;
 end;
 
