@@ -308,6 +308,7 @@ void TWSDLHelper::IndexSchemas() {
   // of another namespace that include it too get a copy of it each, beside
   // it in its document, which declares into theirs.
   std::set<std::pair<const void*, std::string>> Copied;
+  std::unordered_map<const void*, pugi::xml_node> LastCopies;
   for (bool Changed = true; Changed;) {
     Changed = false;
     for (std::size_t I = 0; I < Includes.size(); ++I) {
@@ -337,7 +338,10 @@ void TWSDLHelper::IndexSchemas() {
         });
         FMemory.BuildFor(PositionOf(S).Document);
         FMemory.Take(Bytes);
-        const pugi::xml_node Copy = S.parent().insert_copy_after(S, S);
+        // After the copies made before it, in the order of their includers.
+        pugi::xml_node& Last = LastCopies[S.internal_object()];
+        const pugi::xml_node Copy = S.parent().insert_copy_after(S, Last ? Last : S);
+        Last = Copy;
         RecordCopy(Copy, S);
         FLoad.ChameleonCopies.insert(Copy.internal_object());
         Index->SetIncluderNamespace(Copy, Namespace);
