@@ -178,7 +178,7 @@ void TWSDLHelper::FinalizeEncodedArrays() {
     if (IsEncoded(N)) FinalizeMember(N.first_child());
   }
   for (TTreeBuilder::TEncodedItem& I : FTree.EncodedItems) {
-    if (FindMemberTypeNode(ExtractLocalName(TreeAttribute(I.Item, "type").value()))) continue;
+    if (MemberTypeNode(I.Item)) continue;
     WarnForOwner(std::move(I.Unknown), I.Item.parent());
   }
   FTree.EncodedItems.clear();
@@ -186,8 +186,7 @@ void TWSDLHelper::FinalizeEncodedArrays() {
   pugi::xml_node N = TreeRoot().first_child();
   while (N) {
     if (IsEncoded(N) && TreeAttribute(N.first_child(), "__arraytype")) {
-      const pugi::xml_node X =
-          FindMemberTypeNode(ExtractLocalName(TreeAttribute(N.first_child(), "type").value()));
+      const pugi::xml_node X = MemberTypeNode(N.first_child());
       if (X && X != N && !Moved.contains(X) && !Passed.contains(X)) {
         N = TreeRoot().insert_move_before(X, N);
         Moved.insert(N);
@@ -207,7 +206,8 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
     return;
   }
   if (!IsKind(C, "element")) return;
-  const pugi::xml_node X = FindMemberTypeNode(ExtractLocalName(Type));
+  // The type of its own namespace, where its schema names one.
+  const pugi::xml_node X = MemberTypeNode(C);
   if (!X) {
     SetAttr(C, "__type", SchemaTypeOf(C, Type));
   } else if (!IsKind(X, "complexType")) {
@@ -240,7 +240,10 @@ void TWSDLHelper::FinalizeElements() {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "element")) continue;
     const char* Type = TreeAttribute(N, "type").value();
-    if (const pugi::xml_node X = FindComplexTypeByName(ExtractLocalName(Type))) {
+    // The type of its own namespace, where its schema names one.
+    pugi::xml_node X = ElementTypeNode(N);
+    if (!X) X = FindComplexTypeByName(ExtractLocalName(Type));
+    if (X && IsKind(X, "complexType")) {
       SetAttr(N, "__isobject", "True");
       SetAttr(N, "__type", TreeAttribute(X, "__name").value());
     } else {

@@ -66,7 +66,7 @@ type
   StoreField = class
     Title: string_;
     Pages: int;
-    Content: base64Binary;
+    Content: base64Binary2;
     [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
     destructor Destroy; override;
