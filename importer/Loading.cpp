@@ -532,11 +532,19 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
     N.remove_attribute(Ref);
     if (IsElement && N.parent() == ASchema) Elements.Named(N);
   };
+  // A local attribute declaration travels qualified when its schema says so.
+  const bool AttributesQualified =
+      std::string_view(ASchema.attribute("attributeFormDefault").value()) == "qualified";
   pugi::xml_node N = ANode.first_child();
   while (N) {
-    if (IsReference(N)) {
+    const bool Reference = IsReference(N);
+    if (Reference) {
       Resolve(N);
-    } else if (N.first_child()) {
+    } else if (AttributesQualified && N.parent() != ASchema && LocalName(N.name()) == "attribute" &&
+               N.attribute("name") && !N.attribute("form")) {
+      SetOwn(N, "form", "qualified");
+    }
+    if (!Reference && N.first_child()) {
       N = N.first_child();
       continue;
     }

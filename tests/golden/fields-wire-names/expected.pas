@@ -18,6 +18,7 @@ type
   Abs = class;
   Sea = class;
   Hel = class;
+  Ext = class;
 
   Rec = class
     [XmlElementAttribute('record')]
@@ -33,6 +34,7 @@ type
     list: ListOfX;
     [XmlElementAttribute('code')]
     code_: integer;
+    ext: Ext;
     [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
     [XmlAttributeAttribute('lang','urn:other')]
@@ -70,6 +72,13 @@ type
     HELPER: string;
   end;
 
+  Ext = class
+    [XmlAttributeAttribute('unit','urn:other')]
+    unit_: string;
+    [XmlAttributeAttribute('scale')]
+    scale: integer;
+  end;
+
 
 
 
@@ -86,6 +95,7 @@ begin
   SetLength(type_,0);
   SetLength(ab,0);
   FreeAndNil(list);
+  FreeAndNil(ext);
   inherited;
 end;
 
