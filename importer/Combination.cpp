@@ -60,7 +60,7 @@ void TWSDLHelper::ProcessImports(TURIInfo* AInfo) {
     if (!Target) continue;
     ProcessImports(Target);
     if (!Target->DocImported && FTypes) {
-      AppendCombinedSchema(Target->XmlDoc->document_element());
+      AppendDocumentSchemas(*Target);
       Target->DocImported = true;
     }
   }
@@ -183,6 +183,14 @@ void TWSDLHelper::AppendCombinedSchema(pugi::xml_node ASchema) {
   FCombination.Summary = {};
 }
 
+// The document's element, and after it the copies of a schema without a
+// namespace made for other namespaces that include it, which stand beside it.
+void TWSDLHelper::AppendDocumentSchemas(const TURIInfo& AInfo) {
+  for (pugi::xml_node S = AInfo.XmlDoc->document_element(); S; S = S.next_sibling()) {
+    if (S.type() == pugi::node_element) AppendCombinedSchema(S);
+  }
+}
+
 const TWSDLHelper::TCombinedSummary& TWSDLHelper::CombinedSummary() const {
   if (FCombination.Summary.Valid) return FCombination.Summary;
   TCombinedSummary S;
@@ -280,7 +288,7 @@ void TWSDLHelper::MergeImportedDescription(TURIInfo* AInfo) {
   if (Kind == "schema") {
     if (!AInfo->DocImported) {
       EnsureTypes();
-      AppendCombinedSchema(Source);
+      AppendDocumentSchemas(*AInfo);
       AInfo->DocImported = true;
     }
     ProcessImports(AInfo);

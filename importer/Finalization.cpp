@@ -106,7 +106,7 @@ void TWSDLHelper::FinalizeComplexTypes() {
     MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
-        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1) {
+        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1 && !InheritsContent(N)) {
       SetAttr(N, "__array", "True");
     }
   }
@@ -121,6 +121,22 @@ void TWSDLHelper::FinalizeComplexTypes() {
     }
     SetAttr(C, "__name", UniqueIdentifier(TreeAttribute(C, "__name").value(), FieldNames));
   }
+}
+
+// Whether a base of the complex type N (its own, or one further up) has
+// members, which an array type of N's one member could not hold.
+bool TWSDLHelper::InheritsContent(pugi::xml_node N) const {
+  std::unordered_set<pugi::xml_node, TNodeHash> Seen{N};
+  for (pugi::xml_node T = N; TreeAttribute(T, "base");) {
+    pugi::xml_node B = ResolvedBase(T);
+    if (!B) B = FindComplexTypeByName(ExtractLocalName(TreeAttribute(T, "base").value()));
+    if (!B || !Seen.insert(B).second) return false;
+    for (pugi::xml_node F = B.first_child(); F; F = F.next_sibling()) {
+      if (IsKind(F, "element") || IsKind(F, "attribute")) return true;
+    }
+    T = B;
+  }
+  return false;
 }
 
 // A member that refers to a declaration (of another schema, a later one, or
@@ -162,7 +178,7 @@ void TWSDLHelper::FinalizeEncodedArrays() {
     if (IsEncoded(N)) FinalizeMember(N.first_child());
   }
   for (TTreeBuilder::TEncodedItem& I : FTree.EncodedItems) {
-    if (FindMemberTypeNode(ExtractLocalName(TreeAttribute(I.Item, "type").value()))) continue;
+    if (MemberTypeNode(I.Item)) continue;
     WarnForOwner(std::move(I.Unknown), I.Item.parent());
   }
   FTree.EncodedItems.clear();
@@ -170,8 +186,7 @@ void TWSDLHelper::FinalizeEncodedArrays() {
   pugi::xml_node N = TreeRoot().first_child();
   while (N) {
     if (IsEncoded(N) && TreeAttribute(N.first_child(), "__arraytype")) {
-      const pugi::xml_node X =
-          FindMemberTypeNode(ExtractLocalName(TreeAttribute(N.first_child(), "type").value()));
+      const pugi::xml_node X = MemberTypeNode(N.first_child());
       if (X && X != N && !Moved.contains(X) && !Passed.contains(X)) {
         N = TreeRoot().insert_move_before(X, N);
         Moved.insert(N);
@@ -191,7 +206,8 @@ void TWSDLHelper::FinalizeMember(pugi::xml_node C) {
     return;
   }
   if (!IsKind(C, "element")) return;
-  const pugi::xml_node X = FindMemberTypeNode(ExtractLocalName(Type));
+  // The type of its own namespace, where its schema names one.
+  const pugi::xml_node X = MemberTypeNode(C);
   if (!X) {
     SetAttr(C, "__type", SchemaTypeOf(C, Type));
   } else if (!IsKind(X, "complexType")) {
@@ -224,7 +240,10 @@ void TWSDLHelper::FinalizeElements() {
   for (pugi::xml_node N = TreeRoot().first_child(); N; N = N.next_sibling()) {
     if (!IsKind(N, "element")) continue;
     const char* Type = TreeAttribute(N, "type").value();
-    if (const pugi::xml_node X = FindComplexTypeByName(ExtractLocalName(Type))) {
+    // The type of its own namespace, where its schema names one.
+    pugi::xml_node X = ElementTypeNode(N);
+    if (!X) X = FindComplexTypeByName(ExtractLocalName(Type));
+    if (X && IsKind(X, "complexType")) {
       SetAttr(N, "__isobject", "True");
       SetAttr(N, "__type", TreeAttribute(X, "__name").value());
     } else {
@@ -259,7 +278,15 @@ void TWSDLHelper::OrderBaseFirst() {
       if (B) {
         for (pugi::xml_node C = N.first_child(); C; C = C.next_sibling()) {
           const pugi::xml_attribute Type = TreeAttribute(C, "__type");
-          const pugi::xml_node F = Members.Find(B, TreeAttribute(C, "__name").value());
+          // The text of the element is the base's text, whatever the field is
+          // called there; a field of the same name is another thing.
+          pugi::xml_node F;
+          if (TreeAttribute(C, "__textnode")) {
+            F = B.find_child([](pugi::xml_node M) { return bool(TreeAttribute(M, "__textnode")); });
+          } else if ((F = Members.Find(B, TreeAttribute(C, "__name").value())) &&
+                     TreeAttribute(F, "__textnode")) {
+            F = {};
+          }
           if (F && *Type.value() &&
               std::string_view(Type.value()) == TreeAttribute(F, "__type").value()) {
             SetAttr(C, "__fieldexists", "true");

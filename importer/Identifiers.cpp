@@ -73,16 +73,6 @@ bool TWSDLHelper::IsReservedWord(std::string_view AWord) {
   return ReservedWordList.find(AWord) != std::string_view::npos;
 }
 
-std::string ListedIdentifier(std::string_view AName) {
-  std::string Result;
-  Result.reserve(AName.size() + 1);
-  for (char C : AName) {
-    if (C != '.') Result.push_back(C);
-  }
-  if (IsListedWord(Result)) Result.push_back('_');
-  return Result;
-}
-
 namespace {
 
 // Words that cannot name a type, a field, a parameter or a method in Delphi,

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -54,6 +55,12 @@ std::string_view EntityReferenceIn(std::string_view AValue) {
     }
   }
   return {};
+}
+
+// An include or a redefine: the other document declares into the schema's namespace.
+bool IsIncluding(pugi::xml_node C) {
+  const std::string_view Kind = LocalName(C.name());
+  return Kind == "include" || Kind == "redefine";
 }
 
 }  // namespace
@@ -268,7 +275,7 @@ bool TWSDLHelper::CheckSchemas(TURIInfo* AUri) {
     for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
       if (C.type() != pugi::node_element) continue;
       const std::string_view Name = LocalName(C.name());
-      if (Name != "import" && Name != "include") continue;
+      if (Name != "import" && !IsIncluding(C)) continue;
       AUri->ImportNodes.push_back(C);
       AUri->ImportSchema.push_back(S);
       if (pugi::xml_attribute Loc = C.attribute("schemaLocation")) {
@@ -285,25 +292,61 @@ void TWSDLHelper::IndexSchemas() {
   for (const auto& Info : FUriList) ByUri.emplace(Info->URI, Info.get());
   // Each include with the schema that holds it and the document it brings in.
   std::vector<std::pair<pugi::xml_node, TURIInfo*>> Includes;
-  for (const auto& Info : FUriList) {
-    for (std::size_t I = 0; I < Info->ImportNodes.size(); ++I) {
-      const pugi::xml_node C = Info->ImportNodes[I];
+  auto AddIncludes = [&](const TURIInfo& AInfo, pugi::xml_node ASchema) {
+    for (pugi::xml_node C = ASchema.first_child(); C; C = C.next_sibling()) {
       const pugi::xml_attribute Location = C.attribute("schemaLocation");
-      if (LocalName(C.name()) != "include" || !Location) continue;
-      const auto It = ByUri.find(ResolveReference(Info->FinalURI, Location.value()));
-      if (It != ByUri.end()) Includes.emplace_back(Info->ImportSchema[I], It->second);
+      if (C.type() != pugi::node_element || !Location || !IsIncluding(C)) continue;
+      const auto It = ByUri.find(ResolveReference(AInfo.FinalURI, Location.value()));
+      if (It != ByUri.end()) Includes.emplace_back(ASchema, It->second);
     }
+  };
+  for (const auto& Info : FUriList) {
+    for (const pugi::xml_node S : Info->SchemaNodes) AddIncludes(*Info, S);
   }
-  // An included schema without a namespace takes its first includer's, which
-  // may itself have been included so; a round per step of such a chain.
+  // An included schema without a namespace takes its includer's, which may
+  // itself have been included so; a round per step of such a chain. Schemas
+  // of another namespace that include it too get a copy of it each, beside
+  // it in its document, which declares into theirs.
+  std::set<std::pair<const void*, std::string>> Copied;
+  std::unordered_map<const void*, pugi::xml_node> LastCopies;
   for (bool Changed = true; Changed;) {
     Changed = false;
-    for (const auto& [Includer, Target] : Includes) {
+    for (std::size_t I = 0; I < Includes.size(); ++I) {
+      const auto [Includer, Target] = Includes[I];
       const std::string Namespace = Index->NamespaceOf(Includer);
       if (Namespace.empty()) continue;
-      for (const pugi::xml_node S : Target->SchemaNodes) {
-        if (S.attribute("targetNamespace") || !Index->NamespaceOf(S).empty()) continue;
-        Index->SetIncluderNamespace(S, Namespace);
+      const std::size_t Originals = Target->SchemaNodes.size();
+      for (std::size_t J = 0; J < Originals; ++J) {
+        const pugi::xml_node S = Target->SchemaNodes[J];
+        if (S.attribute("targetNamespace")) continue;
+        const std::string Own = Index->NamespaceOf(S);
+        if (Own.empty()) {
+          Index->SetIncluderNamespace(S, Namespace);
+          Changed = true;
+          continue;
+        }
+        if (Own == Namespace || FLoad.ChameleonCopies.contains(S.internal_object()) ||
+            !Copied.emplace(S.internal_object(), Namespace).second) {
+          continue;
+        }
+        std::uint64_t Bytes = 0;
+        ForEachNodeFrom(S, [&](pugi::xml_node N) {
+          Bytes += NodeBytes;
+          for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute()) {
+            Bytes += AttributeBytes + TextBytes(std::strlen(A.value()));
+          }
+        });
+        FMemory.BuildFor(PositionOf(S).Document);
+        FMemory.Take(Bytes);
+        // After the copies made before it, in the order of their includers.
+        pugi::xml_node& Last = LastCopies[S.internal_object()];
+        const pugi::xml_node Copy = S.parent().insert_copy_after(S, Last ? Last : S);
+        Last = Copy;
+        RecordCopy(Copy, S);
+        FLoad.ChameleonCopies.insert(Copy.internal_object());
+        Index->SetIncluderNamespace(Copy, Namespace);
+        Target->SchemaNodes.push_back(Copy);
+        AddIncludes(*Target, Copy);
         Changed = true;
       }
     }
@@ -408,12 +451,25 @@ void CarryTypePrefix(pugi::xml_node ADeclaration, pugi::xml_node AMember) {
   SetOwn(AMember, ("xmlns:" + std::string(Prefix)).c_str(), Uri);
 }
 
+// The namespace an unprefixed type of ADeclaration means (its schema's,
+// ANamespace, where that schema has none of its own and declares no default),
+// declared on AMember where the default there is another.
+void CarryTypeDefault(pugi::xml_node ADeclaration, pugi::xml_node AMember, pugi::xml_node ASchema,
+                      const std::string& ANamespace) {
+  const std::string_view Type = ADeclaration.attribute("type").value();
+  if (Type.empty() || Type.find(':') != std::string_view::npos) return;
+  std::string Uri = LookupNamespaceUri(ADeclaration, "");
+  if (Uri.empty() && !ASchema.attribute("targetNamespace")) Uri = ANamespace;
+  if (LookupNamespaceUri(AMember, "") == Uri) return;
+  SetOwn(AMember, "xmlns", Uri);
+}
+
 }  // namespace
 
 void TWSDLHelper::ResolveElementRefs(TURIInfo* AUri) {
   FMemory.BuildFor(PositionOf(AUri->XmlDoc->document_element()).Document);
-  ForEachSchema(AUri->XmlDoc->document_element(),
-                [&](pugi::xml_node S) { ResolveElementRefsBelow(S, S); });
+  // The schemas of the document, and the copies made of them for other namespaces.
+  for (const pugi::xml_node S : AUri->SchemaNodes) ResolveElementRefsBelow(S, S);
 }
 
 // Walks every descendant of ANode in document order without recursion, so a
@@ -450,6 +506,8 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       // xml:lang, xml:space ...: declared by no schema of the import.
       SetOwn(N, "name", Local);
       SetOwn(N, "type", "string");
+      SetOwn(N, "targetNamespace", XmlNamespace);
+      SetOwn(N, "form", "qualified");
       N.remove_attribute(Ref);
       return;
     }
@@ -459,18 +517,34 @@ void TWSDLHelper::ResolveElementRefsBelow(pugi::xml_node ANode, pugi::xml_node A
       CarryTypePrefix(Target, N);
       if (IsElement) {
         const std::string TargetNamespace = FLoad.SchemaIndex->NamespaceOf(Declared.Schema);
+        CarryTypeDefault(Target, N, Declared.Schema, TargetNamespace);
         SetOwn(N, "targetNamespace", TargetNamespace);
         SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
       }
     }
+    // A global attribute travels qualified in its schema's namespace, whatever
+    // the attribute form of the schema that refers to it.
+    if (!IsElement) {
+      const std::string TargetNamespace = FLoad.SchemaIndex->NamespaceOf(Declared.Schema);
+      if (Across) SetOwn(N, "targetNamespace", TargetNamespace);
+      SetOwn(N, "form", TargetNamespace.empty() ? "unqualified" : "qualified");
+    }
     N.remove_attribute(Ref);
     if (IsElement && N.parent() == ASchema) Elements.Named(N);
   };
+  // A local attribute declaration travels qualified when its schema says so.
+  const bool AttributesQualified =
+      std::string_view(ASchema.attribute("attributeFormDefault").value()) == "qualified";
   pugi::xml_node N = ANode.first_child();
   while (N) {
-    if (IsReference(N)) {
+    const bool Reference = IsReference(N);
+    if (Reference) {
       Resolve(N);
-    } else if (N.first_child()) {
+    } else if (AttributesQualified && N.parent() != ASchema && LocalName(N.name()) == "attribute" &&
+               N.attribute("name") && !N.attribute("form")) {
+      SetOwn(N, "form", "qualified");
+    }
+    if (!Reference && N.first_child()) {
       N = N.first_child();
       continue;
     }

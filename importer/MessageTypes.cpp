@@ -234,6 +234,10 @@ void TWSDLHelper::TransformEncodedArray(pugi::xml_node X, pugi::xml_node O) {
   if (!Prefix.empty() && !Namespace.empty() && Namespace != LookupNamespaceUri(FActiveSchema, Prefix)) {
     SetAttr(Item, "xmlns:" + Prefix, Namespace);
   }
+  if (!Namespace.empty() && !IsSchemaNamespace(Namespace) && !IsSoapEncodingNamespace(Namespace)) {
+    FMemory.Take(AttributeBytes + TextBytes(Namespace.size()));
+    FTree.ElementTypes[Item.internal_object()] = {Namespace, pugi::xml_node()};
+  }
   // Whether a type of that name is declared is known once every schema is in the tree.
   if (!IsSchemaNamespace(Namespace) && !IsSoapEncodingNamespace(Namespace) && !(Prefix.empty() && Namespace.empty())) {
     TWarning Place = PositionOf(At);

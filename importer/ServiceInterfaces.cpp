@@ -373,6 +373,9 @@ void TWSDLHelper::GenerateServiceInterfaces(TLineBuffer& AInterfaceText,
   }
 
   CountText();
+  // Without a declaration "type" stays out, not the empty line after the
+  // forward declarations.
+  if (!FUnit.TypeSectionOpen) AInterfaceText.Add("");
   AInterfaceText.Add("");
   AInterfaceText.AddText(std::move(Headings));
   AInterfaceText.Add("");

@@ -179,15 +179,22 @@ void TWSDLHelper::TransformSchemas() {
   FTree.AnonymousTypes.clear();
   FTree.AnonymousTypeNodes.clear();
   FTree.UntypedElements.clear();
+  FTree.ElementTypes.clear();
+  FTree.TransformedSchemas.clear();
   FTree.Incomplete.clear();
   FMemory.BuildFor(DisplayUri());
   if (FTypes) {
     CombinedSummary();  // read before any document goes
     NoteDefinitions();
     NoteMessageWrappers();
-    for (const pugi::xml_node C : CombinedSchemas()) {
-      TransformSchema(C);
-      if (FOptions.ReleaseImports) ReleaseDocumentOf(C);
+    const std::vector<pugi::xml_node>& Schemas = CombinedSchemas();
+    for (std::size_t I = 0; I < Schemas.size(); ++I) {
+      const pugi::xml_node C = Schemas[I];
+      if (!FTree.TransformedSchemas.contains(C.internal_object())) TransformSchema(C);
+      // A document goes once the last of its schemas (copies made of it for
+      // other namespaces follow it) is in the tree.
+      const bool Last = I + 1 == Schemas.size() || Schemas[I + 1].root() != C.root();
+      if (FOptions.ReleaseImports && Last) ReleaseDocumentOf(C);
     }
     ResolveWaitingReferences();
   }
@@ -201,6 +208,7 @@ void TWSDLHelper::TransformSchemas() {
 
 void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
   FActiveSchema = ASchema;
+  FTree.TransformedSchemas.insert(ASchema.internal_object());
   const std::string Namespace = SchemaNamespace(ASchema);
   // An imported document goes whole once its schema is in the tree; the
   // description's own schemas go declaration by declaration.
@@ -226,9 +234,12 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
       }
       continue;
     }
-    if (K == "redefine" || (K == "element" && C.attribute("substitutionGroup"))) {
-      WarnSchemaConstruct(C);
+    if (K == "redefine") {
+      TransformRedefine(C);
+      FActiveSchema = ASchema;
+      continue;
     }
+    if (K == "element" && C.attribute("substitutionGroup")) WarnSchemaConstruct(C);
     const bool Definition = (K == "group" || K == "attributeGroup") && C.attribute("name");
     if (K != "complexType" && K != "simpleType" && K != "element" && !Definition) continue;
     const pugi::xml_node N = CreateMember(TreeRoot(), K);
@@ -253,7 +264,7 @@ void TWSDLHelper::TransformSchema(pugi::xml_node ASchema) {
     }
     FTree.WrapperContent = WasWrapper;
     // Found by namespace and name too: bases and references to definitions.
-    CloseTopLevel(Name && K != "simpleType" && K != "element"
+    CloseTopLevel(Name && K != "element"
                       ? TSchemaIndex::Key(K, Namespace, Name.value())
                       : std::string());
   }
@@ -424,6 +435,36 @@ void TWSDLHelper::TransformComplexType(pugi::xml_node X, pugi::xml_node O) {
       WarnSkippedContent(C, O);
     }
   });
+  if (IsMixed(X)) TransformMixedContent(X, O);
+}
+
+// Whether the complex type X allows text between its elements: as its
+// complex content says, else as it says itself.
+bool TWSDLHelper::IsMixed(pugi::xml_node X) {
+  pugi::xml_attribute Mixed = X.attribute("mixed");
+  ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
+    if (K == "complexContent" && C.attribute("mixed")) Mixed = C.attribute("mixed");
+  });
+  const std::string_view Value = Mixed.value();
+  return Value == "true" || Value == "1";
+}
+
+// The text of a mixed complex type X, as the text member of the class O
+// (after the members, which keep their names should one be called Value).
+// Simple content has its text member already; an array type has no place
+// for one.
+void TWSDLHelper::TransformMixedContent(pugi::xml_node X, pugi::xml_node O) {
+  bool SimpleContent = false;
+  ForEachChild(X, [&](pugi::xml_node, std::string_view K) { SimpleContent |= K == "simpleContent"; });
+  if (SimpleContent) return;
+  if (TreeAttribute(O, "__array")) {
+    WarnMixedContent(X, O);
+    return;
+  }
+  const pugi::xml_node V = CreateMember(O, "attribute");
+  SetAttr(V, "name", "Value");
+  SetAttr(V, "type", "string");
+  SetAttr(V, "__textnode", "Value");
 }
 
 void TWSDLHelper::TransformSequence(pugi::xml_node X, pugi::xml_node O) {
@@ -564,6 +605,7 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
       FTree.AnonymousTypes[E.internal_object()] = K;
       FTree.AnonymousTypeNodes.insert(K.internal_object());
     }
+    RecordElementType(X, E, K);
     OpenTopLevel(K);
     // Its own content is not optional because the element is.
     const bool Optional = std::exchange(FTree.Optional, false);
@@ -574,6 +616,31 @@ void TWSDLHelper::TransformElement(pugi::xml_node X, pugi::xml_node E) {
     CloseTopLevel();
   }
   if (TopLevel && !Typed) FTree.UntypedElements.insert(E.internal_object());
+  if (X.attribute("type") && !FTree.ElementTypes.contains(E.internal_object())) {
+    RecordElementType(X, E, {});
+  }
+}
+
+void TWSDLHelper::RecordElementType(pugi::xml_node X, pugi::xml_node E, pugi::xml_node AAnonymous) {
+  if (AAnonymous) {
+    FMemory.Take(AttributeBytes);
+    FTree.ElementTypes[E.internal_object()] = {std::string(), AAnonymous};
+    return;
+  }
+  std::string Namespace, Local;
+  if (!ResolveQName(X, X.attribute("type").value(), Namespace, Local) ||
+      IsSchemaNamespace(Namespace)) {
+    return;
+  }
+  FMemory.Take(AttributeBytes + TextBytes(Namespace.size()));
+  FTree.ElementTypes[E.internal_object()] = {std::move(Namespace), pugi::xml_node()};
+}
+
+void TWSDLHelper::CarryElementType(pugi::xml_node ASource, pugi::xml_node ACopy) {
+  const auto It = FTree.ElementTypes.find(ASource.internal_object());
+  if (It == FTree.ElementTypes.end()) return;
+  FMemory.Take(AttributeBytes + TextBytes(It->second.Namespace.size()));
+  FTree.ElementTypes[ACopy.internal_object()] = TTreeBuilder::TElementType(It->second);
 }
 
 void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
@@ -597,6 +664,10 @@ void TWSDLHelper::TransformExtension(pugi::xml_node X, pugi::xml_node O) {
       RecordBase(X, O, V);
     }
   }
+  TransformExtensionContent(X, O);
+}
+
+void TWSDLHelper::TransformExtensionContent(pugi::xml_node X, pugi::xml_node O) {
   ForEachChild(X, [&](pugi::xml_node C, std::string_view K) {
     if (K == "attribute") {
       CopyAttributes(C, CreateMember(O, "attribute"));
@@ -709,6 +780,9 @@ struct TWSDLHelper::TTreeNames {
   // Named complex types, groups and attribute groups by TSchemaIndex::Key, the
   // first of each, once transformed.
   std::unordered_map<std::string, pugi::xml_node> Qualified;
+  // The groups and attribute groups (by TSchemaIndex::Key) that a redefine
+  // replaces, until it has.
+  std::unordered_set<std::string> Redefining;
 
   static std::string LocalKey(std::string_view AKind, std::string_view ALocal) {
     std::string K(AKind);
@@ -831,7 +905,10 @@ void TWSDLHelper::ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AO
       ResolveQName(AReference, ARef, Namespace, Local) &&
       FTree.Names->Defined.contains(Key = TSchemaIndex::Key(K, Namespace, Local));
   if (!Qualified) Key = ExtractLocalName(ARef);
-  if (const pugi::xml_node Definition = FTree.Names->Definition(Group, Key, Qualified)) {
+  // A definition that a redefine replaces is waited for in its new form.
+  const bool Redefining = Qualified && FTree.Names->Redefining.contains(Key);
+  if (const pugi::xml_node Definition =
+          Redefining ? pugi::xml_node() : FTree.Names->Definition(Group, Key, Qualified)) {
     const pugi::xml_node Last = AOwner.last_child();
     CopyMembers(Definition, AOwner);
     MarkOptional(Last ? Last.next_sibling() : AOwner.first_child());
@@ -854,6 +931,16 @@ void TWSDLHelper::NoteDefinitions() {
     bool Known = false;
     for (pugi::xml_node C = S.first_child(); C; C = C.next_sibling()) {
       const std::string_view K = Kind(C);
+      if (K == "redefine") {
+        // References to what it redefines wait for the new definition.
+        ForEachChild(C, [&](pugi::xml_node R, std::string_view RK) {
+          if ((RK == "group" || RK == "attributeGroup") && R.attribute("name")) {
+            FTree.Names->Redefining.insert(
+                TSchemaIndex::Key(RK, SchemaNamespace(S), R.attribute("name").value()));
+          }
+        });
+        continue;
+      }
       const pugi::xml_attribute Name = C.attribute("name");
       if (!Name || (K != "group" && K != "attributeGroup")) continue;
       if (!Known) Namespace = SchemaNamespace(S);
@@ -910,6 +997,7 @@ void TWSDLHelper::ResolveWaitingReferences() {
         pugi::xml_node First;
         for (const pugi::xml_node C : CopyOf(Definition)) {
           const pugi::xml_node Copy = Owner.insert_copy_before(C, W);
+          CarryElementType(C, Copy);
           if (!First) First = Copy;
         }
         // Marks up to W, which still stands behind the copies.
@@ -954,7 +1042,7 @@ void TWSDLHelper::CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner) {
   // Taken first: the source may be the owner itself.
   bool Waits = false;
   for (const pugi::xml_node& C : CopyOf(ASource)) {
-    AOwner.append_copy(C);
+    CarryElementType(C, AOwner.append_copy(C));
     Waits = Waits || IsWaiting(C);
   }
   TakeIncompleteness(ASource, AOwner);
@@ -1000,6 +1088,23 @@ pugi::xml_node TWSDLHelper::ResolvedBase(pugi::xml_node AType) const {
   return B->second;
 }
 
+pugi::xml_node TWSDLHelper::ElementTypeNode(pugi::xml_node AElement) const {
+  const auto It = FTree.ElementTypes.find(AElement.internal_object());
+  if (It == FTree.ElementTypes.end() || !FTree.Names) return {};
+  if (It->second.Anonymous) return It->second.Anonymous;
+  const std::string Local = ExtractLocalName(TreeAttribute(AElement, "type").value());
+  for (const char* Kind : {"complexType", "simpleType"}) {
+    const auto N = FTree.Names->Qualified.find(TSchemaIndex::Key(Kind, It->second.Namespace, Local));
+    if (N != FTree.Names->Qualified.end()) return N->second;
+  }
+  return {};
+}
+
+pugi::xml_node TWSDLHelper::MemberTypeNode(pugi::xml_node AElement) const {
+  if (const pugi::xml_node X = ElementTypeNode(AElement)) return X;
+  return FindMemberTypeNode(ExtractLocalName(TreeAttribute(AElement, "type").value()));
+}
+
 // A simple-content derivation of a complex type derives from its class, which
 // has the text member already.
 void TWSDLHelper::DeriveFromComplexBases() {
@@ -1009,6 +1114,152 @@ void TWSDLHelper::DeriveFromComplexBases() {
     if (D.Value) D.Owner.remove_child(D.Value);
     SetAttr(D.Owner, "base", D.Extension ? ExtractLocalName(D.Written) : D.Written);
     SetAttr(D.Owner, "__basefrom", D.Extension ? "extension" : "restriction");
+  }
+}
+
+}  // namespace tessel
+
+namespace tessel {
+
+// A redefine includes its document, whose declarations take the namespace of
+// the schema that holds it, and replaces the types it declares: a complex
+// type extends or restricts the one it replaces, and every reference to that
+// name gets the new content. The document's schemas are in the tree first.
+void TWSDLHelper::TransformRedefine(pugi::xml_node X) {
+  const pugi::xml_node Schema = FActiveSchema;
+  const std::string Namespace = SchemaNamespace(Schema);
+  const std::string Location = X.attribute("schemaLocation").value();
+  const TURIInfo* From = nullptr;
+  for (const auto& Info : FUriList) {
+    if (Info->XmlDoc && Info->XmlDoc->root() == X.root()) From = Info.get();
+  }
+  const TURIInfo* Target = From ? GetURI(ResolveUri(From->URI, Location)) : nullptr;
+  std::vector<pugi::xml_node> Redefined;
+  if (Target) {
+    for (const pugi::xml_node S : Target->SchemaNodes) {
+      if (SchemaNamespace(S) == Namespace && S != Schema) Redefined.push_back(S);
+    }
+  }
+  // A document let go once in the tree has been transformed already.
+  if (!Target || (Target->XmlDoc && Redefined.empty())) {
+    Warn(X, std::string(X.name()) + " of '" + Location +
+                "' skipped; that document was not read for this namespace, and what the "
+                "redefine declares is not in the unit");
+    return;
+  }
+  for (const pugi::xml_node S : Redefined) {
+    if (!FTree.TransformedSchemas.contains(S.internal_object())) TransformSchema(S);
+  }
+  FActiveSchema = Schema;
+  ForEachChild(X, [&](pugi::xml_node R, std::string_view K) {
+    const pugi::xml_attribute Name = R.attribute("name");
+    // A simple type keeps the Pascal type of what it restricts.
+    if (!Name || (K != "complexType" && K != "group" && K != "attributeGroup")) return;
+    const std::string What = K == "complexType" ? "complex type" : K == "group" ? "group" : "attribute group";
+    const std::string Key = TSchemaIndex::Key(K, Namespace, Name.value());
+    FTree.Names->Redefining.erase(Key);
+    const auto It = FTree.Names->Qualified.find(Key);
+    if (It == FTree.Names->Qualified.end()) {
+      Warn(R, "redefined " + What + " '" + Name.value() + "' is declared by no schema of '" +
+                  Location + "'; the redefinition is not in the unit");
+    } else if (K == "complexType") {
+      RedefineComplexType(R, It->second, Namespace);
+    } else {
+      RedefineGroup(R, It->second, Key);
+    }
+  });
+}
+
+// O, the group or attribute group R redefines, takes the content R gives it;
+// where R refers to its own name, that stands for the content O had.
+void TWSDLHelper::RedefineGroup(pugi::xml_node R, pugi::xml_node O, const std::string& AKey) {
+  pugi::xml_node Held = CreateTreeNode(O.name());  // behind ROOT while it lives
+  while (O.first_child()) Held.append_move(O.first_child());
+  FTree.Names->Qualified[AKey] = Held;
+  if (Kind(R) == "group") {
+    TransformGroup(R, O);
+  } else {
+    TransformAttributeGroup(R, O);
+  }
+  FTree.Names->Qualified[AKey] = O;
+  for (pugi::xml_node C = Held.first_child(); C; C = C.next_sibling()) {
+    FTree.ElementTypes.erase(C.internal_object());
+  }
+  FDelphiXML->remove_child(Held);
+}
+
+// O, the complex type R redefines, takes what R adds to it (an extension) or
+// the content R restates (a restriction).
+void TWSDLHelper::RedefineComplexType(pugi::xml_node R, pugi::xml_node O,
+                                      const std::string& ANamespace) {
+  pugi::xml_node Derivation;
+  bool Simple = false;
+  ForEachChild(R, [&](pugi::xml_node C, std::string_view K) {
+    if (K != "complexContent" && K != "simpleContent") return;
+    Simple = K == "simpleContent";
+    ForEachChild(C, [&](pugi::xml_node D, std::string_view DK) {
+      if (DK == "extension" || DK == "restriction") Derivation = D;
+    });
+  });
+  std::string Namespace, Local;
+  if (!Derivation ||
+      !ResolveQName(Derivation, Derivation.attribute("base").value(), Namespace, Local) ||
+      Namespace != ANamespace || Local != R.attribute("name").value()) {
+    Warn(R, "redefined complex type '" + std::string(R.attribute("name").value()) +
+                "' does not derive from the type it redefines; the type is kept as first defined");
+    return;
+  }
+  if (Kind(Derivation) == "extension") {
+    TransformExtensionContent(Derivation, O);
+    return;
+  }
+  if (Simple) return;  // facets of the text: the class stays as it is
+  // The restriction restates the content; attributes it does not restate stay.
+  std::vector<pugi::xml_node> Attributes, Others;
+  for (pugi::xml_node C = O.first_child(); C; C = C.next_sibling()) {
+    (std::string_view(C.name()) == "attribute" && !TreeAttribute(C, "__textnode") ? Attributes
+                                                                                 : Others)
+        .push_back(C);
+  }
+  for (const pugi::xml_node C : Others) {
+    FTree.ElementTypes.erase(C.internal_object());
+    O.remove_child(C);
+  }
+  const pugi::xml_node Last = O.last_child();
+  ForEachChild(Derivation, [&](pugi::xml_node C, std::string_view K) {
+    if (K == "sequence" || K == "all") {
+      TransformSequence(C, O);
+    } else if (K == "group" && C.attribute("ref")) {
+      TransformGroup(C, O);
+    } else if (K == "choice" && DeclaresAllContent()) {
+      TransformOptionalContent(C, O);
+    } else if (K == "choice") {
+      WarnSkippedContent(C, O);
+    } else if (K == "attribute") {
+      CopyAttributes(C, CreateMember(O, "attribute"));
+    } else if (K == "attributeGroup" && C.attribute("ref")) {
+      TransformAttributeGroup(C, O);
+    }
+  });
+  std::vector<pugi::xml_node> Restated;
+  for (pugi::xml_node C = Last ? Last.next_sibling() : O.first_child(); C; C = C.next_sibling()) {
+    if (std::string_view(C.name()) == "attribute") Restated.push_back(C);
+  }
+  auto RestatedAs = [&](pugi::xml_node A) {
+    for (const pugi::xml_node C : Restated) {
+      if (std::string_view(TreeAttribute(C, "name").value()) == TreeAttribute(A, "name").value()) return true;
+    }
+    return false;
+  };
+  for (const pugi::xml_node A : Attributes) {
+    if (RestatedAs(A)) {
+      O.remove_child(A);
+    } else {
+      O.append_move(A);
+    }
+  }
+  for (const pugi::xml_node C : Restated) {
+    if (std::string_view(TreeAttribute(C, "use").value()) == "prohibited") O.remove_child(C);
   }
 }
 

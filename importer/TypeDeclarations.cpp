@@ -121,6 +121,15 @@ bool Repeats(const TField& F) {
   return F.Has(fkMaxOccurs) && MaxOccursValue(F.Attr(fkMaxOccurs)) > 1;
 }
 
+// A name as the schema means it: a declaration's name is an NCName, read with
+// the blanks around it collapsed away ("ResultCode " is ResultCode).
+std::string_view SchemaName(std::string_view AName) {
+  constexpr std::string_view Blanks = " \t\r\n";
+  const std::size_t First = AName.find_first_not_of(Blanks);
+  if (First == std::string_view::npos) return AName;
+  return AName.substr(First, AName.find_last_not_of(Blanks) - First + 1);
+}
+
 const char* BoolText(bool AValue) { return AValue ? "True" : "False"; }
 
 const char* FormText(bool AQualified) { return AQualified ? "sfQualified" : "sfUnqualified"; }
@@ -214,7 +223,7 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   const bool FormDiffers = Qualified != DefaultQualified;
   const bool SameNamespace = F.Attr(fkTargetNamespace) == ATargetNamespace;
   // Most fields need no attribute, and so not the name in quotes either.
-  auto Name = [&] { return PascalStringText(F.Attr(fkName)); };
+  auto Name = [&] { return PascalStringText(SchemaName(F.Attr(fkName))); };
 
   if (!SameNamespace) {
     AText.AddFmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
@@ -230,13 +239,36 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   }
 }
 
-void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& AText,
+// Whether Delphi would read AName, standing right after "X = class", as a
+// class modifier ("class abstract", "class sealed", "class helper").
+bool IsClassModifier(std::string_view AName) {
+  return SameText(AName, "abstract") || SameText(AName, "sealed") || SameText(AName, "helper");
+}
+
+void WriteAttributeAttribute(const TField& F, std::string_view ATargetNamespace,
+                             TLineBuffer& AText) {
+  if (F.Has(fkTextNode)) {
+    AText.Add("    [XmlTextAttribute]");
+    return;
+  }
+  // A qualified attribute of another namespace (xml:lang, a global attribute
+  // of an imported schema) travels with its namespace.
+  const std::string_view Namespace = F.Attr(fkTargetNamespace);
+  if (SameText(F.Attr(fkForm), "qualified") && !Namespace.empty() && Namespace != ATargetNamespace) {
+    AText.AddFmt("    [XmlAttributeAttribute('%s','%s')]",
+                 {PascalStringText(SchemaName(F.Attr(fkName))), PascalStringText(Namespace)});
+  } else {
+    AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(SchemaName(F.Attr(fkName)))});
+  }
+}
+
+// AFirst: no field of the class is declared before F.
+void DeclareField(TField& F, std::string_view ATargetNamespace, bool AFirst, TLineBuffer& AText,
                   std::vector<pugi::xml_node>& ARepeating) {
-  if (F.Has(fkFieldExists) || !IsField(F.Node)) return;
   const std::string_view Name = F.Attr(fkPascalName);
   const std::string_view Type = F.Attr(fkType);
-  // The XML name in quotes stays what the first identifier rules made of it.
-  auto XmlName = [&] { return PascalStringText(ListedIdentifier(F.Attr(fkName))); };
+  // The XML name as the schema spells it, whatever the identifier.
+  auto XmlName = [&] { return PascalStringText(SchemaName(F.Attr(fkName))); };
   if (Repeats(F)) {
     ARepeating.push_back(F.Node);  // marked "__array" once the runs are done
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
@@ -247,13 +279,13 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, TLineBuffer& ATe
   if (F.Has(fkArrayType)) {
     AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
   } else if (LocalName(F.Node.name()) == "attribute") {
-    if (F.Has(fkTextNode)) {
-      AText.Add("    [XmlTextAttribute]");
-    } else {
-      AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(F.Attr(fkName))});
-    }
+    WriteAttributeAttribute(F, ATargetNamespace, AText);
   } else {
+    const std::size_t Before = AText.Size();
     WriteElementAttribute(F, ATargetNamespace, AText);
+    if (AFirst && AText.Size() == Before && IsClassModifier(Name)) {
+      AText.AddFmt("    [XmlElementAttribute('%s')]", {XmlName()});
+    }
   }
   AText.AddFmt("    %s: %s;", {Name, Type});
 }
@@ -302,7 +334,7 @@ TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATar
   const std::string_view Name = TreeView(T, "__name");
   ARun.Forward.AddOnce(Fmt("  %s = class;", {Name}));
   if (Name != TreeView(T, "name")) {
-    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(TreeView(T, "name"))});
+    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(SchemaName(TreeView(T, "name")))});
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
   const bool HasAncestor = AncestorPlace(T, APlace, AClasses).has_value();
@@ -316,7 +348,12 @@ TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATar
   if (!HasAncestor) {
     for (TField& F : Fields) F.Values[fkFieldExists] = nullptr;
   }
-  for (TField& F : Fields) DeclareField(F, ATargetNamespace, AText, ARun.Repeating);
+  bool First = true;
+  for (TField& F : Fields) {
+    if (F.Has(fkFieldExists) || !IsField(F.Node)) continue;
+    DeclareField(F, ATargetNamespace, First, AText, ARun.Repeating);
+    First = false;
+  }
   if (NeedsAfterConstruction(Fields)) AText.Add("    procedure AfterConstruction; override;");
   if (NeedsDestructor(Fields)) AText.Add("    destructor Destroy; override;");
   AText.Add("  end;");
@@ -459,7 +496,7 @@ void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
     AForward.AddOnce(Fmt("  %s = class;", {ItemType}));
     if (!SameNames) {
       AForward.Add(Fmt("  [XMLElementAttribute('%s')]",
-                       {PascalStringText(ListedIdentifier(TreeView(E, "name")))}));
+                       {PascalStringText(SchemaName(TreeView(E, "name")))}));
     }
   } else if (!SameNames && !ItemName.empty()) {
     AForward.AddUndeclared(SameTextKey(ItemName), Fmt("  %s = %s;", {ItemName, ItemType}));

@@ -289,6 +289,7 @@ class TWSDLHelper {
   struct TInsertionPoints;
   TInsertionPoints& InsertionPoints();
   // Appends ASchema (a node of a loaded document, or a copy below FTypes) to the combined schemas.
+  void AppendDocumentSchemas(const TURIInfo& AInfo);
   void AppendCombinedSchema(pugi::xml_node ASchema);
   // What the unit reads of the combined schemas: how many declare qualified
   // elements, and the target namespace of the first.
@@ -333,6 +334,7 @@ class TWSDLHelper {
   // WarnForOwner with the place and text of AWarning.
   void WarnForOwner(TWarning AWarning, pugi::xml_node AOwner);
   void WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node AOwner);
+  void WarnMixedContent(pugi::xml_node AType, pugi::xml_node AOwner);
   void WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType = {});
   void WarnUnresolved(pugi::xml_node AReference, std::string_view ARef, pugi::xml_node AOwner,
                       pugi::xml_node AMember = {});
@@ -358,6 +360,14 @@ class TWSDLHelper {
                                    std::string_view ALocal) const;
   // The complex type declared inside the top-level element AElement, if any.
   pugi::xml_node AnonymousTypeOf(pugi::xml_node AElement) const;
+  // The type node the "type" of the element node AElement names: the complex
+  // type declared inside it, or the complex or simple type of the namespace
+  // and name its schema gives that type; none when the tree holds no such
+  // type (or the type's namespace is not known).
+  pugi::xml_node ElementTypeNode(pugi::xml_node AElement) const;
+  // As ElementTypeNode, else the type node FindMemberTypeNode finds by the
+  // local name of AElement's type.
+  pugi::xml_node MemberTypeNode(pugi::xml_node AElement) const;
   static std::string ExtractLocalName(std::string_view AQName);
   static std::string ExtractPrefix(std::string_view AQName);
   static std::string GetTypeNamespace(pugi::xml_node ANode);
@@ -408,12 +418,22 @@ class TWSDLHelper {
   void TransformElement(pugi::xml_node X, pugi::xml_node E);
   void CopyAttributes(pugi::xml_node S, pugi::xml_node T) const;
   void TransformExtension(pugi::xml_node X, pugi::xml_node O);
+  // What an extension adds to the content of its base.
+  void TransformExtensionContent(pugi::xml_node X, pugi::xml_node O);
+  // The types a redefine declares in place of those of the document it names.
+  void TransformRedefine(pugi::xml_node X);
+  void RedefineComplexType(pugi::xml_node R, pugi::xml_node O, const std::string& ANamespace);
+  void RedefineGroup(pugi::xml_node R, pugi::xml_node O, const std::string& AKey);
   void TransformRestriction(pugi::xml_node X, pugi::xml_node O);
   void TransformSimpleType(pugi::xml_node X, pugi::xml_node O);
   void TransformGroup(pugi::xml_node X, pugi::xml_node O);
   void TransformAttributeGroup(pugi::xml_node X, pugi::xml_node O);
   void SetAttr(pugi::xml_node ANode, std::string_view AName, std::string_view AValue) const;
   void CopyMembers(pugi::xml_node ASource, pugi::xml_node AOwner);
+  // ACopy, a copy of the member ASource, names the type ASource names.
+  void CarryElementType(pugi::xml_node ASource, pugi::xml_node ACopy);
+  // Notes what the type of the element declaration X (made into E) names.
+  void RecordElementType(pugi::xml_node X, pugi::xml_node E, pugi::xml_node AAnonymous);
   std::vector<pugi::xml_node> CopyOf(pugi::xml_node ASource);
   // ---- references to groups and attribute groups, wherever defined ----
   void ReferToDefinition(pugi::xml_node AReference, pugi::xml_node AOwner, std::string_view ARef);
@@ -431,6 +451,8 @@ class TWSDLHelper {
   void NoteIncomplete(pugi::xml_node AOwner);
   void TakeIncompleteness(pugi::xml_node ASource, pugi::xml_node AOwner);
   void TransformOptionalContent(pugi::xml_node X, pugi::xml_node O);
+  static bool IsMixed(pugi::xml_node X);
+  void TransformMixedContent(pugi::xml_node X, pugi::xml_node O);
   void TransformRestrictionContent(pugi::xml_node X, pugi::xml_node O);
   void TransformMemberElement(pugi::xml_node X, pugi::xml_node O);
   void MarkOptional(pugi::xml_node AFirst, pugi::xml_node AEnd = {});
@@ -458,6 +480,7 @@ class TWSDLHelper {
   void FinalizeNames();
   void FinalizeComplexTypes();
   void FinalizeEncodedArrays();
+  bool InheritsContent(pugi::xml_node N) const;
   void FinalizeMember(pugi::xml_node C);
   void NameReferenceMembers(pugi::xml_node N);
   // What MakeFieldNamesUnique saw: whether a field hides a name the methods
@@ -625,6 +648,9 @@ class TWSDLHelper {
     // order they are resolved (a document after those it imports).
     std::vector<TURIInfo*> RefsToResolve;
     std::shared_ptr<TSchemaIndex> SchemaIndex;
+    // The copies of schemas without a namespace made for each further
+    // namespace that includes them (each stands beside its original).
+    std::unordered_set<const void*> ChameleonCopies;
     // Locations first reached through a definitions-level import.
     std::unordered_set<std::string> WsdlImportLocations;
     // Origin (scheme://host:port) of the root location: the user's
@@ -707,6 +733,15 @@ class TWSDLHelper {
     std::unordered_map<const void*, pugi::xml_node> AnonymousTypes;
     std::unordered_set<const void*> AnonymousTypeNodes;
     std::unordered_set<const void*> UntypedElements;
+    // What the "type" of each element node names, as its schema resolves it:
+    // the namespace of a named type, or the type declared inside the element.
+    struct TElementType {
+      std::string Namespace;
+      pugi::xml_node Anonymous;
+    };
+    std::unordered_map<const void*, TElementType> ElementTypes;
+    // The schemas in the tree already (a redefined one may come before its turn).
+    std::unordered_set<const void*> TransformedSchemas;
     // Complex types and groups whose content the tree does not hold whole.
     std::unordered_set<const void*> Incomplete;
   };
@@ -786,9 +821,6 @@ int MaxOccursValue(std::string_view AText);
 // that cannot stand in an identifier made "_", "_" before a leading digit and
 // after a reserved word.
 std::string ValidIdentifier(std::string_view AName);
-// A name as the first rules made it an identifier (dots removed, "_" after a
-// word of the reserved word list); XML names written in quotes keep it.
-std::string ListedIdentifier(std::string_view AName);
 // Whether "-AWord-" stands in the reserved word list: what IsReservedWord
 // answers for AWord between hyphens, which it asks this for.
 bool IsListedWord(std::string_view AWord);

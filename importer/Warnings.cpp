@@ -311,13 +311,17 @@ void TWSDLHelper::WarnSkippedContent(pugi::xml_node AConstruct, pugi::xml_node A
   }
 }
 
+void TWSDLHelper::WarnMixedContent(pugi::xml_node AType, pugi::xml_node AOwner) {
+  NoteIncomplete(AOwner);
+  WarnForOwner(AType, AOwner,
+               "mixed content skipped; " + std::string(OwnerMark) +
+                   " is declared as an array of its items and has no field for the text between them");
+}
+
 void TWSDLHelper::WarnSchemaConstruct(pugi::xml_node AConstruct, pugi::xml_node AType) {
   const std::string Construct = AConstruct.name();
   const std::string_view Kind = LocalName(Construct);
-  if (Kind == "redefine") {
-    Warn(AConstruct, Construct + " of '" + TreeAttribute(AConstruct, "schemaLocation").value() +
-                         "' skipped; that document and what it redefines are not in the unit");
-  } else if (Kind == "element") {
+  if (Kind == "element") {
     Warn(AConstruct, "substitution group of '" +
                          std::string(TreeAttribute(AConstruct, "substitutionGroup").value()) +
                          "' skipped; element '" + TreeAttribute(AConstruct, "name").value() +

@@ -479,7 +479,9 @@ TEST(ServiceInterfaces, NoServicesAndVersionCheck) {
   Generator G("<ROOT><services __hidden=\"true\"/></ROOT>");
   G.H.SetSelectedSoapVersion(spvSoap11);
   G.Services();
-  EXPECT_EQ(G.Interface.Text(), "\r\n\r\n");
+  // Nothing declared: the empty line after the forward declarations, and the
+  // two around the factory headings.
+  EXPECT_EQ(G.Interface.Text(), "\r\n\r\n\r\n");
   EXPECT_TRUE(G.Implementation.Empty());
 
   // Without a selected version, detection runs; a tree without a service

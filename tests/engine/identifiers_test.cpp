@@ -27,15 +27,15 @@ TEST(Identifiers, MakeValidIdentifierGivesIdentifiersThatCompile) {
   for (const auto& [In, Out] : Cases) EXPECT_EQ(A.MakeValidIdentifier(In), Out) << In;
 }
 
-TEST(Identifiers, QuotedNamesKeepTheListedRulesAndSuffixesAreUnique) {
-  const std::pair<const char*, const char*> Listed[] = {
-      {"type", "type_"}, {"Type", "Type"}, {"end-file", "end-file_"}, {"my.type", "mytype"},
+TEST(Identifiers, ListedWordsAndUniqueSuffixes) {
+  const std::pair<const char*, bool> Listed[] = {
+      {"type", true}, {"Type", false}, {"end-file", true},
       // hyphenated: listed where the parts are words standing in a row in the list
-      {"file-end", "file-end"}, {"end-file-for", "end-file-for_"}, {"absolute-and", "absolute-and_"},
-      {"new-true", "new-true_"}, {"true-new", "true-new"}, {"on-out", "on-out_"},
-      {"inline-is", "inline-is_"}, {"end--file", "end--file"}, {"-end", "-end"}, {"end-", "end-"},
-      {"-", "-"}, {"", ""}, {"end-File", "end-File"}, {"type-unit-until-uses-var", "type-unit-until-uses-var_"}};
-  for (const auto& [In, Out] : Listed) EXPECT_EQ(ListedIdentifier(In), Out) << In;
+      {"file-end", false}, {"end-file-for", true}, {"absolute-and", true},
+      {"new-true", true}, {"true-new", false}, {"on-out", true},
+      {"inline-is", true}, {"end--file", false}, {"-end", false}, {"end-", false},
+      {"-", false}, {"", false}, {"end-File", false}, {"type-unit-until-uses-var", true}};
+  for (const auto& [In, Out] : Listed) EXPECT_EQ(IsListedWord(In), Out) << In;
 
   TTakenNames Taken;
   const char* const Names[] = {"Item", "item", "ITEM", "Item2", "Other"};

@@ -69,6 +69,18 @@ TEST(Parameters, WarningsNameTheOperationAndThePart) {
   }
 }
 
+// A mixed wrapper holds its text in a field of its own: the request is passed
+// whole without a word, the response stays a class. Only the array type,
+// which has no field for the text, is told of.
+TEST(Parameters, MixedContentIsLostOnlyByAnArrayType) {
+  const TImported I = Import(Golden + "mixed-content/service.wsdl");
+  EXPECT_EQ(Said(I, "service.wsdl"),
+            std::vector<std::string>{"55:7: mixed content skipped; class ArrayOfNote is declared as an "
+                                     "array of its items and has no field for the text between them"});
+  EXPECT_NE(I.Unit.find("function Annotate(Annotate: AnnotateField): AnnotateResponseField;"),
+            std::string::npos);
+}
+
 TEST(Parameters, AnOperationLeftOutLeavesItsWarningsOut) {
   const std::string Location = Golden + "params-own-class/service.wsdl";
   EXPECT_EQ(Said(Import(Location, {"Adjust", "Place"}), "service.wsdl"), std::vector<std::string>{});

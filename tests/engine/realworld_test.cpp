@@ -205,7 +205,7 @@ TEST(SoapNamespaces, DeclaredOnTheBindingAndPortTheAddressNamespaceDecides) {
 TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   TempDir D;
   const std::string Schema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:tns="urn:t" targetNamespace="urn:t">
-  <xs:redefine schemaLocation="base.xsd"/>
+  <xs:redefine schemaLocation="base.xsd"><xs:group name="Base"><xs:sequence><xs:group ref="tns:Base"/></xs:sequence></xs:group></xs:redefine>
   <xs:element name="Payment" type="xs:string"/>
   <xs:element name="Card" type="xs:string" substitutionGroup="tns:Payment"/>
   <xs:simpleType name="Codes"><xs:list itemType="xs:int"/></xs:simpleType>
@@ -233,6 +233,10 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
 </xs:schema>
 )";
   D.Write("types/orders.xsd", Schema);
+  D.Write("types/base.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:t">
+  <xs:group name="Base"><xs:sequence><xs:element name="B" type="xs:int"/></xs:sequence></xs:group>
+</xs:schema>
+)");
   D.Write("svc.wsdl", Definitions(R"(xmlns:xs="http://www.w3.org/2001/XMLSchema")", R"(
   <wsdl:import namespace="urn:nowhere"/>
   <wsdl:import namespace="urn:page" location="page.html"/>
@@ -251,7 +255,6 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   EXPECT_EQ(Texts, (std::vector<std::string>{
       Svc + ":4:3: warning: wsdl:import of 'urn:nowhere' without a location skipped; nothing is read for it",
       Page + ":1:1: warning: document imported as a service description is neither definitions nor schema; nothing of it is in the unit",
-      Orders + ":2:3: warning: xs:redefine of 'base.xsd' skipped; that document and what it redefines are not in the unit",
       Orders + ":4:3: warning: substitution group of 'tns:Payment' skipped; element 'Card' is not accepted in its place",
       Orders + ":5:31: warning: xs:list skipped; simple type 'Codes' is written as string",
       Orders + ":6:32: warning: xs:union skipped; simple type 'Either' is written as string",
@@ -268,8 +271,39 @@ TEST(Warnings, OneWarningPerConstructLeftOutWithItsPosition) {
   // The class a warning names, for a front end that shows it in the unit.
   std::vector<std::string> Classes;
   for (const TWarning& W : H.Warnings()) Classes.push_back(W.ClassName);
-  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "", "OrderPayField", "Order", "Order",
+  EXPECT_EQ(Classes, (std::vector<std::string>{"", "", "", "", "", "", "OrderPayField", "Order", "Order",
                                                "Order", "Order", "Order", "Order", "Special"}));
+}
+
+// A redefinition the unit cannot carry out is warned about, and the type it
+// names stays as first defined; a redefine of another namespace's document
+// brings nothing in. (What can be carried out: golden case redefine.)
+TEST(Warnings, RedefinitionsThatCannotBeCarriedOut) {
+  TempDir D;
+  D.Write("base.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:r">
+  <xs:complexType name="Item"><xs:sequence><xs:element name="sku" type="xs:string"/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  D.Write("other.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:other"/>)");
+  D.Write("shop.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:r="urn:r" targetNamespace="urn:r">
+  <xs:redefine schemaLocation="base.xsd">
+    <xs:complexType name="Item"><xs:complexContent><xs:restriction base="xs:anyType"/></xs:complexContent></xs:complexType>
+    <xs:complexType name="Missing"><xs:complexContent><xs:extension base="r:Missing"/></xs:complexContent></xs:complexType>
+  </xs:redefine>
+  <xs:redefine schemaLocation="other.xsd"/>
+  <xs:complexType name="Cart"><xs:sequence><xs:element name="item" type="r:Item"/></xs:sequence></xs:complexType>
+</xs:schema>)");
+  TWSDLHelper H;
+  H.LoadWSDL((D.Path() / "shop.xsd").string());
+  const std::string Text = Unit(H);
+  const std::string Shop = (D.Path() / "shop.xsd").string();
+  std::vector<std::string> Texts;
+  for (const TWarning& W : H.Warnings()) Texts.push_back(W.ToString());
+  EXPECT_EQ(Texts, (std::vector<std::string>{
+      Shop + ":3:5: warning: redefined complex type 'Item' does not derive from the type it redefines; the type is kept as first defined",
+      Shop + ":4:5: warning: redefined complex type 'Missing' is declared by no schema of 'base.xsd'; the redefinition is not in the unit",
+      Shop + ":6:3: warning: xs:redefine of 'other.xsd' skipped; that document was not read for this namespace, and what the redefine declares is not in the unit",
+  }));
+  EXPECT_NE(Text.find("    sku: string;\n  end;"), std::string::npos) << Text;
 }
 
 // A simple type the unit writes as string names the fields declared with it,

@@ -146,6 +146,8 @@ TEST_F(TreeTest, APrefixGivenUpIsTakenByTheNextImport) {
                             {"urn:5:orders", "ord3"}}));
 }
 
+// Each element is typed with the type declared inside it, whatever name
+// that type shares with another.
 TEST_F(TreeTest, AnonymousTypesFollowTheNodesAlreadyThere) {
   EXPECT_EQ(ShortOf(R"(<xs:element name="E"><xs:complexType/></xs:element>
       <xs:complexType name="Order"><xs:sequence>
@@ -161,7 +163,7 @@ TEST_F(TreeTest, AnonymousTypesFollowTheNodesAlreadyThere) {
             R"(<complexType name="OrderlineField" __name="OrderlineField" __type="">)"
             R"(<element name="part" type="OrderlineFieldpartField" __name="part" __type="OrderlineFieldpartField" __isobject="True"/></complexType>)"
             R"(<complexType name="OrderlineFieldpartField" __name="OrderlineFieldpartField" __type=""/>)"
-            R"(<element name="E" type="EField" __name="E" __type="EField" __isobject="True"/>)"
+            R"(<element name="E" type="EField" __name="E" __type="EField2" __isobject="True"/>)"
             R"(<complexType name="EField" __name="EField2" __type=""/>)");
 }
 

@@ -33,6 +33,7 @@ uses
 
 
 
+
 implementation
 
 uses SysUtils;

@@ -5,7 +5,8 @@
 #   tests/pascal/compile-check.sh [-q] UNIT.pas...
 #
 # Free Pascal 3.2 has no custom attributes, so lines that hold only an
-# attribute ("    [XmlElementAttribute('x',True)]") become empty lines and the
+# attribute ("    [XmlElementAttribute('x',True)]") become empty lines ("public"
+# right after a class heading) and the
 # inline parameter prefixes "[XmlFormAttribute(sfQualified)] " and
 # "[XmlElementAttribute('xml-name')] " are removed; a
 # malformed attribute line is left alone, so the compiler rejects it. Two words
@@ -58,10 +59,18 @@ for unit in "$@"; do
   case $name in
     ''|*[!A-Za-z0-9_]*|[0-9]*) name=checkedunit ;;
   esac
+  # An attribute line right after a class heading keeps its place as
+  # "public": an empty line there would let the first field's name
+  # (abstract, sealed, helper) read as a class modifier, which Delphi, seeing
+  # the attribute, does not.
+  ATTR=$attribute_line perl -ne '
+    if ($after_heading && /$ENV{ATTR}/) { s/^.*?(\r?)$/    public$1/ }
+    $after_heading = /^\s*[A-Za-z_]\w*\s*=\s*class(\s*\([^)]*\))?\s*\r?$/;
+    print' "$work/long.pas" >"$work/headed.pas"
   sed -E -e "s/$attribute_line//" \
     -e 's/\[XmlFormAttribute\(sf(Qualified|Unqualified)\)\] //g' \
     -e "s/\\[XmlElementAttribute\\($text\\)\\] //g" \
-    -e 's/\b(otherwise|bitpacked)\b/\1_fpc/gI' "$work/long.pas" >"$work/$name.pas"
+    -e 's/\b(otherwise|bitpacked)\b/\1_fpc/gI' "$work/headed.pas" >"$work/$name.pas"
   (cd "$work" && fpc -Mdelphi -vew -Se50 -Cn -O- -g- -Fu"$tmp/stubs-out" -FU"$work" "$name.pas") \
     >"$work/fpc.log" 2>&1
   rc=$?

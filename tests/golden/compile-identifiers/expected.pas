@@ -23,7 +23,7 @@ type
     [XmlElementAttribute('Type')]
     Type_: string;
     True: Boolean;
-    [XmlElementAttribute('end-file_')]
+    [XmlElementAttribute('end-file')]
     end_file: array of integer;
     [XmlElementAttribute('Private')]
     Private_: string;

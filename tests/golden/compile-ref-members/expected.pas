@@ -18,7 +18,7 @@ type
     Name: string;
     Address: string;
     Phone: string;
-    [XmlAttributeAttribute('lang')]
+    [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
   end;
 

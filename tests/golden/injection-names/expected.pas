@@ -23,7 +23,7 @@ type
     begin___: array of integer;
     [XmlElementAttribute('Next'');Halt;//')]
     Next___Halt___: Evil___;
-    [XmlAttributeAttribute('x}//'#13'')]
+    [XmlAttributeAttribute('x}//')]
     x____: string;
     procedure AfterConstruction; override;
     destructor Destroy; override;

@@ -37,7 +37,7 @@ type
     Unnamed: string;
     [XmlElementAttribute('')]
     Unnamed2: integer;
-    [XmlElementAttribute('')]
+    [XmlElementAttribute('.')]
     Unnamed3: array of Limits;
     [XmlAttributeAttribute('')]
     Unnamed4: string;

@@ -66,8 +66,8 @@ type
   StoreField = class
     Title: string_;
     Pages: int;
-    Content: base64Binary;
-    [XmlAttributeAttribute('lang')]
+    Content: base64Binary2;
+    [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
     destructor Destroy; override;
   end;
@@ -79,9 +79,9 @@ type
 
   [XmlTypeAttribute('Array')]
   Array_ = class
-    [XmlAttributeAttribute('arrayType')]
+    [XmlAttributeAttribute('arrayType','http://schemas.xmlsoap.org/soap/encoding/')]
     arrayType: string;
-    [XmlAttributeAttribute('offset')]
+    [XmlAttributeAttribute('offset','http://schemas.xmlsoap.org/soap/encoding/')]
     offset: string;
     [XmlAttributeAttribute('id')]
     id: string;
@@ -504,7 +504,7 @@ type
   base64Binary2 = class
     [XmlTextAttribute]
     Value: string;
-    [XmlAttributeAttribute('contentType')]
+    [XmlAttributeAttribute('contentType','http://www.w3.org/2005/05/xmlmime')]
     contentType: string;
   end;
 
@@ -512,7 +512,7 @@ type
   hexBinary2 = class
     [XmlTextAttribute]
     Value: string;
-    [XmlAttributeAttribute('contentType')]
+    [XmlAttributeAttribute('contentType','http://www.w3.org/2005/05/xmlmime')]
     contentType: string;
   end;
 

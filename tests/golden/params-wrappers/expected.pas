@@ -38,7 +38,7 @@ type
   end;
 
   addListField = class
-    [XmlElementAttribute('record_')]
+    [XmlElementAttribute('record')]
     record_: array of Record_;
     destructor Destroy; override;
   end;

@@ -18,9 +18,9 @@ type
     Number: string;
     [XmlAttributeAttribute('version')]
     version: string;
-    [XmlAttributeAttribute('lastChanged')]
+    [XmlAttributeAttribute('lastChanged','urn:common')]
     lastChanged: TDateTime;
-    [XmlAttributeAttribute('lang')]
+    [XmlAttributeAttribute('lang','http://www.w3.org/XML/1998/namespace')]
     lang: string;
   end;
 

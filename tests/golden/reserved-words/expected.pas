@@ -35,7 +35,7 @@ type
   [XmlTypeAttribute('order.line')]
   orderline = class
     item: object_;
-    [XmlElementAttribute('array_')]
+    [XmlElementAttribute('array')]
     array_: array of integer;
     destructor Destroy; override;
   end;
