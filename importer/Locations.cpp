@@ -334,6 +334,23 @@ bool IsUrl(std::string_view S) {
   return StartsWithText(S, "http://") || StartsWithText(S, "https://");
 }
 
+bool IsFileUrl(std::string_view S) { return StartsWithText(S, "file:"); }
+
+std::optional<std::string> LocalFilePath(std::string_view AUrl) {
+  AUrl = TrimXmlSpace(AUrl);
+  if (!IsFileUrl(AUrl)) return std::nullopt;
+  const UriParts P = SplitUri(AUrl);
+  if (P.HasAuthority && !P.Authority.empty() && SameTextKey(P.Authority) != "localhost") return std::nullopt;
+  std::string Path = PercentDecode(P.Path);
+  if (Path.empty() || Path.find('\0') != std::string::npos) return std::nullopt;
+  return Path;
+}
+
+std::string NotALocalFileUrl(std::string_view AUrl) {
+  return RedactLocation(TrimXmlSpace(AUrl)) +
+         ": only a file: URL of this machine can be read (file:///path or file://localhost/path)";
+}
+
 std::string ExtractUrlName(std::string_view AURL) {
   std::string_view Name = AURL;
   if (const auto Slash = Name.rfind('/'); Slash != std::string_view::npos) Name = Name.substr(Slash + 1);
@@ -357,7 +374,16 @@ std::string LocationExtension(std::string_view ALocation) {
 
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
   AUri = TrimXmlSpace(AUri);
+  // A file: URL in a file names a path (one of another host stays as written:
+  // it is refused when read); in a document fetched over HTTP it stays a URL,
+  // which such a document may not refer to.
+  if (IsFileUrl(AUri) && !IsUrl(AFromBase)) {
+    if (const auto Path = LocalFilePath(AUri)) return NormaliseFilePath(*Path);
+    return std::string(AUri);
+  }
   if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
+  std::optional<std::string> BasePath;
+  if (IsFileUrl(AFromBase) && (BasePath = LocalFilePath(AFromBase))) AFromBase = *BasePath;
   if (IsUrl(AFromBase)) {
     if (AUri.empty()) {
       UriParts Folder = SplitUri(AFromBase);
@@ -395,6 +421,11 @@ std::string DocumentIdentity(std::string_view ALocation) {
 
 std::string ResolveRootLocation(std::string_view AUri) {
   if (IsUrl(AUri)) return WithBlanksEncoded(AUri);
+  if (IsFileUrl(AUri)) {
+    const auto Path = LocalFilePath(AUri);
+    if (!Path) throw Exception(NotALocalFileUrl(AUri));
+    return NormaliseFilePath(*Path);
+  }
   return NormaliseFilePath(BackslashesToSlashes(AUri));
 }
 
