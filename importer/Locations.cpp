@@ -374,16 +374,19 @@ std::string LocationExtension(std::string_view ALocation) {
 
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
   AUri = TrimXmlSpace(AUri);
-  // A file: URL in a file names a path (one of another host stays as written:
-  // it is refused when read); in a document fetched over HTTP it stays a URL,
-  // which such a document may not refer to.
-  if (IsFileUrl(AUri) && !IsUrl(AFromBase)) {
-    if (const auto Path = LocalFilePath(AUri)) return NormaliseFilePath(*Path);
-    return std::string(AUri);
-  }
-  if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
   std::optional<std::string> BasePath;
   if (IsFileUrl(AFromBase) && (BasePath = LocalFilePath(AFromBase))) AFromBase = *BasePath;
+  // A file: URL in a file names a path, a relative one (file:b.xsd) in the
+  // referring document's folder; one of another host stays as written: it is
+  // refused when read. In a document fetched over HTTP it stays a URL, which
+  // such a document may not refer to.
+  if (IsFileUrl(AUri) && !IsUrl(AFromBase)) {
+    const auto Path = LocalFilePath(AUri);
+    if (!Path) return std::string(AUri);
+    if (Path->front() == '/') return NormaliseFilePath(*Path);
+    return NormaliseFilePath(BaseLocation(BackslashesToSlashes(AFromBase)) + *Path);
+  }
+  if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
   if (IsUrl(AFromBase)) {
     if (AUri.empty()) {
       UriParts Folder = SplitUri(AFromBase);

@@ -121,6 +121,7 @@ TEST(Locations, FileUrlsNameFiles) {
       {{"file://localhost/ws/sub/a.wsdl", "../b.xsd"}, "/ws/b.xsd"},
       {{"/ws/sub/a.wsdl", "file:///ws/x%20y.xsd"}, "/ws/x y.xsd"},
       {{"/ws/sub/a.wsdl", "file://localhost/ws/x.xsd"}, "/ws/x.xsd"},
+      {{"/ws/sub/a.wsdl", "file:../x%20y.xsd"}, "/ws/x y.xsd"},
       // Left as written: it is refused when read.
       {{"/ws/sub/a.wsdl", "file://otherhost/ws/x.xsd"}, "file://otherhost/ws/x.xsd"},
       {{"http://h/a.wsdl", "file:///etc/x.xsd"}, "file:///etc/x.xsd"},
