@@ -342,7 +342,12 @@ void TMainForm::FileOpen() {
 void TMainForm::OpenLocation(const QString& ALocation) {
   if (Importing() || !ConfirmDiscard()) return;
   TImportRequest Request;
-  Request.Settings.Location = TVTSOAPImporter::LocationOf(ALocation);
+  Request.Settings.Location = TVTSOAPImporter::TrimControls(ALocation);
+  // A file: URL, as a desktop entry passes one, is shown and offered again as
+  // the path the engine reads it as.
+  if (const auto Path = tessel::LocalFilePath(Request.Settings.Location.toStdString())) {
+    Request.Settings.Location = QString::fromStdString(*Path);
+  }
   Request.Settings.TimeoutSeconds = StoredTimeoutSeconds();
   Import(Request);
 }

@@ -350,7 +350,8 @@ int main(int argc, char** argv) {
       "Schema, following its schema imports from files or over HTTP/HTTPS.",
       "tessel-import"};
   App.set_version_flag("--version", std::string("tessel-import ") + TESSEL_VERSION);
-  App.add_option("LOCATION", O.Location, "File path or http/https URL of the service description")
+  App.add_option("LOCATION", O.Location,
+                 "File path, file: URL or http/https URL of the service description")
       ->required();
   App.add_option("-o,--output", O.Output,
                  "Where to write the unit (default: <unit name>.pas in the current folder; - for "

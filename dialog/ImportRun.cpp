@@ -98,19 +98,16 @@ void TImportRun::Exec(const std::function<void()>& ASteps) {
 QString ImportErrorText(const std::exception_ptr& AError) {
   try {
     std::rethrow_exception(AError);
-  } catch (const std::exception& E) {
-    const QString Message = ShownText(E.what());
-    if (Message.endsWith(QLatin1String(": Can not find \"definitions\" tag."))) {
-      return Message + QStringLiteral(" A WSDL 1.1 service description or an XML Schema was expected.");
-    }
+  } catch (const tessel::ENotADescription& E) {
+    return ShownText(E.what()) +
+           QStringLiteral(" A WSDL 1.1 service description or an XML Schema was expected.");
+  } catch (const tessel::ECertificateNotTrusted& E) {
     // A server whose certificate comes from a private CA: how to trust it.
-    if (Message.contains(QLatin1String("SSL certificate problem")) ||
-        Message.contains(QLatin1String("certificate did not verify"))) {
-      return Message + QStringLiteral(
-                           " To trust the server's CA, name its file under TLS on the importer's second page, "
-                           "or in SSL_CERT_FILE.");
-    }
-    return Message;
+    return ShownText(E.what()) +
+           QStringLiteral(" To trust the server's CA, name its file under TLS on the importer's second page, "
+                          "or in SSL_CERT_FILE.");
+  } catch (const std::exception& E) {
+    return ShownText(E.what());
   } catch (...) {
     return QStringLiteral("Unknown error");
   }

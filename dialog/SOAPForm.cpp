@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringList>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -546,7 +545,9 @@ std::shared_ptr<tessel::TWSDLHelper> TVTSOAPImporter::TakeImporter() {
 }
 
 void TVTSOAPImporter::bOpenClick() {
-  const QString Typed = WsdlUrl();
+  // The dialog starts at the file typed, or at the one a file: URL names.
+  QString Typed = WsdlUrl();
+  if (const auto Path = tessel::LocalFilePath(Typed.toStdString())) Typed = QString::fromStdString(*Path);
   const QString File = ChooseFile(this, "OpenDialog",
                                   {QStringLiteral("Service descriptions (*.wsdl *.xsd *.xml)"),
                                    QStringLiteral("WSDL documents (*.wsdl)"), QStringLiteral("XML Schemas (*.xsd)"),
@@ -569,19 +570,7 @@ QString TVTSOAPImporter::TrimControls(const QString& AText) {
   return AText.mid(First, Last - First);
 }
 
-QString TVTSOAPImporter::LocationOf(const QString& AText) {
-  const QString Text = TrimControls(AText);
-  if (!Text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return Text;
-  const QUrl Url(Text);
-  const QString Host = Url.host();
-  if (!Url.isValid() || !Url.isLocalFile() || Url.path().isEmpty() ||
-      !(Host.isEmpty() || Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {
-    return Text;  // read as typed: the error names it
-  }
-  return Url.path(QUrl::FullyDecoded);
-}
-
-QString TVTSOAPImporter::WsdlUrl() const { return LocationOf(cbWSDLName->text()); }
+QString TVTSOAPImporter::WsdlUrl() const { return TrimControls(cbWSDLName->text()); }
 
 void TVTSOAPImporter::SetWsdlUrl(const QString& AValue) { cbWSDLName->setText(AValue); }
 void TVTSOAPImporter::SetUsername(const QString& AValue) { eUsername->setText(AValue); }

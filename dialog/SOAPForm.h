@@ -114,9 +114,6 @@ class TVTSOAPImporter : public QDialog {
 
   // Removes every leading and trailing character whose code is 32 or below.
   static QString TrimControls(const QString& AText);
-  // A typed location as it is imported: trimmed, and a file: URL (on this
-  // machine) turned into the path of the file it names.
-  static QString LocationOf(const QString& AText);
 
   // Closes with OK only when a location is given; otherwise says so on page 1.
   void accept() override;

@@ -24,7 +24,7 @@ bool TWSDLHelper::Combine() {
   FCombination.Summary = {};
   FCombination.ImportsReleased = false;
   FCombination.InsertionPoints.reset();
-  if (FUriList.empty()) throw Exception(DisplayUri() + ": Can not find \"definitions\" tag.");
+  if (FUriList.empty()) throw ENotADescription(DisplayUri() + ": Can not find \"definitions\" tag.");
   FCombineXML = FUriList.front()->XmlDoc;
   if (FDebugMode) SaveDebugSnapshot(*FCombineXML, "tessel_c");
   const pugi::xml_node Root = FCombineXML->document_element();
@@ -33,7 +33,7 @@ bool TWSDLHelper::Combine() {
     if (LookupNamespaceUri(Root, ExtractPrefix(Root.name())) == Wsdl20Namespace) {
       throw Exception(Document + ": WSDL 2.0 descriptions are not supported (found the WSDL 2.0 namespace)");
     }
-    throw Exception(Document + ": Can not find \"definitions\" tag.");
+    throw ENotADescription(Document + ": Can not find \"definitions\" tag.");
   }
   for (pugi::xml_node C = Root.first_child(); C; C = C.next_sibling()) {
     if (C.type() == pugi::node_element && LocalName(C.name()) == "types") {

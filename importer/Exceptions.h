@@ -22,6 +22,20 @@ class ECancelled : public Exception {
   using Exception::Exception;
 };
 
+// The root document is neither a WSDL 1.1 description nor an XML Schema (its
+// root element is no "definitions"): a front end may say what was expected.
+class ENotADescription : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A server's or an https proxy's TLS certificate was not trusted: a front end
+// may tell how to trust its CA.
+class ECertificateNotTrusted : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // The server answered 401 for a document of the location's own host: the
 // credentials it wants were not given, or not accepted. A front end may ask
 // for them and import again; they are sent to ALocation's host only.

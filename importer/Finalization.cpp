@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "FirstNodes.h"
+#include "TreeNodes.h"
 
 #include <charconv>
 #include <string>
@@ -17,17 +18,6 @@ bool IsNillable(pugi::xml_node N) { return SameText(TreeAttribute(N, "nillable")
 bool IsKind(pugi::xml_node N, std::string_view AKind) {
   return std::string_view(N.name()) == AKind;
 }
-
-// The number a decimal text spells; 2 for anything else.
-int IntegerValue(std::string_view S) {
-  if (!S.empty() && S.front() == '+') S.remove_prefix(1);
-  int Value = 0;
-  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), Value);
-  if (S.empty() || Ec != std::errc() || End != S.data() + S.size()) return 2;
-  return Value;
-}
-
-bool HasOneChild(pugi::xml_node N) { return N.first_child() && !N.first_child().next_sibling(); }
 
 struct TNodeHash {
   std::size_t operator()(pugi::xml_node N) const { return N.hash_value(); }
@@ -106,7 +96,7 @@ void TWSDLHelper::FinalizeComplexTypes() {
     MakeFieldNamesUnique(N, Notes);
     const pugi::xml_node M = N.first_child();
     if (HasOneChild(N) && TreeAttribute(M, "maxOccurs") && TreeAttribute(M, "base") &&
-        IntegerValue(TreeAttribute(M, "maxOccurs").value()) > 1 && !InheritsContent(N)) {
+        MaxOccursValue(TreeAttribute(M, "maxOccurs").value()) > 1 && !InheritsContent(N)) {
       SetAttr(N, "__array", "True");
     }
   }

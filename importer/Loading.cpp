@@ -63,6 +63,15 @@ bool IsIncluding(pugi::xml_node C) {
   return Kind == "include" || Kind == "redefine";
 }
 
+// The root location as it is loaded: a file: URL read, named and shown as
+// the path it names.
+std::string RootLocation(std::string AUri) {
+  if (!IsFileUrl(AUri)) return AUri;
+  std::optional<std::string> Path = LocalFilePath(AUri);
+  if (!Path) throw Exception(NotALocalFileUrl(AUri));
+  return std::move(*Path);
+}
+
 }  // namespace
 
 TWSDLHelper::TWSDLHelper() = default;
@@ -72,11 +81,12 @@ TWSDLHelper::~TWSDLHelper() {
 }
 
 bool TWSDLHelper::LoadWSDL(std::string AUri) {
+  AUri = RootLocation(std::move(AUri));
   const TFileType Type = SameText(LocationExtension(AUri), ".xsd") ? ftXSD : ftWSDL;
   return LoadRoot(std::move(AUri), Type);
 }
 
-bool TWSDLHelper::LoadXSD(std::string AUri) { return LoadRoot(std::move(AUri), ftXSD); }
+bool TWSDLHelper::LoadXSD(std::string AUri) { return LoadRoot(RootLocation(std::move(AUri)), ftXSD); }
 
 bool TWSDLHelper::LoadRoot(std::string AUri, TFileType AFileType) {
   FWsdlUri = std::move(AUri);
@@ -113,6 +123,7 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
     throw Exception(DocName + ": a document fetched over HTTP may refer only to http and https "
                               "locations" + ImportedBy());
   }
+  if (IsFileUrl(Location)) throw Exception(NotALocalFileUrl(Location) + ImportedBy());
   auto Info = std::make_unique<TURIInfo>();
   try {
     if (FUriList.size() >= MaxDocumentsPerImport) {
@@ -141,6 +152,9 @@ bool TWSDLHelper::LoadURI(pugi::xml_node AImportNode, std::string FromUri, std::
   } catch (const EAuthenticationRequired& E) {
     if (IsRoot) throw;
     throw EAuthenticationRequired(E.what() + ImportedBy(), E.Location());
+  } catch (const ECertificateNotTrusted& E) {
+    if (IsRoot) throw;
+    throw ECertificateNotTrusted(E.what() + ImportedBy());
   } catch (const Exception& E) {
     if (IsRoot) throw;
     throw Exception(E.what() + ImportedBy());

@@ -334,6 +334,23 @@ bool IsUrl(std::string_view S) {
   return StartsWithText(S, "http://") || StartsWithText(S, "https://");
 }
 
+bool IsFileUrl(std::string_view S) { return StartsWithText(S, "file:"); }
+
+std::optional<std::string> LocalFilePath(std::string_view AUrl) {
+  AUrl = TrimXmlSpace(AUrl);
+  if (!IsFileUrl(AUrl)) return std::nullopt;
+  const UriParts P = SplitUri(AUrl);
+  if (P.HasAuthority && !P.Authority.empty() && SameTextKey(P.Authority) != "localhost") return std::nullopt;
+  std::string Path = PercentDecode(P.Path);
+  if (Path.empty() || Path.find('\0') != std::string::npos) return std::nullopt;
+  return Path;
+}
+
+std::string NotALocalFileUrl(std::string_view AUrl) {
+  return RedactLocation(TrimXmlSpace(AUrl)) +
+         ": only a file: URL of this machine can be read (file:///path or file://localhost/path)";
+}
+
 std::string ExtractUrlName(std::string_view AURL) {
   std::string_view Name = AURL;
   if (const auto Slash = Name.rfind('/'); Slash != std::string_view::npos) Name = Name.substr(Slash + 1);
@@ -357,6 +374,18 @@ std::string LocationExtension(std::string_view ALocation) {
 
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri) {
   AUri = TrimXmlSpace(AUri);
+  std::optional<std::string> BasePath;
+  if (IsFileUrl(AFromBase) && (BasePath = LocalFilePath(AFromBase))) AFromBase = *BasePath;
+  // A file: URL in a file names a path, a relative one (file:b.xsd) in the
+  // referring document's folder; one of another host stays as written: it is
+  // refused when read. In a document fetched over HTTP it stays a URL, which
+  // such a document may not refer to.
+  if (IsFileUrl(AUri) && !IsUrl(AFromBase)) {
+    const auto Path = LocalFilePath(AUri);
+    if (!Path) return std::string(AUri);
+    if (Path->front() == '/') return NormaliseFilePath(*Path);
+    return NormaliseFilePath(BaseLocation(BackslashesToSlashes(AFromBase)) + *Path);
+  }
   if (HasSchemeAndAuthority(AUri)) return WithBlanksEncoded(AUri);
   if (IsUrl(AFromBase)) {
     if (AUri.empty()) {
@@ -395,6 +424,11 @@ std::string DocumentIdentity(std::string_view ALocation) {
 
 std::string ResolveRootLocation(std::string_view AUri) {
   if (IsUrl(AUri)) return WithBlanksEncoded(AUri);
+  if (IsFileUrl(AUri)) {
+    const auto Path = LocalFilePath(AUri);
+    if (!Path) throw Exception(NotALocalFileUrl(AUri));
+    return NormaliseFilePath(*Path);
+  }
   return NormaliseFilePath(BackslashesToSlashes(AUri));
 }
 

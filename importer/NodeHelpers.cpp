@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "FirstNodes.h"
+#include "TreeNodes.h"
 
 #include <charconv>
 #include <map>

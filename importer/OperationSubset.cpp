@@ -3,6 +3,8 @@
 // only then is what the unit declares chosen, so that every name stays.
 #include "WSDLHelper.h"
 
+#include "TreeNodes.h"
+
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -11,13 +13,6 @@
 namespace tessel {
 
 namespace {
-
-pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
-  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
-    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
-  }
-  return {};
-}
 
 // The items separated by commas: the first twenty, and how many more there are.
 std::string Joined(const std::vector<std::string>& AItems) {
@@ -61,14 +56,6 @@ std::string_view NamedType(std::string_view AType) {
       return AType;
     }
   }
-}
-
-bool IsTypeNode(pugi::xml_node ANode) {
-  return LocalName(ANode.name()) == "complexType" && !TreeAttribute(ANode, "__hidden");
-}
-
-bool IsArrayWrapper(pugi::xml_node T) {
-  return TreeAttribute(T, "__array") && T.first_child() && !T.first_child().next_sibling();
 }
 
 using TNodeSet = std::unordered_set<pugi::xml_node_struct*>;

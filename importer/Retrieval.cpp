@@ -292,10 +292,13 @@ std::string ConnectFailure(CURL* ACurl, CURLcode ACode, const std::string& ACurl
   return Text;
 }
 
+// Why a transfer failed. AUntrusted tells whether a certificate, the server's
+// or the proxy's, was not trusted.
 std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
                          const TTransfer& ATransfer, const TRetrievalSettings& ASettings,
                          const std::string& AUrl, const TTimeLimit& ALimit,
-                         std::chrono::steady_clock::duration AElapsed) {
+                         std::chrono::steady_clock::duration AElapsed, bool& AUntrusted) {
+  AUntrusted = false;
   const std::string CurlText = *AErrorBuffer ? AErrorBuffer : Curl().EasyStrerror(ACode);
   const std::string Proxy = ProxyFor(AUrl, ASettings);
   if (ATransfer.OverLimit || ACode == CURLE_FILESIZE_EXCEEDED) {
@@ -327,12 +330,15 @@ std::string FailureCause(CURL* ACurl, CURLcode ACode, const char* AErrorBuffer,
     if (!ASettings.Insecure) Curl().EasyGetinfo(ACurl, CURLINFO_SSL_VERIFYRESULT, &Verify);
     if (StartsWithText(Proxy, "https://") &&
         (ProxyVerify != 0 || !StartsWithText(AUrl, "https://"))) {
+      AUntrusted = CurlText.find("SSL certificate problem") != std::string::npos;
       return "TLS failure with the proxy " + RedactLocation(Proxy) + ": " + OneLine(CurlText);
     }
     // Through a TLS proxy, curl may say only that the connection ended.
     if (Verify != 0 && CurlText.find("certificate") == std::string::npos) {
+      AUntrusted = true;
       return "TLS failure: the server's certificate did not verify";
     }
+    AUntrusted = CurlText.find("SSL certificate problem") != std::string::npos;
     return "TLS failure: " + OneLine(CurlText);
   }
   return OneLine(CurlText);
@@ -667,9 +673,12 @@ bool DownloadUri(const std::string& AUri, std::string& AStream, const std::strin
       throw ECancelled(DocName + ": cancelled");
     }
     if (Code != CURLE_OK) {
-      throw Exception(DocName + ": " + Where +
-                      FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings, Final, Limit,
-                                   std::chrono::steady_clock::now() - Start));
+      bool Untrusted = false;
+      const std::string Text = DocName + ": " + Where +
+                               FailureCause(Handle.get(), Code, ErrorBuffer, Transfer, ASettings, Final,
+                                            Limit, std::chrono::steady_clock::now() - Start, Untrusted);
+      if (Untrusted) throw ECertificateNotTrusted(Text);
+      throw Exception(Text);
     }
     Api->EasyGetinfo(Handle.get(), CURLINFO_RESPONSE_CODE, &Status);
     const char* Next = nullptr;

@@ -1,6 +1,8 @@
 // The services branch of the tree, and the SOAP version the unit speaks.
 #include "WSDLHelper.h"
 
+#include "TreeNodes.h"
+
 #include <algorithm>
 #include <cctype>
 

@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "PascalText.h"
+#include "TreeNodes.h"
 
 #include <set>
 #include <unordered_set>
@@ -80,13 +81,6 @@ constexpr std::string_view RegisterHeaderTemplate = "  Service.RegisterSoapHeade
 // The names of a factory function's parameters, constants and variable.
 constexpr std::string_view FactoryLocalNames[] = {"Addr",   "VTSERVICE", "defURL", "defSvc",
                                                   "defPrt", "defNS",     "Service"};
-
-pugi::xml_node FirstChild(pugi::xml_node AParent, std::string_view ALocalName) {
-  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
-    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
-  }
-  return {};
-}
 
 std::vector<pugi::xml_node> Children(pugi::xml_node AParent, std::string_view ALocalName) {
   std::vector<pugi::xml_node> R;

@@ -3,6 +3,7 @@
 
 #include "FirstNodes.h"
 #include "SchemaIndex.h"
+#include "TreeNodes.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "PascalText.h"
+#include "TreeNodes.h"
 
 #include <algorithm>
 #include <array>
@@ -97,18 +98,6 @@ class TFieldReader {
  private:
   std::unordered_map<const TInheritedAttributes*, std::array<const char*, fkCount>> FInherited;
 };
-
-std::size_t ChildCount(pugi::xml_node ANode) {
-  std::size_t N = 0;
-  for (pugi::xml_node C = ANode.first_child(); C; C = C.next_sibling()) ++N;
-  return N;
-}
-
-bool IsTypeNode(pugi::xml_node ANode) {
-  return LocalName(ANode.name()) == "complexType" && !Has(ANode, "__hidden");
-}
-
-bool IsArrayWrapper(pugi::xml_node T) { return Has(T, "__array") && ChildCount(T) == 1; }
 
 // Members that become fields: elements and attributes. Empty group and
 // attribute-group members carry no type and declare nothing.

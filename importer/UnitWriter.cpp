@@ -2,6 +2,7 @@
 #include "WSDLHelper.h"
 
 #include "PascalText.h"
+#include "TreeNodes.h"
 
 #include <sstream>
 
@@ -13,13 +14,6 @@ namespace {
 
 constexpr std::string_view StarLine =
     "// ************************************************************************ //";
-
-pugi::xml_node FirstChildElement(pugi::xml_node AParent, std::string_view ALocalName) {
-  for (pugi::xml_node C = AParent.first_child(); C; C = C.next_sibling()) {
-    if (C.type() == pugi::node_element && LocalName(C.name()) == ALocalName) return C;
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ TLineBuffer TWSDLHelper::GeneratePasUnit() {
   const pugi::xml_node Root = FCombineXML ? FCombineXML->document_element() : pugi::xml_node();
   if (FTypes) {
     if (CombinedSummary().HasSchema) FtargetNamespace = CombinedSummary().FirstNamespace;
-  } else if (pugi::xml_node Schema = FirstChildElement(FirstChildElement(Root, "types"), "schema")) {
+  } else if (pugi::xml_node Schema = FirstChild(FirstChild(Root, "types"), "schema")) {
     FtargetNamespace = Schema.attribute("targetNamespace").value();
   }
   if (FtargetNamespace.empty()) FtargetNamespace = Root.attribute("targetNamespace").value();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +49,15 @@ using TUriInfoList = std::vector<std::unique_ptr<TURIInfo>>;
 
 // ---- locations ----------------------------------------------------------------
 bool IsUrl(std::string_view S);
+// A file: URL (the scheme in any letter case).
+bool IsFileUrl(std::string_view S);
+// The path that a file: URL of this machine names (file:///path,
+// file://localhost/path, file:/path or file:path), its percent-encoded
+// characters decoded; none for anything else, a file: URL of another host
+// or of no path included.
+std::optional<std::string> LocalFilePath(std::string_view AUrl);
+// The message that a file: URL LocalFilePath finds no path in is refused with.
+std::string NotALocalFileUrl(std::string_view AUrl);
 std::string ExtractUrlName(std::string_view AURL);
 // Prefix up to and including the last '/' (empty when there is none).
 std::string BaseLocation(std::string_view ALocation);
@@ -56,7 +66,8 @@ std::string LocationExtension(std::string_view ALocation);
 // The location of the document that a reference AUri inside the document at
 // AFromBase (its final address) names.
 std::string ResolveReference(std::string_view AFromBase, std::string_view AUri);
-// The root location as it is read: URLs unchanged, files made absolute.
+// The root location as it is read: URLs unchanged, files made absolute (a
+// file: URL of this machine read as its path; of another host, refused).
 std::string ResolveRootLocation(std::string_view AUri);
 // What identifies a document, and what is requested for it: for a URL, RFC
 // 3986's syntax-based normalisation (scheme and host in lower case,

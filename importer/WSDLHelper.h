@@ -814,8 +814,6 @@ class TAtomicFile {
 void WriteFileAtomically(const std::string& AFileName, std::string_view ABytes);
 void WriteFileAtomically(const std::string& AFileName, const TLineBuffer& AText);
 
-// maxOccurs read as a decimal integer; 2 when the text is not one.
-int MaxOccursValue(std::string_view AText);
 
 // A name as a Pascal identifier that compiles: dots removed, other characters
 // that cannot stand in an identifier made "_", "_" before a leading digit and

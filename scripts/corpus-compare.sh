@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Imports every case of the shared corpus with two builds of tessel-import and
-# compares the outcomes byte for byte: the unit, or the exit status and message.
+# compares the outcomes byte for byte: the unit, or the exit status and message,
+# and the debug snapshots (tessel_c*, tessel_d*) each build writes with --debug.
+# The snapshots' names carry the local time they were written at, which
+# --reproducible does not fix: they are compared by kind and order, not name.
 #   scripts/corpus-compare.sh BASE NEW_BUILD_DIR
 # BASE is a build folder holding cli/tessel-import, or a git commit, which is
 # then built (tessel-import only, Release) in a temporary worktree.
@@ -32,10 +35,24 @@ else
   old=$work/build/cli/tessel-import
 fi
 
-# run BIN CASE ENTRY OUTFILE: the unit, or the exit status and the message.
+# run BIN CASE ENTRY OUTFILE: the unit, or the exit status and the message, in
+# OUTFILE and OUTFILE.err; the debug snapshots in OUTFILE.snap. Each run works in
+# a fresh folder that mirrors the case's files as links, so the snapshots land
+# there and the entry is named as before.
 run() {
-  (cd "$corpus/$2" && timeout 120 env SOURCE_DATE_EPOCH=0 "$1" --reproducible --timeout 5 \
+  local dir=$work/run
+  rm -rf "$dir" && mkdir "$dir" && cp -rs "$corpus/$2/." "$dir/" || exit 2
+  (cd "$dir" && timeout 120 env SOURCE_DATE_EPOCH=0 "$1" --reproducible --debug --timeout 5 \
      -o - "$3" >"$4" 2>"$4.err"; echo "exit $?" >>"$4.err")
+  : >"$4.snap"
+  local kind f
+  for kind in tessel_c tessel_d; do
+    while IFS= read -r f; do
+      [ -n "$f" ] || continue
+      echo "== $kind" >>"$4.snap"
+      cat "$dir/$f" >>"$4.snap"
+    done < <(cd "$dir" && find . -maxdepth 1 -type f -name "$kind*.xml" -printf '%f\n' | sort)
+  done
 }
 
 same=0; differ=0
@@ -44,13 +61,16 @@ while IFS=$'\t' read -r case entry _; do
   [ -f "$corpus/$case/$entry" ] || continue
   run "$old" "$case" "$entry" "$work/old"
   run "$new" "$case" "$entry" "$work/new"
-  if cmp -s "$work/old" "$work/new" && cmp -s "$work/old.err" "$work/new.err"; then
+  if cmp -s "$work/old" "$work/new" && cmp -s "$work/old.err" "$work/new.err" &&
+     cmp -s "$work/old.snap" "$work/new.snap"; then
     same=$((same + 1))
   else
     differ=$((differ + 1))
     echo "DIFFERS: $case"
     diff <(cat "$work/old.err") <(cat "$work/new.err") | head -n 5
     diff "$work/old" "$work/new" | head -n 10
+    cmp -s "$work/old.snap" "$work/new.snap" || { echo "debug snapshots differ:"
+      diff "$work/old.snap" "$work/new.snap" | head -n 10; }
   fi
 done < "$corpus/MANIFEST.tsv"
 echo "same: $same, different: $differ"

@@ -77,6 +77,9 @@ TEST(CommandLine, ExitStatusesAndMessages) {
       {"Small.xsd --operation", 2, "--operation"},
       {"--save-sources Small.xsd Small.xsd", 1,
        "tessel-import: error: Small.xsd: not a folder\n"},
+      {"file://otherhost/Small.xsd", 1,
+       "tessel-import: error: file://otherhost/Small.xsd: only a file: URL of this machine can be "
+       "read (file:///path or file://localhost/path)\n"},
   };
   for (const Case& C : Cases) {
     std::string Out, Err;
@@ -93,6 +96,32 @@ TEST(CommandLine, ExitStatusesAndMessages) {
   EXPECT_NE(Out.find("--reproducible"), std::string::npos);
   EXPECT_EQ(Import(D, "--version", &Out, &Err), 0);
   EXPECT_EQ(Out, std::string("tessel-import ") + TESSEL_VERSION + "\n");
+}
+
+// A file: URL imports the file it names, as its path does: the same unit,
+// the same messages.
+TEST(CommandLine, AFileUrlIsReadAsItsPath) {
+  TempDir D;
+  D.Write("my dir/Small.xsd", SmallSchema());
+  D.Write("my dir/bad.xsd", "<schema");
+  const std::string Dir = D.Path().string() + "/my dir";
+  const std::string Encoded = D.Path().string() + "/my%20dir";
+  const std::pair<std::string, std::string> Cases[] = {
+      {"file://" + Encoded + "/Small.xsd", "'" + Dir + "/Small.xsd'"},
+      {"file://localhost" + Encoded + "/Small.xsd", "'" + Dir + "/Small.xsd'"},
+      {"file://" + Encoded + "/bad.xsd", "'" + Dir + "/bad.xsd'"},
+      {"file://" + Encoded + "/missing.xsd", "'" + Dir + "/missing.xsd'"},
+  };
+  for (const auto& [Url, Path] : Cases) {
+    std::string UrlOut, UrlErr, PathOut, PathErr;
+    const int Status = Import(D, "--reproducible -o - '" + Url + "'", &UrlOut, &UrlErr);
+    EXPECT_EQ(Status, Import(D, "--reproducible -o - " + Path, &PathOut, &PathErr)) << Url;
+    EXPECT_EQ(UrlOut, PathOut) << Url;
+    EXPECT_EQ(UrlErr, PathErr) << Url;
+  }
+  std::string Out, Err;
+  ASSERT_EQ(Import(D, "--reproducible -o - 'file://" + Encoded + "/Small.xsd'", &Out, &Err), 0) << Err;
+  EXPECT_NE(Out.find("\r\nunit Small;\r\n"), std::string::npos) << Out;
 }
 
 TEST(CommandLine, OutputFileAppearsOnlyOnSuccess) {

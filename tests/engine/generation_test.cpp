@@ -1,5 +1,6 @@
 #include "PascalText.h"
 #include "TestSupport.h"
+#include "TreeNodes.h"
 
 #include <gtest/gtest.h>
 

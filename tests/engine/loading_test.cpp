@@ -289,6 +289,7 @@ TEST(Loading, FailuresNameTheDocument) {
   D.Write("dev.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="/dev/zero"/>)")));
   D.Write("entity.xsd", "<!DOCTYPE s [<!ENTITY loc \"b.xsd\">]>\n" +
                             Schema("urn:a", R"(<xs:import schemaLocation="x/&loc;"/>)"));
+  D.Write("host.wsdl", Wsdl(Schema("urn:a", R"(<xs:import schemaLocation="file://h/a.xsd"/>)")));
   const std::pair<const char*, std::string> Cases[] = {
       {"fifo.xsd", Dir + "/fifo.xsd: is not a regular file"},
       {"fifo.wsdl", Dir + "/fifo.xsd: is not a regular file (imported by " + Dir + "/fifo.wsdl:3:92)"},
@@ -301,6 +302,8 @@ TEST(Loading, FailuresNameTheDocument) {
       {"entity.xsd", Dir + "/entity.xsd:2:80: the location 'x/&loc;' holds the entity reference '&loc;', which is not expanded"},
       {"html.wsdl", Dir + "/html.wsdl: Can not find \"definitions\" tag."},
       {"wsdl20.wsdl", Dir + "/wsdl20.wsdl: WSDL 2.0 descriptions are not supported (found the WSDL 2.0 namespace)"},
+      {"host.wsdl", "file://h/a.xsd: only a file: URL of this machine can be read (file:///path or "
+                    "file://localhost/path) (imported by " + Dir + "/host.wsdl:3:92)"},
   };
   for (const auto& [File, Message] : Cases) {
     TWSDLHelper H;
@@ -310,8 +313,27 @@ TEST(Loading, FailuresNameTheDocument) {
       ADD_FAILURE() << File << " loaded";
     } catch (const Exception& E) {
       EXPECT_EQ(std::string(E.what()), Message) << File;
+      // The one failure a front end adds advice to is told by its type.
+      EXPECT_EQ(dynamic_cast<const ENotADescription*>(&E) != nullptr, std::string_view(File) == "html.wsdl")
+          << File;
     }
   }
+}
+
+// The root and the documents it refers to may be named by file: URLs; each is
+// read, listed and shown as the path it names.
+TEST(Loading, FileUrlsAreReadAsPaths) {
+  TempDir D;
+  const std::string Encoded = D.Path().string() + "/my%20svc";
+  D.Write("my svc/svc.wsdl", Wsdl(Schema("urn:a", R"(<xs:include schemaLocation="t.xsd"/>
+      <xs:import namespace="urn:b" schemaLocation="file://localhost)" + Encoded + R"(/b%20c.xsd"/>)")));
+  D.Write("my svc/t.xsd", Schema("urn:a", ""));
+  D.Write("my svc/b c.xsd", Schema("urn:b", ""));
+  TWSDLHelper H;
+  EXPECT_NO_THROW(H.LoadWSDL("file://" + Encoded + "/svc.wsdl"));
+  EXPECT_EQ(LoadedUris(H, D.Path()),
+            (std::vector<std::string>{"my svc/svc.wsdl", "my svc/t.xsd", "my svc/b c.xsd"}));
+  EXPECT_EQ(H.GetUnitFileName(""), "svc");
 }
 
 TEST(Loading, RelativeRootIsTakenAgainstTheWorkingDirectory) {

@@ -103,6 +103,45 @@ TEST(Locations, RootLocation) {
   EXPECT_EQ(ResolveRootLocation("/a/../b/./c.wsdl"), "/b/c.wsdl");
 }
 
+// A file: URL of this machine names a path, its percent-encoded characters
+// decoded; one of another host is refused, naming it.
+TEST(Locations, FileUrlsNameFiles) {
+  const std::pair<const char*, const char*> Roots[] = {
+      {"file:///srv/svc.wsdl", "/srv/svc.wsdl"},
+      {"file://localhost/srv/svc.wsdl", "/srv/svc.wsdl"},
+      {"FILE://LocalHost/srv/svc.wsdl", "/srv/svc.wsdl"},
+      {"file:/srv/svc.wsdl", "/srv/svc.wsdl"},
+      {"file:///srv/My%20Services/a%C3%A9.wsdl", "/srv/My Services/a\xC3\xA9.wsdl"},
+      {"file:///srv/a/../b//svc.wsdl#part", "/srv/b/svc.wsdl"},
+  };
+  for (const auto& [Url, Path] : Roots) EXPECT_EQ(ResolveRootLocation(Url), Path) << Url;
+
+  const std::pair<std::pair<const char*, const char*>, const char*> Refs[] = {
+      {{"file:///ws/sub/a.wsdl", "xsd/b%20c.xsd"}, "/ws/sub/xsd/b%20c.xsd"},
+      {{"file://localhost/ws/sub/a.wsdl", "../b.xsd"}, "/ws/b.xsd"},
+      {{"/ws/sub/a.wsdl", "file:///ws/x%20y.xsd"}, "/ws/x y.xsd"},
+      {{"/ws/sub/a.wsdl", "file://localhost/ws/x.xsd"}, "/ws/x.xsd"},
+      {{"/ws/sub/a.wsdl", "file:../x%20y.xsd"}, "/ws/x y.xsd"},
+      // Left as written: it is refused when read.
+      {{"/ws/sub/a.wsdl", "file://otherhost/ws/x.xsd"}, "file://otherhost/ws/x.xsd"},
+      {{"http://h/a.wsdl", "file:///etc/x.xsd"}, "file:///etc/x.xsd"},
+  };
+  for (const auto& [In, Out] : Refs) {
+    EXPECT_EQ(ResolveReference(In.first, In.second), Out) << In.first << " + " << In.second;
+  }
+
+  for (const char* Url : {"file://otherhost/srv/svc.wsdl", "file://", "file:///a%00b.wsdl"}) {
+    try {
+      ResolveRootLocation(Url);
+      ADD_FAILURE() << Url << " taken";
+    } catch (const Exception& E) {
+      EXPECT_EQ(std::string(E.what()), std::string(Url) +
+                                           ": only a file: URL of this machine can be read "
+                                           "(file:///path or file://localhost/path)");
+    }
+  }
+}
+
 TEST(Locations, OneDocumentHasOneIdentityHoweverItIsSpelt) {
   const std::pair<const char*, const char*> Cases[] = {
       {"http://h/svc/xsd//platform.core.xsd", "http://h/svc/xsd/platform.core.xsd"},

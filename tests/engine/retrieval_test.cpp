@@ -99,6 +99,18 @@ std::string FailureOf(const std::string& AUrl, const TRetrievalSettings& ASettin
   return "no failure";
 }
 
+// Whether the download of AUrl fails as one whose certificate was not trusted.
+bool Untrusted(const std::string& AUrl, const TRetrievalSettings& ASettings) {
+  std::string Body;
+  try {
+    DownloadUri(AUrl, Body, "", "", ASettings);
+  } catch (const ECertificateNotTrusted&) {
+    return true;
+  } catch (const Exception&) {
+  }
+  return false;
+}
+
 std::vector<std::string> LoadedUris(const TWSDLHelper& AHelper) {
   std::vector<std::string> R;
   for (const auto& Info : AHelper.UriList()) R.push_back(Info->URI);
@@ -660,15 +672,16 @@ TEST_F(RetrievalTls, CertificatesAreVerifiedUnlessSwitchedOff) {
     std::string Url, CaFile;
     bool Insecure;
     std::string Failure;  // start of the cause; empty: fetched
+    bool Untrusted = false;  // failed as a certificate of a CA not trusted
   };
   const std::string Path = "/svc/root.wsdl";
   const std::string Localhost = "https://localhost:" + std::to_string(Trusted->Port()) + Path;
   const Case Cases[] = {
-      {Trusted->Url(Path), "", false, "TLS failure: SSL certificate problem: self-signed certificate"},
+      {Trusted->Url(Path), "", false, "TLS failure: SSL certificate problem: self-signed certificate", true},
       {Trusted->Url(Path), Good.CertFile, false, ""},
       {Localhost, Good.CertFile, false, ""},
       {Trusted->Url(Path), "", true, ""},
-      {Trusted->Url(Path), Foreign.CertFile, false, "TLS failure: "},
+      {Trusted->Url(Path), Foreign.CertFile, false, "TLS failure: ", true},
       {Misnamed->Url(Path), Bundle, false,
        "TLS failure: SSL: no alternative certificate subject name matches target host name "
        "'127.0.0.1'"},
@@ -685,6 +698,29 @@ TEST_F(RetrievalTls, CertificatesAreVerifiedUnlessSwitchedOff) {
     } else {
       EXPECT_TRUE(Message.starts_with(C.Url + ": " + C.Failure)) << Message;
     }
+    // A certificate of a CA not trusted is told by its type, a misnamed one not.
+    EXPECT_EQ(Untrusted(C.Url, S), C.Untrusted) << Message;
+  }
+}
+
+// A local description that imports a schema from a server whose CA is not
+// trusted fails with that type too, saying who imported it.
+TEST_F(RetrievalTls, AnUntrustedImportKeepsItsType) {
+  TempDir D;
+  const std::string Url = Trusted->Url("/svc/sub/a.xsd");
+  const std::string Root = D.Write(
+      "root.wsdl", Wsdl(Schema("urn:root", R"(<xs:import namespace="urn:a" schemaLocation=")" + Url + R"("/>)")));
+  TWSDLHelper H;
+  H.Retrieval() = Quick();
+  try {
+    H.LoadWSDL(Root);
+    ADD_FAILURE() << "loaded";
+  } catch (const ECertificateNotTrusted& E) {
+    const std::string Message = E.what();
+    EXPECT_TRUE(Message.starts_with(Url + ": TLS failure: SSL certificate problem")) << Message;
+    EXPECT_NE(Message.find("(imported by " + Root + ":"), std::string::npos) << Message;
+  } catch (const Exception& E) {
+    ADD_FAILURE() << "not typed: " << E.what();
   }
 }
 
@@ -853,6 +889,8 @@ TEST_F(RetrievalProxy, AnHttpsProxyIsVerifiedWithItsOwnCa) {
     } else {
       EXPECT_TRUE(Message.starts_with(C.Url + ": " + C.Failure)) << Message;
     }
+    // Every failure here is a certificate that was not trusted, the proxy's or the server's.
+    EXPECT_EQ(Untrusted(C.Url, S), !C.Failure.empty()) << Message;
   }
   const std::string Asked = Proxied(*TlsProxy);
   EXPECT_NE(Asked.find(Target->Url(Path) + "\n"), std::string::npos) << Asked;

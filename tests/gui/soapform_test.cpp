@@ -356,10 +356,9 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters_data() {
   QTest::newRow("control characters") << QString("\x01\x1f http://h/x?wsdl\x7f\x02 ").replace("\x7f", "")
                                       << "http://h/x?wsdl";
   QTest::newRow("no-break space is kept") << QString::fromUtf8("\u00a0a.wsdl ") << QString::fromUtf8("\u00a0a.wsdl");
-  // A file URL, as a file manager or a desktop entry gives one, names a file.
-  QTest::newRow("file URL") << " file:///srv/My%20Services/a%C3%A9.wsdl " << QString::fromUtf8("/srv/My Services/aé.wsdl");
-  QTest::newRow("file URL of localhost") << "FILE://localhost/srv/a.wsdl" << "/srv/a.wsdl";
-  QTest::newRow("file URL of another host") << "file://server/share/a.wsdl" << "file://server/share/a.wsdl";
+  // A file URL, as a file manager or a desktop entry gives one, goes to the
+  // engine as it is: the engine reads the file it names.
+  QTest::newRow("file URL") << " file:///srv/My%20Services/a%C3%A9.wsdl " << "file:///srv/My%20Services/a%C3%A9.wsdl";
   QTest::newRow("web address kept") << "http://h/a%20b?wsdl" << "http://h/a%20b?wsdl";
 }
 
@@ -373,7 +372,7 @@ void TSOAPFormTest::wsdlUrlTrimsControlCharacters() {
   });
   QCOMPARE(Got, int(mrOk));
   QCOMPARE(Dialog.WsdlUrl(), url);
-  QCOMPARE(TVTSOAPImporter::LocationOf(typed), url);
+  QCOMPARE(TVTSOAPImporter::TrimControls(typed), url);
 }
 
 void TSOAPFormTest::emptyLocationIsRefused_data() {
