@@ -1,6 +1,7 @@
 // Locations: files and http(s) URLs, how references resolve, how they are shown.
 #include "TextCompare.h"
 #include "Utils.h"
+#include "XmlText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -291,14 +292,6 @@ bool FindAuthority(std::string_view AUrl, std::size_t& ABegin, std::size_t& AEnd
   const std::string_view Rest = AUrl.substr(ABegin);
   AEnd = ABegin + (AShown ? ShownAuthorityLength(Rest) : AuthorityLength(Rest));
   return true;
-}
-
-// A reference is an anyURI: blanks around it are not part of it.
-std::string_view TrimXmlSpace(std::string_view S) {
-  constexpr std::string_view Blanks = " \t\r\n";
-  const auto First = S.find_first_not_of(Blanks);
-  if (First == std::string_view::npos) return {};
-  return S.substr(First, S.find_last_not_of(Blanks) - First + 1);
 }
 
 // An absolute reference: a scheme (RFC 3986 section 3.1) followed by "//".

@@ -725,8 +725,7 @@ void TWSDLHelper::ReadOutputParts(const TMessageRead& ARead, pugi::xml_node ANod
     // A response wrapper whose only member repeats is an array of it; one
     // whose base declares content too stays a class of its base.
     const pugi::xml_node C = T.Node;
-    if (T.Element && C && IsComplexType(C) && C.first_child() && !C.first_child().next_sibling() &&
-        !InheritsContent(C)) {
+    if (T.Element && C && IsComplexType(C) && HasOneChild(C) && !InheritsContent(C)) {
       const pugi::xml_node M = C.first_child();
       if (TreeAttribute(M, "maxOccurs") && MaxOccursValue(TreeView(M, "maxOccurs")) > 1) {
         SetAttr(C, "__array", "True");

@@ -1118,10 +1118,6 @@ void TWSDLHelper::DeriveFromComplexBases() {
   }
 }
 
-}  // namespace tessel
-
-namespace tessel {
-
 // A redefine includes its document, whose declarations take the namespace of
 // the schema that holds it, and replaces the types it declares: a complex
 // type extends or restricts the one it replaces, and every reference to that

@@ -110,15 +110,6 @@ bool Repeats(const TField& F) {
   return F.Has(fkMaxOccurs) && MaxOccursValue(F.Attr(fkMaxOccurs)) > 1;
 }
 
-// A name as the schema means it: a declaration's name is an NCName, read with
-// the blanks around it collapsed away ("ResultCode " is ResultCode).
-std::string_view SchemaName(std::string_view AName) {
-  constexpr std::string_view Blanks = " \t\r\n";
-  const std::size_t First = AName.find_first_not_of(Blanks);
-  if (First == std::string_view::npos) return AName;
-  return AName.substr(First, AName.find_last_not_of(Blanks) - First + 1);
-}
-
 const char* BoolText(bool AValue) { return AValue ? "True" : "False"; }
 
 const char* FormText(bool AQualified) { return AQualified ? "sfQualified" : "sfUnqualified"; }
@@ -212,7 +203,7 @@ void WriteElementAttribute(const TField& F, std::string_view ATargetNamespace,
   const bool FormDiffers = Qualified != DefaultQualified;
   const bool SameNamespace = F.Attr(fkTargetNamespace) == ATargetNamespace;
   // Most fields need no attribute, and so not the name in quotes either.
-  auto Name = [&] { return PascalStringText(SchemaName(F.Attr(fkName))); };
+  auto Name = [&] { return PascalStringText(TrimXmlSpace(F.Attr(fkName))); };
 
   if (!SameNamespace) {
     AText.AddFmt("    [XmlElementAttribute('%s',%s,%s,'%s')]",
@@ -245,9 +236,9 @@ void WriteAttributeAttribute(const TField& F, std::string_view ATargetNamespace,
   const std::string_view Namespace = F.Attr(fkTargetNamespace);
   if (SameText(F.Attr(fkForm), "qualified") && !Namespace.empty() && Namespace != ATargetNamespace) {
     AText.AddFmt("    [XmlAttributeAttribute('%s','%s')]",
-                 {PascalStringText(SchemaName(F.Attr(fkName))), PascalStringText(Namespace)});
+                 {PascalStringText(TrimXmlSpace(F.Attr(fkName))), PascalStringText(Namespace)});
   } else {
-    AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(SchemaName(F.Attr(fkName)))});
+    AText.AddFmt("    [XmlAttributeAttribute('%s')]", {PascalStringText(TrimXmlSpace(F.Attr(fkName)))});
   }
 }
 
@@ -256,8 +247,9 @@ void DeclareField(TField& F, std::string_view ATargetNamespace, bool AFirst, TLi
                   std::vector<pugi::xml_node>& ARepeating) {
   const std::string_view Name = F.Attr(fkPascalName);
   const std::string_view Type = F.Attr(fkType);
-  // The XML name as the schema spells it, whatever the identifier.
-  auto XmlName = [&] { return PascalStringText(SchemaName(F.Attr(fkName))); };
+  // The XML name as the schema spells it, whatever the identifier (an NCName:
+  // the blanks around it are not part of it).
+  auto XmlName = [&] { return PascalStringText(TrimXmlSpace(F.Attr(fkName))); };
   if (Repeats(F)) {
     ARepeating.push_back(F.Node);  // marked "__array" once the runs are done
     if (!F.Has(fkArray)) F.Values[fkArray] = "True";
@@ -323,7 +315,7 @@ TFields DeclareClass(pugi::xml_node T, std::size_t APlace, std::string_view ATar
   const std::string_view Name = TreeView(T, "__name");
   ARun.Forward.AddOnce(Fmt("  %s = class;", {Name}));
   if (Name != TreeView(T, "name")) {
-    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(SchemaName(TreeView(T, "name")))});
+    AText.AddFmt("  [XmlTypeAttribute('%s')]", {PascalStringText(TrimXmlSpace(TreeView(T, "name")))});
   }
   if (Has(T, "__header")) AText.Add("  [MessageHeaderAttribute]");
   const bool HasAncestor = AncestorPlace(T, APlace, AClasses).has_value();
@@ -485,7 +477,7 @@ void DeclareArrayType(pugi::xml_node T, const TClassPlaces& AClassNames,
     AForward.AddOnce(Fmt("  %s = class;", {ItemType}));
     if (!SameNames) {
       AForward.Add(Fmt("  [XMLElementAttribute('%s')]",
-                       {PascalStringText(SchemaName(TreeView(E, "name")))}));
+                       {PascalStringText(TrimXmlSpace(TreeView(E, "name")))}));
     }
   } else if (!SameNames && !ItemName.empty()) {
     AForward.AddUndeclared(SameTextKey(ItemName), Fmt("  %s = %s;", {ItemName, ItemType}));

@@ -307,6 +307,13 @@ std::string_view LocalName(std::string_view AQName) {
   return Colon == std::string_view::npos ? AQName : AQName.substr(Colon + 1);
 }
 
+std::string_view TrimXmlSpace(std::string_view S) {
+  constexpr std::string_view Blanks = " \t\r\n";
+  const auto First = S.find_first_not_of(Blanks);
+  if (First == std::string_view::npos) return {};
+  return S.substr(First, S.find_last_not_of(Blanks) - First + 1);
+}
+
 std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix) {
   if (APrefix == "xml") return "http://www.w3.org/XML/1998/namespace";
   const std::string Name = APrefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(APrefix);

@@ -47,6 +47,9 @@ void ParseXmlBuffer(pugi::xml_document& ADoc, TDocumentBytes&& ABytes, const std
 std::string XmlToText(const pugi::xml_node& ANode);
 // Local name of an element or attribute: the text after the first ':'.
 std::string_view LocalName(std::string_view AQName);
+// S without the XML blanks (space, tab, CR, LF) around it, as XML Schema
+// reads an anyURI or an NCName.
+std::string_view TrimXmlSpace(std::string_view S);
 // The namespace URI bound to APrefix in scope at ANode ("" for the default).
 std::string LookupNamespaceUri(pugi::xml_node ANode, std::string_view APrefix);
 
